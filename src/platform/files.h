@@ -1,0 +1,101 @@
+#pragma once
+// Files with DOS meaning: text and binary mode, the read-only attribute for every user
+// (root included), rename that keeps DOS rules and a replace that never leaves the name
+// missing. Every path argument is a DOS path text (see paths.h).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Text mode is DOS text mode: reading drops every CR and ends at the first byte 26 (Ctrl-Z);
+// writing turns each LF into CR LF. Binary mode is byte for byte.
+enum class FileMode { Text, Binary };
+
+enum class OpenKind {
+    Read,             // existing file, reading only
+    Write,            // create or empty, writing only (fopen "w")
+    ReadWrite,        // existing file, reading and writing, not emptied (fopen "r+")
+    CreateReadWrite,  // create or empty, reading and writing (fopen "w+", DOS creat)
+};
+
+// An open file. Movable, closes itself. A default-constructed or failed File is closed and
+// every operation on it fails harmlessly.
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens a file. Fails (returns a closed File) when the file is missing for Read and
+    // ReadWrite, or when writing is asked of a read-only file.
+    static File open(std::string_view path, OpenKind kind, FileMode mode);
+
+    bool isOpen() const { return fd_ >= 0; }
+    explicit operator bool() const { return isOpen(); }
+    FileMode mode() const { return mode_; }
+
+    // Reads up to n bytes (after text translation); returns how many were stored.
+    std::size_t read(void* buffer, std::size_t n);
+    // One byte, or -1 at the end (in text mode Ctrl-Z is an end).
+    int getChar();
+    // Reads one line as DOS fgets does with a buffer of bufferSize bytes: at most
+    // bufferSize - 1 characters, stopping after a line feed, which is kept. A longer line is
+    // returned in pieces. Returns false (and an empty line) when nothing is left.
+    bool readLine(std::string& line, std::size_t bufferSize);
+    // Writes n bytes (LF becomes CR LF in text mode). Returns false on any failure.
+    bool write(const void* data, std::size_t n);
+    bool write(std::string_view text) { return write(text.data(), text.size()); }
+
+    // Absolute byte position in the file (no translation), as DOS lseek/fseek SEEK_SET.
+    bool seek(std::int64_t offset);
+    std::int64_t tell() const;
+    // Length of the file in bytes, or -1.
+    std::int64_t length() const;
+    // True once a read found the end (or Ctrl-Z in text mode).
+    bool atEnd() const { return atEnd_; }
+
+    void close();
+
+private:
+    int fd_ = -1;
+    FileMode mode_ = FileMode::Binary;
+    bool atEnd_ = false;
+    bool textEnded_ = false;  // Ctrl-Z seen in text mode
+    // Read-ahead buffer for text translation and byte reads.
+    std::string pending_;
+    std::size_t pendingPos_ = 0;
+    std::int64_t rawPos_ = 0;  // host position of the next byte not yet taken into pending_
+    bool fillPending();
+};
+
+// DOS attribute bits.
+constexpr unsigned attrReadOnly = 0x01;
+constexpr unsigned attrHidden = 0x02;
+constexpr unsigned attrSystem = 0x04;
+constexpr unsigned attrArchive = 0x20;
+
+// Attributes of a file: read-only when no write bit is set; archive always (no POSIX form).
+std::optional<unsigned> getAttributes(std::string_view path);
+// Sets the attributes: only read-only has a POSIX form (no write bits, or owner write).
+bool setAttributes(std::string_view path, unsigned attributes);
+
+// True when a file (or folder) of that name exists.
+bool exists(std::string_view path);
+// Length in bytes, or -1 when the file cannot be examined.
+std::int64_t fileLength(std::string_view path);
+// Deletes a file; fails for a read-only or missing file.
+bool removeFile(std::string_view path);
+// Renames a file, as DOS does: fails when the target exists or the source is missing.
+// A read-only file can be renamed.
+bool renameFile(std::string_view from, std::string_view to);
+// Renames `from` over `to` in one step, so the name `to` is never missing. Fails when `to`
+// is read-only.
+bool replaceFile(std::string_view from, std::string_view to);
+
+}  // namespace platform

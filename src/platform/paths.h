@@ -1,0 +1,19 @@
+#pragma once
+// Path texts in DOS form ("c:\indycar\cars\wvydh78\", "races\07\07qual.txt") and their host
+// meaning. Both "\" and "/" separate components. Only this layer turns a path text into a
+// host path: separators become "/", and a component that does not exist as spelled is matched
+// without regard to case against the entries of its folder. A drive prefix ("c:") is dropped
+// on POSIX, where drives have no meaning.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The host path for a DOS path text, resolved component by component as described above.
+// Components that match nothing keep the spelling given (so a file created anew takes it).
+std::string hostPath(std::string_view dosPath);
+
+// True for "\" and "/".
+constexpr bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// Small text helpers with the C library's DOS-era meaning.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// ASCII lower case (DOS names are ASCII).
+std::string lowerCase(std::string_view text);
+void lowerCaseInPlace(std::string& text);
+
+// Decimal reading as atoi/atol do: leading white space skipped, an optional "+" or "-", then
+// digits up to the first other character; no digits give 0. The value wraps modulo 2^64
+// instead of overflowing; callers narrow it to the width they store.
+std::int64_t parseDecimal(std::string_view text);
+// The same, starting at a position of a line (0 when the line is shorter).
+std::int64_t parseDecimalAt(std::string_view line, std::size_t position);
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// The headless presenter: keys come from a script, the screen stays readable pixel by pixel
+// and can be written as a PNG. A key awaited when the script is empty throws
+// KeyScriptExhausted instead of blocking.
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "screen/graphics.h"
+
+namespace screen {
+
+struct KeyScriptExhausted {};
+
+class HeadlessPresenter : public Presenter {
+public:
+    // Adds key bytes to the script. Extended keys are written as "\0H" and so on.
+    void pushKeys(std::string_view bytes);
+    void pushKey(int byte);
+    std::size_t pendingKeys() const { return keys_.size(); }
+    // Makes open() fail with this reason (to test the graphics error path).
+    void failOpenWith(std::string reason) { failReason_ = std::move(reason); }
+
+    int opens() const { return opens_; }
+    int closes() const { return closes_; }
+    bool isOpen() const { return open_; }
+
+    bool open(std::string& error) override;
+    void close() override;
+    void present(const Pixels&) override {}
+    int waitKey(const Pixels& pixels) override;
+
+private:
+    std::deque<int> keys_;
+    std::string failReason_;
+    int opens_ = 0;
+    int closes_ = 0;
+    bool open_ = false;
+};
+
+// Writes the screen as an 8-bit RGB PNG; false when the file cannot be written.
+bool writePng(const Pixels& pixels, const std::string& hostPath);
+
+}  // namespace screen

@@ -1,0 +1,29 @@
+#pragma once
+// The driver roster drivers2.txt as both programs read it: nine header lines, the player's
+// driver on line 10, one computer driver a line after it, fields at fixed positions.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace roster {
+
+constexpr int headerLines = 9;
+constexpr int playerLineNumber = 10;  // counted from 1
+constexpr std::size_t carNumberPosition = 7;
+constexpr std::array<std::size_t, 8> ratingPositions = {16, 20, 24, 28, 32, 36, 40, 44};
+constexpr std::size_t ratingWidth = 3;
+constexpr int ratingMax = 999;
+constexpr std::size_t namePosition = 48;
+constexpr std::size_t nameFieldWidth = 30;
+constexpr std::size_t nameLimit = 29;
+
+// The driver name of a driver line: the 30 characters from position 48 (fewer when the line
+// ends sooner, a line end ending the field), cut at the first space, else to 29 characters;
+// underscores become spaces.
+std::string driverName(std::string_view line);
+
+// The car number: the decimal integer at position 7.
+int carNumber(std::string_view line);
+
+}  // namespace roster

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs when any of them is missing.
+# Sourced by test.sh and demo.sh; safe to run again.
+set -euo pipefail
+
+KORVANT_PACKAGES=(
+    cmake                 # build system
+    make                  # build tool used by the presets
+    g++                   # C++20 compiler
+    pkg-config            # finds SDL2
+    libsdl2-dev           # the window the screen is shown in
+    libgtest-dev          # GoogleTest, for the tests
+    gzip                  # unpacks the console font at build time
+    console-setup-linux   # Lat15-VGA8.psf.gz: the 8 x 8 screen font, compiled in
+    hershey-fonts-data    # futural.jhf: the small stroked font, compiled in
+)
+
+missing_packages() {
+    local p
+    for p in "${KORVANT_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            printf '%s\n' "$p"
+        fi
+    done
+}
+
+ensure_deps() {
+    local missing
+    mapfile -t missing < <(missing_packages)
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing Debian packages: ${missing[*]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    else
+        echo "Please install the missing packages first:" >&2
+        echo "  apt-get install ${missing[*]}" >&2
+        return 1
+    fi
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    ensure_deps
+fi
