@@ -67,11 +67,14 @@ private:
     FileMode mode_ = FileMode::Binary;
     bool atEnd_ = false;
     bool textEnded_ = false;  // Ctrl-Z seen in text mode
-    // Read-ahead buffer for text translation and byte reads.
+    // Read-ahead buffer of raw bytes (text translation happens as they are taken).
     std::string pending_;
     std::size_t pendingPos_ = 0;
     std::int64_t rawPos_ = 0;  // host position of the next byte not yet taken into pending_
     bool fillPending();
+    void dropReadAhead();
+    bool writeRaw(const char* data, std::size_t n);
+    void takeFrom(File& other) noexcept;
 };
 
 // DOS attribute bits.

@@ -14,7 +14,9 @@ namespace platform {
 std::string hostPath(std::string_view dosPath);
 
 // True for "\" and "/".
-constexpr bool isSeparator(char c) { return c == '\\' || c == '/'; }
+constexpr bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // The position just after the last separator of a text; 0 for a text without one.
 std::size_t afterLastBackslash(std::string_view text);

@@ -68,7 +68,7 @@ struct Context {
     screen::Graphics& gfx;
     platform::Clock& clock;
     SeasonState state;
-    platform::File stateFile;  // korvant.ini, open from start-up to the calendar check
+    platform::File stateFile;          // korvant.ini, open from start-up to the calendar check
     OptionsBlock savedOptionsBlock{};  // the options block read by the last patch
     bool optionsPatched = false;       // the last patch found a file to read
 };

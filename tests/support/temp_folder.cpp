@@ -43,8 +43,8 @@ std::string readFile(const fs::path& file) {
 }
 
 void makeReadOnly(const fs::path& file, bool readOnly) {
-    constexpr auto writeBits = fs::perms::owner_write | fs::perms::group_write |
-                               fs::perms::others_write;
+    constexpr auto writeBits =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if (readOnly) {
         fs::permissions(file, writeBits, fs::perm_options::remove);
     } else {
@@ -53,8 +53,8 @@ void makeReadOnly(const fs::path& file, bool readOnly) {
 }
 
 bool isReadOnly(const fs::path& file) {
-    constexpr auto writeBits = fs::perms::owner_write | fs::perms::group_write |
-                               fs::perms::others_write;
+    constexpr auto writeBits =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     return (fs::status(file).permissions() & writeBits) == fs::perms::none;
 }
 

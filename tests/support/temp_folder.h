@@ -8,7 +8,7 @@ namespace testing_support {
 
 class TempFolder {
 public:
-    TempFolder();  // creates the folder and makes it current
+    TempFolder();   // creates the folder and makes it current
     ~TempFolder();  // restores the previous current folder, makes everything writable, removes
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -1,0 +1,384 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "platform/host_names.h"
+#include "platform/paths.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t readAheadSize = 4096;
+constexpr std::size_t textChunkSize = 8192;
+constexpr unsigned char ctrlZ = 26;
+constexpr mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+bool isReadOnlyMode(mode_t mode) {
+    return (mode & writeBits) == 0;
+}
+
+bool statHost(const std::string& host, struct stat& info) {
+    return ::stat(host.c_str(), &info) == 0;
+}
+
+int accessFlags(OpenKind kind) {
+    switch (kind) {
+        case OpenKind::Read:
+            return O_RDONLY;
+        case OpenKind::Write:
+            return O_WRONLY;
+        case OpenKind::ReadWrite:
+        case OpenKind::CreateReadWrite:
+            return O_RDWR;
+    }
+    return O_RDONLY;
+}
+
+bool createsFile(OpenKind kind) {
+    return kind == OpenKind::Write || kind == OpenKind::CreateReadWrite;
+}
+
+// Opens an existing file, or creates it anew (so a fresh file is never taken for a
+// read-only one). O_NONBLOCK keeps a FIFO of that name from hanging the open; the check
+// for a regular file below then refuses it.
+int openOrCreate(const std::string& host, OpenKind kind, bool& created) {
+    const int flags = accessFlags(kind) | O_CLOEXEC | O_NONBLOCK;
+    created = false;
+    int fd = ::open(host.c_str(), flags);
+    if (fd < 0 && errno == ENOENT && createsFile(kind)) {
+        fd = ::open(host.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST) {
+            fd = ::open(host.c_str(), flags);
+        }
+    }
+    return fd;
+}
+
+// The host descriptor for a file opened with DOS meaning, or -1. The read-only attribute is
+// checked here because root ignores the permission bits.
+int openHostFile(const std::string& host, OpenKind kind) {
+    bool created = false;
+    const int fd = openOrCreate(host, kind, created);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info {};
+    bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (usable && !created && kind != OpenKind::Read && isReadOnlyMode(info.st_mode)) {
+        usable = false;
+    }
+    if (usable && !created && createsFile(kind)) {
+        usable = ::ftruncate(fd, 0) == 0;
+    }
+    if (usable) {
+        const int status = ::fcntl(fd, F_GETFL);
+        usable = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+    }
+    if (!usable) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+File::~File() {
+    close();
+}
+
+File::File(File&& other) noexcept {
+    takeFrom(other);
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close();
+        takeFrom(other);
+    }
+    return *this;
+}
+
+void File::takeFrom(File& other) noexcept {
+    fd_ = std::exchange(other.fd_, -1);
+    mode_ = other.mode_;
+    atEnd_ = std::exchange(other.atEnd_, false);
+    textEnded_ = std::exchange(other.textEnded_, false);
+    pending_ = std::move(other.pending_);
+    other.pending_.clear();
+    pendingPos_ = std::exchange(other.pendingPos_, 0);
+    rawPos_ = std::exchange(other.rawPos_, 0);
+}
+
+File File::open(std::string_view path, OpenKind kind, FileMode mode) {
+    File file;
+    file.fd_ = openHostFile(hostPath(path), kind);
+    file.mode_ = mode;
+    return file;
+}
+
+void File::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    fd_ = -1;
+    atEnd_ = false;
+    textEnded_ = false;
+    pending_.clear();
+    pendingPos_ = 0;
+    rawPos_ = 0;
+}
+
+bool File::fillPending() {
+    pending_.resize(readAheadSize);
+    pendingPos_ = 0;
+    ssize_t got = 0;
+    do {
+        got = ::pread(fd_, pending_.data(), pending_.size(), rawPos_);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        pending_.clear();
+        return false;
+    }
+    pending_.resize(static_cast<std::size_t>(got));
+    rawPos_ += got;
+    return true;
+}
+
+void File::dropReadAhead() {
+    rawPos_ = tell();
+    pending_.clear();
+    pendingPos_ = 0;
+}
+
+int File::getChar() {
+    if (!isOpen() || textEnded_) {
+        return -1;
+    }
+    for (;;) {
+        if (pendingPos_ >= pending_.size() && !fillPending()) {
+            atEnd_ = true;
+            return -1;
+        }
+        const auto c = static_cast<unsigned char>(pending_[pendingPos_]);
+        if (mode_ == FileMode::Text && c == ctrlZ) {
+            // The position stays on the Ctrl-Z, as the end of the text.
+            textEnded_ = true;
+            atEnd_ = true;
+            return -1;
+        }
+        ++pendingPos_;
+        if (mode_ == FileMode::Text && c == '\r') {
+            continue;
+        }
+        return c;
+    }
+}
+
+std::size_t File::read(void* buffer, std::size_t n) {
+    auto* out = static_cast<char*>(buffer);
+    std::size_t stored = 0;
+    if (!isOpen()) {
+        return 0;
+    }
+    if (mode_ == FileMode::Text) {
+        for (int c = 0; stored < n && (c = getChar()) >= 0;) {
+            out[stored++] = static_cast<char>(c);
+        }
+        return stored;
+    }
+    // Binary: what is read ahead first, then straight from the file.
+    const std::size_t buffered = std::min(n, pending_.size() - pendingPos_);
+    pending_.copy(out, buffered, pendingPos_);
+    pendingPos_ += buffered;
+    stored = buffered;
+    while (stored < n) {
+        const ssize_t got = ::pread(fd_, out + stored, n - stored, rawPos_);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            atEnd_ = true;
+            break;
+        }
+        rawPos_ += got;
+        stored += static_cast<std::size_t>(got);
+    }
+    return stored;
+}
+
+bool File::readLine(std::string& line, std::size_t bufferSize) {
+    line.clear();
+    if (bufferSize < 2) {
+        return false;
+    }
+    while (line.size() < bufferSize - 1) {
+        const int c = getChar();
+        if (c < 0) {
+            break;
+        }
+        line += static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    return !line.empty();
+}
+
+bool File::writeRaw(const char* data, std::size_t n) {
+    while (n > 0) {
+        const ssize_t written = ::pwrite(fd_, data, n, rawPos_);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        rawPos_ += written;
+        data += written;
+        n -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool File::write(const void* data, std::size_t n) {
+    if (!isOpen()) {
+        return false;
+    }
+    dropReadAhead();
+    const auto* in = static_cast<const char*>(data);
+    if (mode_ == FileMode::Binary) {
+        return writeRaw(in, n);
+    }
+    std::string chunk;
+    chunk.reserve(textChunkSize + 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (in[i] == '\n') {
+            chunk += '\r';
+        }
+        chunk += in[i];
+        if (chunk.size() >= textChunkSize) {
+            if (!writeRaw(chunk.data(), chunk.size())) {
+                return false;
+            }
+            chunk.clear();
+        }
+    }
+    return writeRaw(chunk.data(), chunk.size());
+}
+
+bool File::seek(std::int64_t offset) {
+    if (!isOpen() || offset < 0) {
+        return false;
+    }
+    pending_.clear();
+    pendingPos_ = 0;
+    rawPos_ = offset;
+    atEnd_ = false;
+    textEnded_ = false;
+    return true;
+}
+
+std::int64_t File::tell() const {
+    if (!isOpen()) {
+        return -1;
+    }
+    return rawPos_ - static_cast<std::int64_t>(pending_.size() - pendingPos_);
+}
+
+std::int64_t File::length() const {
+    struct stat info {};
+    if (!isOpen() || ::fstat(fd_, &info) != 0) {
+        return -1;
+    }
+    return info.st_size;
+}
+
+std::optional<unsigned> getAttributes(std::string_view path) {
+    struct stat info {};
+    if (!statHost(hostPath(path), info)) {
+        return std::nullopt;
+    }
+    return attrArchive | (isReadOnlyMode(info.st_mode) ? attrReadOnly : 0u);
+}
+
+bool setAttributes(std::string_view path, unsigned attributes) {
+    const std::string host = hostPath(path);
+    struct stat info {};
+    if (!statHost(host, info)) {
+        return false;
+    }
+    mode_t mode = info.st_mode & 07777;
+    if ((attributes & attrReadOnly) != 0) {
+        mode &= ~writeBits;
+    } else {
+        mode |= S_IWUSR;
+    }
+    return ::chmod(host.c_str(), mode) == 0;
+}
+
+bool exists(std::string_view path) {
+    struct stat info {};
+    return statHost(hostPath(path), info);
+}
+
+std::int64_t fileLength(std::string_view path) {
+    struct stat info {};
+    if (!statHost(hostPath(path), info) || !S_ISREG(info.st_mode)) {
+        return -1;
+    }
+    return info.st_size;
+}
+
+bool removeFile(std::string_view path) {
+    const std::string host = hostPath(path);
+    struct stat info {};
+    if (!statHost(host, info) && ::lstat(host.c_str(), &info) != 0) {
+        return false;
+    }
+    if (S_ISDIR(info.st_mode) || isReadOnlyMode(info.st_mode)) {
+        return false;
+    }
+    return ::unlink(host.c_str()) == 0;
+}
+
+bool renameFile(std::string_view from, std::string_view to) {
+    const std::string source = hostPath(from);
+    const std::string target = hostPath(to);
+    if (!host::pathExists(source) || host::pathExists(target)) {
+        return false;
+    }
+    // Refuse an existing target atomically where the file system can; the check above
+    // covers the others.
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool replaceFile(std::string_view from, std::string_view to) {
+    const std::string source = hostPath(from);
+    const std::string target = hostPath(to);
+    struct stat info {};
+    if (!host::pathExists(source)) {
+        return false;
+    }
+    if (statHost(target, info) && isReadOnlyMode(info.st_mode)) {
+        return false;
+    }
+    return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "platform/host_names.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace host {
+
+bool pathExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string joinPath(const std::string& folder, std::string_view name) {
+    std::string path = folder.empty() ? std::string(".") : folder;
+    if (path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+    return path;
+}
+
+std::optional<std::string> findEntry(const std::string& folder, std::string_view name,
+                                     bool (*accept)(const std::string& path)) {
+    if (accept(joinPath(folder, name))) {
+        return std::string(name);
+    }
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return std::nullopt;
+    }
+    const std::string wanted = lowerCase(name);
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view entryName(entry->d_name);
+        if (entryName.size() != wanted.size() || lowerCase(entryName) != wanted) {
+            continue;
+        }
+        if ((!best || entryName < *best) && accept(joinPath(folder, entryName))) {
+            best = std::string(entryName);
+        }
+    }
+    ::closedir(dir);
+    return best;
+}
+
+}  // namespace host
+
+namespace {
+
+// "c:" has no meaning on POSIX; the rest of the text is the path.
+std::string_view withoutDrive(std::string_view dosPath) {
+    const bool hasDrive =
+        dosPath.size() >= 2 && dosPath[1] == ':' &&
+        ((dosPath[0] >= 'a' && dosPath[0] <= 'z') || (dosPath[0] >= 'A' && dosPath[0] <= 'Z'));
+    return hasDrive ? dosPath.substr(2) : dosPath;
+}
+
+void appendComponent(std::string& path, std::string_view component) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    path += component;
+}
+
+}  // namespace
+
+std::string hostPath(std::string_view dosPath) {
+    const std::string_view rest = withoutDrive(dosPath);
+    std::string result = (!rest.empty() && isSeparator(rest.front())) ? "/" : "";
+    // Once a component matches nothing, nothing below it can exist either.
+    bool searching = true;
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t end = start;
+        while (end < rest.size() && !isSeparator(rest[end])) {
+            ++end;
+        }
+        const std::string_view component = rest.substr(start, end - start);
+        start = end + 1;
+        if (component.empty()) {
+            continue;
+        }
+        if (component == "." || component == ".." || !searching) {
+            appendComponent(result, component);
+            continue;
+        }
+        const auto found = host::findEntry(result, component, host::pathExists);
+        searching = found.has_value();
+        appendComponent(result, found ? std::string_view(*found) : component);
+    }
+    if (!rest.empty() && isSeparator(rest.back()) && !result.empty() && result.back() != '/') {
+        result += '/';
+    }
+    if (result.empty() && !dosPath.empty()) {
+        result = ".";  // a drive alone: its current folder
+    }
+    return result;
+}
+
+std::size_t afterLastBackslash(std::string_view text) {
+    const std::size_t last = text.find_last_of("\\/");
+    return last == std::string_view::npos ? 0 : last + 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,334 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+using platform::File;
+using platform::FileMode;
+using platform::OpenKind;
+using testing_support::isReadOnly;
+using testing_support::makeReadOnly;
+using testing_support::readFile;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+
+std::string readAll(File& file) {
+    std::string text;
+    char block[100];
+    while (const std::size_t got = file.read(block, sizeof block)) {
+        text.append(block, got);
+    }
+    return text;
+}
+
+std::string readThrough(const char* path, FileMode mode) {
+    File file = File::open(path, OpenKind::Read, mode);
+    EXPECT_TRUE(file.isOpen()) << path;
+    return readAll(file);
+}
+
+mode_t permissionsOf(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_mode & 07777;
+}
+
+class PlatformFiles : public ::testing::Test {
+protected:
+    TempFolder temp;
+};
+
+TEST_F(PlatformFiles, TextReadDropsCarriageReturnsAndEndsAtCtrlZ) {
+    writeFile(temp / "a.txt",
+              "one\r\ntwo\r\r\nthree\x1a"
+              "after");
+    File file = File::open("a.txt", OpenKind::Read, FileMode::Text);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(readAll(file), "one\ntwo\nthree");
+    EXPECT_TRUE(file.atEnd());
+    EXPECT_EQ(file.getChar(), -1);
+    EXPECT_EQ(file.tell(), 16);  // on the Ctrl-Z
+    // Binary mode sees every byte.
+    EXPECT_EQ(readThrough("a.txt", FileMode::Binary),
+              "one\r\ntwo\r\r\nthree\x1a"
+              "after");
+}
+
+TEST_F(PlatformFiles, TextWriteTurnsLineFeedsIntoCrLf) {
+    {
+        File file = File::open("out.txt", OpenKind::Write, FileMode::Text);
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(file.write("one\ntwo\n"));
+        EXPECT_TRUE(file.write("cr\r\n"));
+        EXPECT_TRUE(file.write(std::string(10000, '\n')));
+    }
+    std::string expected = "one\r\ntwo\r\ncr\r\r\n";
+    for (int i = 0; i < 10000; ++i) {
+        expected += "\r\n";
+    }
+    EXPECT_EQ(readFile(temp / "out.txt"), expected);
+}
+
+TEST_F(PlatformFiles, ReadLineKeepsTheLineFeedAndSplitsLongLines) {
+    writeFile(temp / "lines.txt", "short\r\nthis line is longer\r\nlast");
+    File file = File::open("lines.txt", OpenKind::Read, FileMode::Text);
+    ASSERT_TRUE(file);
+    std::string line;
+    const char* expected[] = {"short\n", "this li", "ne is l", "onger\n", "last"};
+    for (const char* piece : expected) {
+        ASSERT_TRUE(file.readLine(line, 8));
+        EXPECT_EQ(line, piece);
+    }
+    EXPECT_FALSE(file.readLine(line, 8));
+    EXPECT_EQ(line, "");
+    EXPECT_TRUE(file.atEnd());
+}
+
+TEST_F(PlatformFiles, ReadLineOfAnEmptyFileGivesNothing) {
+    writeFile(temp / "empty.txt", "");
+    File file = File::open("empty.txt", OpenKind::Read, FileMode::Text);
+    ASSERT_TRUE(file);
+    std::string line = "stale";
+    EXPECT_FALSE(file.readLine(line, 250));
+    EXPECT_EQ(line, "");
+}
+
+TEST_F(PlatformFiles, BinaryRoundTripIsByteForByte) {
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) {
+        bytes += static_cast<char>((i * 7) % 256);
+    }
+    {
+        File file = File::open("data.bin", OpenKind::Write, FileMode::Binary);
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(file.write(bytes));
+    }
+    EXPECT_EQ(readFile(temp / "data.bin"), bytes);
+    File file = File::open("data.bin", OpenKind::Read, FileMode::Binary);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file.length(), 20000);
+    // Byte reads and block reads mixed keep the order.
+    EXPECT_EQ(file.getChar(), 0);
+    EXPECT_EQ(file.getChar(), 7);
+    std::string rest(bytes.size(), '\0');
+    EXPECT_EQ(file.read(rest.data(), rest.size()), bytes.size() - 2);
+    rest.resize(bytes.size() - 2);
+    EXPECT_EQ(rest, bytes.substr(2));
+    EXPECT_TRUE(file.atEnd());
+    EXPECT_EQ(file.tell(), 20000);
+}
+
+TEST_F(PlatformFiles, ReadWritePatchesInPlace) {
+    writeFile(temp / "save.bin", "0123456789");
+    {
+        File file = File::open("save.bin", OpenKind::ReadWrite, FileMode::Binary);
+        ASSERT_TRUE(file);
+        char head[3];
+        ASSERT_EQ(file.read(head, 3), 3u);
+        EXPECT_EQ(file.tell(), 3);
+        EXPECT_TRUE(file.write("AB"));  // right after what was read, not after the read-ahead
+        EXPECT_EQ(file.tell(), 5);
+        EXPECT_EQ(file.getChar(), '5');
+        ASSERT_TRUE(file.seek(8));
+        EXPECT_TRUE(file.write("Z"));
+        ASSERT_TRUE(file.seek(0));
+        EXPECT_EQ(readAll(file), "012AB567Z9");
+        EXPECT_TRUE(file.write("!"));  // at the end: the file grows
+        EXPECT_EQ(file.length(), 11);
+    }
+    EXPECT_EQ(readFile(temp / "save.bin"), "012AB567Z9!");
+}
+
+TEST_F(PlatformFiles, TextModePositionsAreRawOffsets) {
+    writeFile(temp / "t.txt", "ab\r\ncd\r\nef");
+    File file = File::open("t.txt", OpenKind::ReadWrite, FileMode::Text);
+    ASSERT_TRUE(file);
+    std::string line;
+    ASSERT_TRUE(file.readLine(line, 250));
+    EXPECT_EQ(file.tell(), 4);
+    EXPECT_TRUE(file.write("XY\n"));  // four raw bytes over "cd\r\n"
+    EXPECT_EQ(file.tell(), 8);
+    ASSERT_TRUE(file.seek(0));
+    EXPECT_EQ(readAll(file), "ab\nXY\nef");
+    EXPECT_EQ(readFile(temp / "t.txt"), "ab\r\nXY\r\nef");
+}
+
+TEST_F(PlatformFiles, OpenKindsCreateEmptyOrRequireTheFile) {
+    EXPECT_FALSE(File::open("missing.txt", OpenKind::Read, FileMode::Text));
+    EXPECT_FALSE(File::open("missing.txt", OpenKind::ReadWrite, FileMode::Binary));
+    EXPECT_FALSE(platform::exists("missing.txt"));
+
+    writeFile(temp / "w.txt", "old contents");
+    EXPECT_TRUE(File::open("w.txt", OpenKind::Write, FileMode::Text));
+    EXPECT_EQ(readFile(temp / "w.txt"), "");
+
+    writeFile(temp / "rw.txt", "old contents");
+    File both = File::open("rw.txt", OpenKind::CreateReadWrite, FileMode::Binary);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both.length(), 0);
+    EXPECT_TRUE(both.write("new"));
+    ASSERT_TRUE(both.seek(0));
+    EXPECT_EQ(readAll(both), "new");
+
+    writeFile(temp / "keep.txt", "kept");
+    File patch = File::open("keep.txt", OpenKind::ReadWrite, FileMode::Binary);
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(patch.length(), 4);
+}
+
+TEST_F(PlatformFiles, NewFilesAreNormalWritableFiles) {
+    const mode_t previous = ::umask(022);
+    const bool opened = File::open("new.txt", OpenKind::Write, FileMode::Text).isOpen();
+    ::umask(previous);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(permissionsOf(temp / "new.txt"), 0644u);
+    EXPECT_EQ(platform::getAttributes("new.txt"), platform::attrArchive);
+}
+
+TEST_F(PlatformFiles, FoldersAreNoFiles) {
+    std::filesystem::create_directory(temp / "dir");
+    for (OpenKind kind :
+         {OpenKind::Read, OpenKind::Write, OpenKind::ReadWrite, OpenKind::CreateReadWrite}) {
+        EXPECT_FALSE(File::open("dir", kind, FileMode::Binary));
+    }
+    EXPECT_TRUE(platform::exists("dir"));
+    EXPECT_EQ(platform::fileLength("dir"), -1);
+    EXPECT_FALSE(platform::removeFile("dir"));
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "dir"));
+}
+
+TEST_F(PlatformFiles, ClosedFilesFailHarmlessly) {
+    File file;
+    char byte = 0;
+    std::string line;
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.read(&byte, 1), 0u);
+    EXPECT_EQ(file.getChar(), -1);
+    EXPECT_FALSE(file.readLine(line, 250));
+    EXPECT_FALSE(file.write("x"));
+    EXPECT_FALSE(file.seek(0));
+    EXPECT_EQ(file.tell(), -1);
+    EXPECT_EQ(file.length(), -1);
+    file.close();
+
+    writeFile(temp / "r.txt", "abc");
+    File reader = File::open("r.txt", OpenKind::Read, FileMode::Binary);
+    EXPECT_FALSE(reader.write("zz"));  // opened for reading only
+    EXPECT_EQ(readFile(temp / "r.txt"), "abc");
+}
+
+TEST_F(PlatformFiles, MovingHandsTheFileOver) {
+    writeFile(temp / "m.txt", "xy");
+    File first = File::open("m.txt", OpenKind::Read, FileMode::Binary);
+    EXPECT_EQ(first.getChar(), 'x');
+    File second(std::move(first));
+    EXPECT_FALSE(first.isOpen());
+    EXPECT_EQ(second.getChar(), 'y');
+    File third;
+    third = std::move(second);
+    EXPECT_FALSE(second.isOpen());
+    ASSERT_TRUE(third.seek(0));
+    EXPECT_EQ(third.getChar(), 'x');
+}
+
+TEST_F(PlatformFiles, ReadOnlyHoldsForEveryUser) {
+    writeFile(temp / "ro.txt", "protected");
+    makeReadOnly(temp / "ro.txt");
+    for (OpenKind kind : {OpenKind::Write, OpenKind::ReadWrite, OpenKind::CreateReadWrite}) {
+        EXPECT_FALSE(File::open("ro.txt", kind, FileMode::Binary));
+    }
+    EXPECT_EQ(readFile(temp / "ro.txt"), "protected");
+    EXPECT_EQ(readThrough("ro.txt", FileMode::Text), "protected");
+
+    EXPECT_FALSE(platform::removeFile("ro.txt"));
+    EXPECT_TRUE(platform::exists("ro.txt"));
+
+    EXPECT_TRUE(platform::renameFile("ro.txt", "moved.txt"));
+    EXPECT_FALSE(platform::exists("ro.txt"));
+    EXPECT_TRUE(isReadOnly(temp / "moved.txt"));
+    EXPECT_EQ(readFile(temp / "moved.txt"), "protected");
+}
+
+TEST_F(PlatformFiles, AttributesMapToTheWriteBits) {
+    writeFile(temp / "attr.txt", "x");
+    std::filesystem::permissions(temp / "attr.txt", std::filesystem::perms(0664));
+    EXPECT_EQ(platform::getAttributes("attr.txt"), platform::attrArchive);
+
+    ASSERT_TRUE(
+        platform::setAttributes("attr.txt", platform::attrReadOnly | platform::attrArchive));
+    EXPECT_EQ(permissionsOf(temp / "attr.txt"), 0444u);
+    EXPECT_EQ(platform::getAttributes("ATTR.TXT"), platform::attrReadOnly | platform::attrArchive);
+
+    ASSERT_TRUE(platform::setAttributes("attr.txt", platform::attrArchive));
+    EXPECT_EQ(permissionsOf(temp / "attr.txt"), 0644u);
+    EXPECT_TRUE(File::open("attr.txt", OpenKind::ReadWrite, FileMode::Binary));
+
+    EXPECT_EQ(platform::getAttributes("missing.txt"), std::nullopt);
+    EXPECT_FALSE(platform::setAttributes("missing.txt", 0));
+}
+
+TEST_F(PlatformFiles, ReplaceRenamesOverTheTarget) {
+    writeFile(temp / "new.txt", "new");
+    writeFile(temp / "old.txt", "old");
+    EXPECT_TRUE(platform::replaceFile("new.txt", "OLD.TXT"));
+    EXPECT_FALSE(platform::exists("new.txt"));
+    EXPECT_EQ(readFile(temp / "old.txt"), "new");
+    EXPECT_FALSE(std::filesystem::exists(temp / "OLD.TXT"));
+
+    writeFile(temp / "lone.txt", "lone");
+    EXPECT_TRUE(platform::replaceFile("lone.txt", "fresh.txt"));
+    EXPECT_EQ(readFile(temp / "fresh.txt"), "lone");
+
+    EXPECT_FALSE(platform::replaceFile("missing.txt", "fresh.txt"));
+    EXPECT_EQ(readFile(temp / "fresh.txt"), "lone");
+}
+
+TEST_F(PlatformFiles, ReplaceRefusesAReadOnlyTarget) {
+    writeFile(temp / "new.txt", "new");
+    writeFile(temp / "ro.txt", "kept");
+    makeReadOnly(temp / "ro.txt");
+    EXPECT_FALSE(platform::replaceFile("new.txt", "ro.txt"));
+    EXPECT_EQ(readFile(temp / "ro.txt"), "kept");
+    EXPECT_EQ(readFile(temp / "new.txt"), "new");
+}
+
+TEST_F(PlatformFiles, RenameKeepsDosRules) {
+    writeFile(temp / "a.txt", "a");
+    writeFile(temp / "B.TXT", "b");
+    EXPECT_FALSE(platform::renameFile("a.txt", "B.TXT"));
+    EXPECT_FALSE(platform::renameFile("a.txt", "b.txt"));  // the same DOS name
+    EXPECT_EQ(readFile(temp / "a.txt"), "a");
+    EXPECT_EQ(readFile(temp / "B.TXT"), "b");
+    EXPECT_FALSE(platform::renameFile("missing.txt", "c.txt"));
+    EXPECT_FALSE(platform::exists("c.txt"));
+    EXPECT_TRUE(platform::renameFile("A.TXT", "c.txt"));
+    EXPECT_EQ(readFile(temp / "c.txt"), "a");
+}
+
+TEST_F(PlatformFiles, RemoveAndLength) {
+    writeFile(temp / "f.bin", "12345");
+    EXPECT_EQ(platform::fileLength("F.BIN"), 5);
+    EXPECT_EQ(platform::fileLength("missing.bin"), -1);
+    EXPECT_TRUE(platform::removeFile("F.bin"));
+    EXPECT_FALSE(platform::exists("f.bin"));
+    EXPECT_FALSE(platform::removeFile("f.bin"));
+}
+
+TEST_F(PlatformFiles, PathsResolveWithoutRegardToCase) {
+    writeFile(temp / "Cars/WVYDH78/Drivers2.TXT", "roster\r\n");
+    EXPECT_EQ(readThrough("cars\\wvydh78\\drivers2.txt", FileMode::Text), "roster\n");
+    const std::string absolute = "c:" + (temp / "cars\\wvydh78\\drivers2.txt").string();
+    EXPECT_EQ(readThrough(absolute.c_str(), FileMode::Text), "roster\n");
+
+    // A new file takes the spelling given, in the folder as it is spelled on disk.
+    EXPECT_TRUE(File::open("cars/wvydh78/New.Txt", OpenKind::Write, FileMode::Text));
+    EXPECT_TRUE(std::filesystem::exists(temp / "Cars/WVYDH78/New.Txt"));
+}
+
+}  // namespace
