@@ -1,0 +1,144 @@
+#include "simulator/carset_refresh.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/folders.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "screen/graphics.h"
+#include "screen/menu_screen.h"
+#include "screen/panels.h"
+#include "simulator/session_paths.h"
+#include "simulator/sessions.h"
+
+namespace simulator {
+namespace {
+
+// The name a copy is written under before it replaces the destination: the destination with
+// its extension replaced by "$$$".
+std::string temporaryName(std::string_view destination) {
+    const std::size_t nameStart = platform::afterLastBackslash(destination);
+    std::size_t dot = destination.rfind('.');
+    if (dot == std::string_view::npos || dot < nameStart) {
+        dot = destination.size();
+    }
+    return std::string(destination.substr(0, dot)) + ".$$$";
+}
+
+bool copyContent(platform::File& source, platform::File& target) {
+    auto buffer = std::make_unique<std::array<char, copyBufferSize>>();
+    for (;;) {
+        const std::size_t count = source.read(buffer->data(), buffer->size());
+        if (count == 0) {
+            return true;
+        }
+        if (!target.write(buffer->data(), count)) {
+            return false;
+        }
+    }
+}
+
+// Clears the destination's read-only attribute and renames the copy over it.
+bool replaceDestination(const std::string& temporary, std::string_view destination) {
+    const std::optional<unsigned> attributes = platform::getAttributes(destination);
+    if (attributes) {
+        platform::setAttributes(destination, *attributes & ~platform::attrReadOnly);
+    }
+    if (platform::replaceFile(temporary, destination)) {
+        return true;
+    }
+    if (attributes) {
+        platform::setAttributes(destination, *attributes);
+    }
+    return false;
+}
+
+void setReadOnly(std::string_view path, bool readOnly) {
+    const std::optional<unsigned> attributes = platform::getAttributes(path);
+    if (!attributes) {
+        return;
+    }
+    platform::setAttributes(path, readOnly ? *attributes | platform::attrReadOnly
+                                           : *attributes & ~platform::attrReadOnly);
+}
+
+bool askForRefresh(korvant::Context& ctx) {
+    for (;;) {
+        const int key = screen::showMessageBox(
+            ctx.gfx, "Question !!!", 0, "Would you like to run patch to update carset",
+            "with all the cars painting and 'drivers2.txt' values ?", "Select (Y=yes or N=no)",
+            "WARNING: if you select NO - the standings may be incorrect !!!");
+        if (key == 'Y' || key == 'y') {
+            return true;
+        }
+        if (key == 'N' || key == 'n') {
+            return false;
+        }
+    }
+}
+
+void copyRaceFiles(const korvant::SeasonState& state) {
+    const std::string from = raceFolder(state);
+    const std::string& to = state.carSetFolder;
+    const std::string batchName = "go" + state.raceTag + ".bat";
+    const std::string programName = "mip" + state.raceTag + ".exe";
+    const std::string rosterName = "drivers2.txt";
+
+    copyRaceFile(to + batchName, from + batchName, platform::FileMode::Text);
+    copyRaceFile(to + programName, from + programName, platform::FileMode::Binary);
+    setReadOnly(from + rosterName, false);
+    copyRaceFile(to + rosterName, from + rosterName, platform::FileMode::Text);
+    setReadOnly(from + rosterName, true);
+    setReadOnly(to + rosterName, true);
+}
+
+void runRaceBatchFile(const korvant::SeasonState& state) {
+    std::string carSetFolder = withoutTrailingSeparator(state.carSetFolder);
+    platform::restoreFolder(carSetFolder);
+    platform::runBatchFile("go" + state.raceTag + ".bat");
+    std::string ownFolder = state.ownFolder;
+    platform::restoreFolder(ownFolder);
+}
+
+}  // namespace
+
+std::string raceFolder(const korvant::SeasonState& state) {
+    return state.ownFolder + "\\races\\" + state.raceTag + "\\";
+}
+
+int copyRaceFile(std::string_view destination, std::string_view source, platform::FileMode mode) {
+    platform::File input = platform::File::open(source, platform::OpenKind::ReadWrite, mode);
+    if (!input) {
+        return 1;
+    }
+    const std::string temporary = temporaryName(destination);
+    bool copied = false;
+    {
+        platform::File output = platform::File::open(temporary, platform::OpenKind::Write, mode);
+        copied = output && copyContent(input, output);
+    }
+    if (copied && replaceDestination(temporary, destination)) {
+        return 0;
+    }
+    platform::removeFile(temporary);
+    return 1;
+}
+
+void refreshCarSet(korvant::Context& ctx) {
+    if (!askForRefresh(ctx)) {
+        return;
+    }
+    ctx.gfx.shutdown();
+    copyRaceFiles(ctx.state);
+    runRaceBatchFile(ctx.state);
+    ctx.gfx.start();
+    screen::drawMenuScreen(ctx.gfx, ctx.state);
+    screen::showMessageBox(ctx.gfx, "Message !!!", 0, "Carset was patched with current race data",
+                           "Please report if any car painjobs are incorrect",
+                           "Press any key to continue");
+}
+
+}  // namespace simulator

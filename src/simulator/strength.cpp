@@ -1,0 +1,148 @@
+#include "simulator/strength.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "screen/panels.h"
+#include "simulator/roster_layout.h"
+
+namespace simulator {
+namespace {
+
+constexpr int ratingFloor = -99;  // the lowest value that still fits three characters
+
+std::size_t contentLength(const std::string& line) {
+    return !line.empty() && line.back() == '\n' ? line.size() - 1 : line.size();
+}
+
+void writeField(std::string& line, std::size_t position, int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%3d", value);
+    line.replace(position, roster::ratingWidth, text, roster::ratingWidth);
+}
+
+// Copies the backup into a new roster, the header unchanged and every driver line varied.
+bool writeVariedRoster(const std::string& backupPath, const std::string& rosterPath,
+                       RatingRandom& random) {
+    platform::File source =
+        platform::File::open(backupPath, platform::OpenKind::Read, platform::FileMode::Text);
+    if (!source) {
+        return false;
+    }
+    platform::File target =
+        platform::File::open(rosterPath, platform::OpenKind::Write, platform::FileMode::Text);
+    if (!target) {
+        return false;
+    }
+    std::string line;
+    for (int number = 1; source.readLine(line, korvant::lineBufferSize); ++number) {
+        if (number > roster::headerLines) {
+            varyRatingLine(line, percentageFromDraw(random.next()));
+        }
+        if (!target.write(line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Puts the roster back under its own name after a variation that could not be written.
+void undoVariation(const std::string& rosterPath, const std::string& backupPath) {
+    platform::removeFile(rosterPath);
+    platform::renameFile(backupPath, rosterPath);
+}
+
+void reportRosterProblem(korvant::Context& ctx, std::string_view what, std::string_view path) {
+    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, what, path,
+                           "The drivers' roster was left as it is", "Press any key to continue");
+}
+
+}  // namespace
+
+int RatingRandom::next() {
+    next_ = next_ * 1103515245u + 12345u;
+    return static_cast<int>((next_ / 65536u) % 32768u);
+}
+
+int percentageFromDraw(int draw) {
+    return draw * 11 / 32768 - 5;
+}
+
+int varyRating(int value, std::size_t ratingIndex, int percentage) {
+    const int change = value * percentage / 100;
+    const bool lowered = ratingIndex == 4 || ratingIndex == 5;
+    const int varied = lowered ? value - change : value + change;
+    return std::clamp(varied, ratingFloor, roster::ratingMax);
+}
+
+void varyRatingLine(std::string& line, int percentage) {
+    const std::size_t end = contentLength(line);
+    for (std::size_t i = 0; i < roster::ratingPositions.size(); ++i) {
+        const std::size_t position = roster::ratingPositions[i];
+        if (position + roster::ratingWidth > end) {
+            break;
+        }
+        const auto value = static_cast<int>(
+            platform::parseDecimal(std::string_view(line).substr(position, roster::ratingWidth)));
+        writeField(line, position, varyRating(value, i, percentage));
+    }
+}
+
+std::string rosterBackupPath(std::string_view rosterPath) {
+    const std::size_t nameStart = platform::afterLastBackslash(rosterPath);
+    const std::size_t dot = rosterPath.rfind('.');
+    std::string backup(rosterPath);
+    if (dot == std::string_view::npos || dot < nameStart) {
+        return backup + ".rnd";
+    }
+    backup.resize(dot + 1);
+    return backup + "rnd";
+}
+
+void varyDriverStrengths(korvant::Context& ctx) {
+    RatingRandom random(static_cast<std::uint32_t>(ctx.clock.seconds()));
+    const std::string& rosterPath = ctx.state.rosterPath;
+    const std::string backupPath = rosterBackupPath(rosterPath);
+    if (platform::exists(backupPath)) {
+        return;  // still varied from an unfinished race: keep those ratings
+    }
+    if (!platform::renameFile(rosterPath, backupPath)) {
+        reportRosterProblem(ctx, "The drivers' strength could not be varied:", rosterPath);
+        return;
+    }
+    const unsigned attributes = platform::getAttributes(backupPath).value_or(platform::attrArchive);
+    if (!writeVariedRoster(backupPath, rosterPath, random)) {
+        undoVariation(rosterPath, backupPath);
+        reportRosterProblem(ctx, "The drivers' strength could not be varied:", rosterPath);
+        return;
+    }
+    platform::setAttributes(rosterPath, attributes | platform::attrReadOnly);
+}
+
+void restoreDriverStrengths(korvant::Context& ctx) {
+    const std::string& rosterPath = ctx.state.rosterPath;
+    const std::string backupPath = rosterBackupPath(rosterPath);
+    if (!platform::exists(backupPath)) {
+        reportRosterProblem(ctx, "Following file (roster backup) was not found:", backupPath);
+        return;
+    }
+    const std::optional<unsigned> noted = platform::getAttributes(rosterPath);
+    const unsigned attributes = noted.value_or(platform::attrArchive);
+    if (noted) {
+        platform::setAttributes(rosterPath, platform::attrArchive);
+    }
+    if (!platform::replaceFile(backupPath, rosterPath)) {
+        if (noted) {
+            platform::setAttributes(rosterPath, attributes);
+        }
+        reportRosterProblem(ctx, "The roster backup could not be put back:", backupPath);
+        return;
+    }
+    platform::setAttributes(rosterPath, attributes | platform::attrReadOnly);
+}
+
+}  // namespace simulator

@@ -1,0 +1,212 @@
+#include "simulator/carset_refresh.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/folders.h"
+#include "sim_fixture.h"
+#include "simulator/sessions.h"
+
+namespace fs = std::filesystem;
+using testing_support::isReadOnly;
+using testing_support::makeReadOnly;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace simulator_test {
+namespace {
+
+std::string longLfText() {
+    std::string text;
+    for (int i = 0; text.size() < 20000; ++i) {
+        text += "line " + std::to_string(i) + " of a long batch file\n";
+    }
+    return text;
+}
+
+std::string withCrLf(const std::string& lf) {
+    std::string text;
+    for (char c : lf) {
+        if (c == '\n') {
+            text += '\r';
+        }
+        text += c;
+    }
+    return text;
+}
+
+TEST(CopyRaceFile, CopiesInTheGivenMode) {
+    struct Case {
+        const char* name;
+        std::string source;
+        platform::FileMode mode;
+        std::string copied;
+    };
+    const std::string binary("MZ\r\n\x1a\0\xff tail\n", 13);
+    const std::vector<Case> cases = {
+        {"lf text", "echo one\necho two\n", platform::FileMode::Text, "echo one\r\necho two\r\n"},
+        {"cr lf text", "a\r\nb\r\n", platform::FileMode::Text, "a\r\nb\r\n"},
+        {"long text", longLfText(), platform::FileMode::Text, withCrLf(longLfText())},
+        {"binary", binary, platform::FileMode::Binary, binary},
+        {"empty", "", platform::FileMode::Text, ""},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempFolder temp;
+        writeFile(temp / "from" / "file.bat", c.source);
+        writeFile(temp / "to" / "file.bat", "old content that is longer than some sources\n");
+        EXPECT_EQ(simulator::copyRaceFile((temp / "to" / "file.bat").string(),
+                                          (temp / "from" / "file.bat").string(), c.mode),
+                  0)
+            << c.name;
+        EXPECT_EQ(readFile(temp / "to" / "file.bat"), c.copied) << c.name;
+        EXPECT_FALSE(isReadOnly(temp / "to" / "file.bat")) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(temp / "to"), fs::directory_iterator()), 1)
+            << c.name << ": no temporary file is left";
+    }
+}
+
+TEST(CopyRaceFile, ReplacesAReadOnlyDestination) {
+    testing_support::TempFolder temp;
+    writeFile(temp / "new.txt", "new\n");
+    writeFile(temp / "to" / "drivers2.txt", "old\r\n");
+    makeReadOnly(temp / "to" / "drivers2.txt");
+    EXPECT_EQ(simulator::copyRaceFile((temp / "to" / "drivers2.txt").string(),
+                                      (temp / "new.txt").string(), platform::FileMode::Text),
+              0);
+    EXPECT_EQ(readFile(temp / "to" / "drivers2.txt"), "new\r\n");
+}
+
+TEST(CopyRaceFile, SourceThatCannotBeOpenedForWritingLeavesTheDestination) {
+    testing_support::TempFolder temp;
+    writeFile(temp / "to" / "go03.bat", "old\r\n");
+    EXPECT_EQ(simulator::copyRaceFile((temp / "to" / "go03.bat").string(),
+                                      (temp / "missing.bat").string(), platform::FileMode::Text),
+              1);
+    writeFile(temp / "go03.bat", "new\n");
+    makeReadOnly(temp / "go03.bat");
+    EXPECT_EQ(simulator::copyRaceFile((temp / "to" / "go03.bat").string(),
+                                      (temp / "go03.bat").string(), platform::FileMode::Text),
+              1);
+    EXPECT_EQ(readFile(temp / "to" / "go03.bat"), "old\r\n");
+}
+
+TEST(CopyRaceFile, DestinationThatCannotBeWrittenKeepsTheOldFile) {
+    testing_support::TempFolder temp;
+    writeFile(temp / "go03.bat", "new\n");
+    writeFile(temp / "to" / "go03.bat", "old\r\n");
+    writeFile(temp / "to" / "go03.$$$", "a read-only file where the copy would be made");
+    makeReadOnly(temp / "to" / "go03.$$$");
+    EXPECT_EQ(simulator::copyRaceFile((temp / "to" / "go03.bat").string(),
+                                      (temp / "go03.bat").string(), platform::FileMode::Text),
+              1);
+    EXPECT_EQ(readFile(temp / "to" / "go03.bat"), "old\r\n");
+}
+
+class CarSetRefresh : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        unsetenv("COMSPEC");  // batch files run through /bin/sh
+        races = own / "races" / "03";
+        // The batch file notes the folder it runs in and that it ran.
+        writeFile(races / "go03.bat", "pwd > ran.txt\necho race >> ran.txt\n");
+        writeFile(races / "mip03.exe", std::string("MZ\r\n\x1a\0binary", 12));
+        writeFile(races / "drivers2.txt", "race roster\n");
+        makeReadOnly(races / "drivers2.txt");
+    }
+    void answer(std::string_view keys) { presenter.pushKeys(keys); }
+
+    fs::path races;
+};
+
+TEST_F(CarSetRefresh, YesCopiesTheFilesAndRunsTheBatchFileInTheCarSet) {
+    answer("Y");
+    presenter.pushKey(' ');  // the closing message
+    simulator::refreshCarSet(ctx);
+
+    EXPECT_EQ(readFile(carSet / "go03.bat"), "pwd > ran.txt\r\necho race >> ran.txt\r\n");
+    EXPECT_EQ(readFile(carSet / "mip03.exe"), readFile(races / "mip03.exe"));
+    EXPECT_EQ(readFile(carSet / "drivers2.txt"), "race roster\r\n");
+    EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
+    EXPECT_TRUE(isReadOnly(races / "drivers2.txt"));
+    EXPECT_EQ(readFile(carSet / "ran.txt"), carSet.string() + "\nrace\n");
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+    EXPECT_EQ(presenter.opens(), 2);
+    EXPECT_EQ(presenter.closes(), 1);
+
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Question !!!");
+    EXPECT_EQ(boxes[0].lines[0], "Would you like to run patch to update carset");
+    EXPECT_EQ(boxes[0].lines[1], "with all the cars painting and 'drivers2.txt' values ?");
+    EXPECT_EQ(boxes[0].line2Colour, screen::black);
+    EXPECT_EQ(boxes[0].lines[2], "Select (Y=yes or N=no)");
+    EXPECT_EQ(boxes[0].lines[3], "WARNING: if you select NO - the standings may be incorrect !!!");
+    EXPECT_EQ(boxes[1].title, "Message !!!");
+    EXPECT_EQ(boxes[1].lines[0], "Carset was patched with current race data");
+    EXPECT_EQ(boxes[1].lines[1], "Please report if any car painjobs are incorrect");
+    EXPECT_EQ(boxes[1].lines[2], "Press any key to continue");
+}
+
+TEST_F(CarSetRefresh, OtherKeysAskAgainAndNoChangesNothing) {
+    const std::string roster = readFile(carSet / "drivers2.txt");
+    answer(std::string("x\0Hn", 4));
+    simulator::refreshCarSet(ctx);
+
+    EXPECT_EQ(presenter.pendingKeys(), 0u);
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 4u);  // x, the extended key's two bytes, then n
+    for (const ShownScreen& box : boxes) {
+        EXPECT_EQ(box.title, "Question !!!");
+    }
+    EXPECT_EQ(readFile(carSet / "drivers2.txt"), roster);
+    EXPECT_FALSE(fs::exists(carSet / "go03.bat"));
+    EXPECT_EQ(presenter.opens(), 1);
+    EXPECT_EQ(presenter.closes(), 0);
+}
+
+TEST_F(CarSetRefresh, ReadOnlyRaceFilesAreSkippedAndTheOldBatchFileRuns) {
+    makeReadOnly(races / "go03.bat");
+    makeReadOnly(races / "mip03.exe");
+    writeFile(carSet / "go03.bat", "echo old > ran.txt\r\n");
+    writeFile(carSet / "mip03.exe", "old program");
+    answer("y ");
+    simulator::refreshCarSet(ctx);
+
+    EXPECT_EQ(readFile(carSet / "go03.bat"), "echo old > ran.txt\r\n");
+    EXPECT_EQ(readFile(carSet / "mip03.exe"), "old program");
+    EXPECT_EQ(readFile(carSet / "ran.txt"), "old\n");
+    EXPECT_EQ(readFile(carSet / "drivers2.txt"), "race roster\r\n");
+}
+
+TEST_F(CarSetRefresh, RaceTwelveUsesItsOwnFolderAndNames) {
+    ctx.state.raceNumber = 12;
+    ctx.state.raceTag = "12";
+    writeFile(own / "races" / "12" / "go12.bat", "echo twelve > ran.txt\n");
+    writeFile(own / "races" / "12" / "mip12.exe", "program 12");
+    writeFile(own / "races" / "12" / "drivers2.txt", "roster 12\n");
+    answer("y ");
+    simulator::refreshCarSet(ctx);
+
+    EXPECT_EQ(readFile(carSet / "mip12.exe"), "program 12");
+    EXPECT_EQ(readFile(carSet / "drivers2.txt"), "roster 12\r\n");
+    EXPECT_EQ(readFile(carSet / "ran.txt"), "twelve\n");
+    EXPECT_TRUE(isReadOnly(own / "races" / "12" / "drivers2.txt"));
+    EXPECT_FALSE(fs::exists(carSet / "go03.bat"));
+}
+
+TEST_F(CarSetRefresh, MissingRaceFilesStillEndWithTheClosingMessage) {
+    fs::remove_all(own / "races");
+    const std::string roster = readFile(carSet / "drivers2.txt");
+    answer("Y ");
+    simulator::refreshCarSet(ctx);
+    EXPECT_EQ(readFile(carSet / "drivers2.txt"), roster);
+    EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Message !!!");
+}
+
+}  // namespace
+}  // namespace simulator_test

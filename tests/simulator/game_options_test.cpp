@@ -1,0 +1,153 @@
+#include "simulator/game_options.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/graphics.h"
+#include "screen/headless.h"
+#include "sim_fixture.h"
+
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace simulator_test {
+namespace {
+
+korvant::RaceEntry sampleRace() {
+    korvant::RaceEntry race;
+    race.carCount = 28;
+    race.aiStrength = 77;
+    race.realStrength = -3;  // a negative number shows the sign bytes
+    race.raceTypeA = 150;
+    race.raceTypeB = 0x01020304;
+    race.direction = 32;
+    return race;
+}
+
+korvant::OptionsBlock filledBlock() {
+    korvant::OptionsBlock block;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = static_cast<std::uint8_t>(0xA0 + i % 16);
+    }
+    return block;
+}
+
+TEST(ApplyRaceOptions, WritesEachFieldLittleEndianAndNothingElse) {
+    const korvant::OptionsBlock before = filledBlock();
+    korvant::OptionsBlock block = before;
+    simulator::applyRaceOptions(block, sampleRace());
+
+    struct Field {
+        std::size_t offset;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<Field> fields = {
+        {64, {0xFD, 0xFF, 0xFF, 0xFF}},
+        {76, {'w', 'v', 'y', 'd', 'h', '7', '8', 0}},
+        {85, {28, 0, 0, 0}},
+        {137, {0, 0, 0, 0}},
+        {145, {150, 0, 0, 0}},
+        {152, {32}},
+        {153, {0x04, 0x03, 0x02, 0x01}},
+    };
+    std::vector<bool> written(block.size(), false);
+    for (const Field& field : fields) {
+        for (std::size_t i = 0; i < field.bytes.size(); ++i) {
+            EXPECT_EQ(block[field.offset + i], field.bytes[i]) << "offset " << field.offset + i;
+            written[field.offset + i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        if (!written[i]) {
+            EXPECT_EQ(block[i], before[i]) << "offset " << i;
+        }
+    }
+}
+
+TEST(ApplyRaceOptions, DirectionIsTheCompassValue) {
+    for (std::uint8_t direction : {0, 32, 128, 224}) {
+        korvant::OptionsBlock block{};
+        korvant::RaceEntry race;
+        race.direction = direction;
+        simulator::applyRaceOptions(block, race);
+        EXPECT_EQ(block[152], direction);
+    }
+}
+
+class OptionsFile : public ::testing::Test {
+protected:
+    OptionsFile() { ctx.state.race = sampleRace(); }
+    std::string path() const { return (temp / "gameopts.cfg").string(); }
+    korvant::OptionsBlock patchedBlockOf(const std::string& bytes) const {
+        korvant::OptionsBlock block{};
+        std::copy_n(bytes.begin(), std::min(bytes.size(), block.size()), block.begin());
+        simulator::applyRaceOptions(block, sampleRace());
+        return block;
+    }
+
+    testing_support::TempFolder temp;
+    screen::HeadlessPresenter presenter;
+    screen::Graphics graphics{presenter};
+    testing_support::FakeClock clock;
+    korvant::Context ctx{graphics, clock};
+};
+
+TEST_F(OptionsFile, PatchAndRestoreKeepTheTailAndUndoTheSimulatorsChanges) {
+    const std::string before = optionsPattern(400);
+    writeFile(temp / "gameopts.cfg", before);
+
+    simulator::patchGameOptions(ctx, path());
+    EXPECT_TRUE(ctx.optionsPatched);
+    const std::string patched = readFile(temp / "gameopts.cfg");
+    const korvant::OptionsBlock expected = patchedBlockOf(before);
+    EXPECT_EQ(patched.substr(0, 157), std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(patched.substr(157), before.substr(157));
+    EXPECT_EQ(std::string(ctx.savedOptionsBlock.begin(), ctx.savedOptionsBlock.end()),
+              before.substr(0, 157));
+
+    // The simulator rewrites the whole file while it runs.
+    const std::string changed(400, '\x55');
+    writeFile(temp / "gameopts.cfg", changed);
+    simulator::restoreGameOptions(ctx, path());
+    const std::string after = readFile(temp / "gameopts.cfg");
+    EXPECT_EQ(after.substr(0, 157), before.substr(0, 157));
+    EXPECT_EQ(after.substr(157), changed.substr(157));
+}
+
+TEST_F(OptionsFile, ShortFileGetsAWholeBlockFilledWithZeros) {
+    const std::string before = optionsPattern(50);
+    writeFile(temp / "gameopts.cfg", before);
+
+    simulator::patchGameOptions(ctx, path());
+    const std::string patched = readFile(temp / "gameopts.cfg");
+    const korvant::OptionsBlock expected = patchedBlockOf(before);
+    EXPECT_EQ(patched, std::string(expected.begin(), expected.end()));
+
+    simulator::restoreGameOptions(ctx, path());
+    EXPECT_EQ(readFile(temp / "gameopts.cfg"), before + std::string(107, '\0'));
+}
+
+TEST_F(OptionsFile, MissingFileIsNeitherCreatedNorWrittenByTheRestore) {
+    ctx.savedOptionsBlock.fill(0x11);  // left from an earlier patch
+    ctx.optionsPatched = true;
+    simulator::patchGameOptions(ctx, path());
+    EXPECT_FALSE(ctx.optionsPatched);
+    EXPECT_FALSE(std::filesystem::exists(temp / "gameopts.cfg"));
+
+    // The simulator creates the file meanwhile: the restore still writes nothing.
+    writeFile(temp / "gameopts.cfg", "created by the simulator");
+    simulator::restoreGameOptions(ctx, path());
+    EXPECT_EQ(readFile(temp / "gameopts.cfg"), "created by the simulator");
+}
+
+TEST_F(OptionsFile, ReadOnlyFileIsLeftAlone) {
+    const std::string before = optionsPattern(200);
+    writeFile(temp / "gameopts.cfg", before);
+    testing_support::makeReadOnly(temp / "gameopts.cfg");
+    simulator::patchGameOptions(ctx, path());
+    simulator::restoreGameOptions(ctx, path());
+    EXPECT_FALSE(ctx.optionsPatched);
+    EXPECT_EQ(readFile(temp / "gameopts.cfg"), before);
+}
+
+}  // namespace
+}  // namespace simulator_test

@@ -1,0 +1,293 @@
+#include "simulator/sessions.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/folders.h"
+#include "platform/program_exit.h"
+#include "platform/text.h"
+#include "sim_fixture.h"
+
+namespace fs = std::filesystem;
+using testing_support::isReadOnly;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace simulator_test {
+namespace {
+
+constexpr std::string_view parameterPrompt =
+    "Please input parameters for your Indycar 2 (ENTER for none)";
+
+class QualifyingSession : public SessionTest {
+protected:
+    // Answers the start box, types the parameters and answers the closing box.
+    int run(std::string_view parameters) {
+        presenter.pushKey(' ');
+        typeParameters(parameters);
+        presenter.pushKey(' ');
+        return simulator::runQualifyingSession(ctx);
+    }
+    std::string trackText() const { return platform::lowerCase(gameFolderText) + "tracks\\indy\\"; }
+};
+
+TEST_F(QualifyingSession, WithBothFilesSucceedsAndShowsItsBoxes) {
+    EXPECT_EQ(run("qual:03:indy:42"), 0);
+    EXPECT_EQ(presenter.pendingKeys(), 0u);
+
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Info !");
+    EXPECT_EQ(boxes[0].lines[0], "Now the game will start !!!!");
+    EXPECT_EQ(boxes[0].lines[1],
+              "Please qualify and save the qualification results with correct name");
+    EXPECT_EQ(boxes[0].line2Colour, screen::black);
+    EXPECT_EQ(boxes[0].lines[2], "Press any key to continue");
+    EXPECT_EQ(boxes[0].lines[3], "");
+    EXPECT_EQ(boxes[1].title, "Info !");
+    EXPECT_EQ(boxes[1].lines[0], "Qualification is over !!!!");
+    EXPECT_EQ(boxes[1].lines[1], "Now you can run the race session");
+    EXPECT_EQ(boxes[1].line2Colour, screen::white);
+    EXPECT_EQ(boxes[1].lines[2], "Press any key to continue");
+    EXPECT_EQ(presenter.prompts(), std::vector<std::string>{std::string(parameterPrompt)});
+
+    EXPECT_EQ(ctx.state.saveFilePath, trackText() + "racesave.bin");
+    EXPECT_EQ(ctx.state.qualResultsPath, trackText() + "03qual.stn");
+    EXPECT_TRUE(fs::exists(track / "03qual.stn"));
+    EXPECT_TRUE(fs::exists(track / "racesave.bin"));
+}
+
+TEST_F(QualifyingSession, PausesTwoSecondsAndRunsTheSimulatorWithGraphicsShutDown) {
+    run("qual:03:indy:42");
+    EXPECT_EQ(clock.pauses, std::vector<int>{2});
+    // Opened by the fixture, closed for the simulator, opened again after it.
+    EXPECT_EQ(presenter.opens(), 2);
+    EXPECT_EQ(presenter.closes(), 1);
+    EXPECT_TRUE(presenter.isOpen());
+    // The simulator ran in the game folder; the folder of the call is current again.
+    EXPECT_EQ(fs::path(logValue("folder: ")), game);
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+    EXPECT_EQ(ctx.state.gamePath, platform::lowerCase(game.string()));
+}
+
+struct MissingFileCase {
+    const char* flags;
+    const char* line1;
+    bool savedGamePath;  // the box names saveFilePath, else qualResultsPath
+};
+
+void PrintTo(const MissingFileCase& c, std::ostream* out) {
+    *out << '"' << c.flags << '"';
+}
+
+class QualifyingWithoutFiles : public QualifyingSession,
+                               public ::testing::WithParamInterface<MissingFileCase> {};
+
+TEST_P(QualifyingWithoutFiles, ShowsOnlyTheFirstMissingFile) {
+    const MissingFileCase& c = GetParam();
+    EXPECT_EQ(run(std::string("qual:03:indy:42") + c.flags), 1);
+    EXPECT_EQ(presenter.pendingKeys(), 0u);
+
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 2u);  // the start box and one error box
+    const ShownScreen& error = boxes[1];
+    EXPECT_EQ(error.title, "Error !!!");
+    EXPECT_EQ(error.lines[0], c.line1);
+    EXPECT_EQ(error.lines[1],
+              c.savedGamePath ? trackText() + "racesave.bin" : trackText() + "03qual.stn");
+    EXPECT_EQ(error.line2Colour, screen::red);
+    EXPECT_EQ(error.lines[2], "I can't start the race");
+    EXPECT_EQ(error.lines[3], "Press any key to continue");
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, QualifyingWithoutFiles,
+    ::testing::Values(
+        MissingFileCase{":nobin:nostn", "Saved qualify results (BIN file) was not found", true},
+        MissingFileCase{":nobin", "Saved qualify results (BIN file) was not found", true},
+        MissingFileCase{":nostn", "Following file (qualify results) was not found:", false}));
+
+struct ArgumentCase {
+    const char* typed;
+    std::vector<std::string> received;
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* out) {
+    *out << '"' << c.typed << '"';
+}
+
+class SimulatorArguments : public QualifyingSession,
+                           public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(SimulatorArguments, AreThePartsOfTheTypedText) {
+    const ArgumentCase& c = GetParam();
+    writeFile(temp / "no-answers", "");
+    const StandardInputFrom noAnswers(temp / "no-answers");
+    run(c.typed);  // the closing box is the success box or, without a session word, an error
+
+    ASSERT_EQ(logValue("arguments: "), std::to_string(c.received.size()));
+    for (std::size_t i = 0; i < c.received.size(); ++i) {
+        EXPECT_EQ(logValue("argument " + std::to_string(i + 1) + ": "), "[" + c.received[i] + "]");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SimulatorArguments,
+    ::testing::Values(
+        ArgumentCase{"", {}}, ArgumentCase{"qual:03:indy:42", {"qual:03:indy:42"}},
+        ArgumentCase{"qual:03:indy:42 two words", {"qual:03:indy:42", "two words"}},
+        ArgumentCase{" qual:03:indy:42", {}}, ArgumentCase{"qual:03:indy:42 ", {"qual:03:indy:42"}},
+        // 80 characters typed: the 79 the input box takes reach the simulator whole.
+        ArgumentCase{
+            "qual:03:indy:42 abcdefghijklmnopqrstuvwxyz abcdefghijklmnopqrstuvwxyz 0123456789",
+            {"qual:03:indy:42",
+             "abcdefghijklmnopqrstuvwxyz abcdefghijklmnopqrstuvwxyz 012345678"}}));
+
+TEST_F(QualifyingSession, SimulatorWithoutArgumentsAsksOnItsTerminal) {
+    writeFile(temp / "answers", "q\n3\nindy\n42\n");
+    const StandardInputFrom answers(temp / "answers");
+    EXPECT_EQ(run(""), 0);
+    EXPECT_EQ(logValue("session: "), "qual:03:indy:42");
+}
+
+TEST_F(QualifyingSession, OptionsArePatchedForTheRunAndPutBackAfterIt) {
+    const std::string before = optionsPattern();
+    run("qual:03:indy:42:scribble");
+
+    const std::vector<unsigned> seen = loggedOptions();
+    ASSERT_EQ(seen.size(), 157u);
+    auto number = [&](std::size_t offset) {
+        return static_cast<std::int32_t>(seen[offset] | seen[offset + 1] << 8 |
+                                         seen[offset + 2] << 16 | seen[offset + 3] << 24);
+    };
+    EXPECT_EQ(number(64), 105);
+    EXPECT_EQ(std::string(seen.begin() + 76, seen.begin() + 83), "wvydh78");
+    EXPECT_EQ(seen[83], 0u);
+    EXPECT_EQ(number(85), 4);
+    EXPECT_EQ(number(137), 0);
+    EXPECT_EQ(number(145), 150);
+    EXPECT_EQ(seen[152], 128u);
+    EXPECT_EQ(number(153), 20);
+    EXPECT_EQ(seen[0], static_cast<unsigned char>(before[0]));
+    EXPECT_EQ(seen[100], static_cast<unsigned char>(before[100]));
+
+    // The simulator overwrote the block and wrote "SIM!" behind it: the block is put back,
+    // what lies behind it stays.
+    const std::string after = readFile(game / "gameopts.cfg");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, 157), before.substr(0, 157));
+    EXPECT_EQ(after.substr(157, 4), "SIM!");
+    EXPECT_EQ(after.substr(161), before.substr(161));
+}
+
+TEST_F(QualifyingSession, WithoutOptionsFileNothingIsCreated) {
+    fs::remove(game / "gameopts.cfg");
+    EXPECT_EQ(run("qual:03:indy:42"), 0);
+    EXPECT_EQ(logValue("options: "), "none");
+    EXPECT_FALSE(fs::exists(game / "gameopts.cfg"));
+}
+
+TEST_F(QualifyingSession, WithoutSimulatorOnlyTheMissingSavedGameIsReported) {
+    fs::remove(game / "indy.exe");
+    EXPECT_EQ(run("qual:03:indy:42"), 1);
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].lines[0], "Saved qualify results (BIN file) was not found");
+    EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+}
+
+TEST_F(QualifyingSession, SecondSessionAppendsNothingTwice) {
+    ASSERT_EQ(run("qual:03:indy:42"), 0);
+    const korvant::SeasonState first = ctx.state;
+    ASSERT_EQ(run("qual:03:indy:43"), 0);
+    EXPECT_EQ(ctx.state.gamePath, first.gamePath);
+    EXPECT_EQ(ctx.state.saveFilePath, trackText() + "racesave.bin");
+    EXPECT_EQ(ctx.state.qualResultsPath, trackText() + "03qual.stn");
+    EXPECT_EQ(logValue("folder: "), game.string());
+    EXPECT_EQ(logValue("session: "), "qual:03:indy:43");
+}
+
+TEST_F(QualifyingSession, GraphicsThatCannotComeBackStillLeaveOptionsAndFolderBack) {
+    presenter.failOpenWith("no display");
+    presenter.pushKey(' ');
+    typeParameters("qual:03:indy:42:scribble");
+    EXPECT_THROW(simulator::runQualifyingSession(ctx), platform::ProgramExit);
+    EXPECT_EQ(readFile(game / "gameopts.cfg").substr(0, 157), optionsPattern().substr(0, 157));
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+}
+
+class RaceSession : public SessionTest {
+protected:
+    int run(std::string_view parameters) {
+        presenter.pushKey(' ');
+        typeParameters(parameters);
+        presenter.pushKey(' ');
+        return simulator::runRaceSession(ctx);
+    }
+    std::string roster() const { return readFile(carSet / "drivers2.txt"); }
+    fs::path backup() const { return carSet / "drivers2.rnd"; }
+};
+
+TEST_F(RaceSession, WithResultsPutsTheRosterBack) {
+    const std::string original = roster();
+    EXPECT_EQ(run("race:03:indy:42"), 0);
+
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Info !");
+    EXPECT_EQ(boxes[0].lines[0], "Now the game will start !!!!");
+    EXPECT_EQ(boxes[0].lines[1], "Please run the Race and save the race results with correct name");
+    EXPECT_EQ(boxes[0].lines[2],
+              "You may also exit the race and return later to race, but do not save results");
+    EXPECT_EQ(boxes[0].lines[3], "Press any key to continue");
+    EXPECT_EQ(boxes[1].title, "Info !");
+    EXPECT_EQ(boxes[1].lines[0], "Race is over !!!!");
+    EXPECT_EQ(boxes[1].lines[1], "Now you can generate the standings and statistics");
+    EXPECT_EQ(boxes[1].line2Colour, screen::white);
+    EXPECT_EQ(boxes[1].lines[2], "Press any key to continue");
+    EXPECT_EQ(presenter.prompts(), std::vector<std::string>{std::string(parameterPrompt)});
+
+    EXPECT_EQ(ctx.state.raceResultsPath,
+              platform::lowerCase(gameFolderText) + "tracks\\indy\\03race.stn");
+    EXPECT_EQ(roster(), original);
+    EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
+    EXPECT_FALSE(fs::exists(backup()));
+    EXPECT_EQ(clock.pauses, std::vector<int>{2});
+    EXPECT_EQ(presenter.opens(), 2);
+    EXPECT_EQ(presenter.closes(), 1);
+    EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+}
+
+TEST_F(RaceSession, WithoutResultsStaysVariedAndTheRetryDoesNotVaryAgain) {
+    const std::string original = roster();
+    EXPECT_EQ(run("race:03:indy:42:nostn"), 1);
+
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Error !!!");
+    EXPECT_EQ(boxes[1].lines[0], "Following file (Race results) was not found:");
+    EXPECT_EQ(boxes[1].lines[1], ctx.state.raceResultsPath);
+    EXPECT_EQ(boxes[1].line2Colour, screen::red);
+    EXPECT_EQ(boxes[1].lines[2], "I can't generate the standings and statistics");
+    EXPECT_EQ(boxes[1].lines[3], "Press any key to continue");
+
+    const std::string varied = roster();
+    EXPECT_NE(varied, original);
+    EXPECT_EQ(readFile(backup()), original);
+    EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
+
+    clock.now += 1234;  // a later time would draw other percentages
+    EXPECT_EQ(run("race:03:indy:42:nostn"), 1);
+    EXPECT_EQ(roster(), varied);
+    EXPECT_EQ(readFile(backup()), original);
+
+    EXPECT_EQ(run("race:03:indy:42"), 0);
+    EXPECT_EQ(roster(), original);
+    EXPECT_FALSE(fs::exists(backup()));
+    EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
+}
+
+}  // namespace
+}  // namespace simulator_test

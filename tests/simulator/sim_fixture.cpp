@@ -1,0 +1,214 @@
+#include "sim_fixture.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "platform/text.h"
+#include "support/screen_probe.h"
+
+namespace fs = std::filesystem;
+
+namespace simulator_test {
+namespace {
+
+constexpr int boxTop = 200;
+constexpr int boxLineStep = 12;  // text height 8 plus 4
+constexpr int promptRow = 150;
+
+ShownScreen readScreen(const screen::Graphics& g) {
+    using testing_support::findTextRow;
+    ShownScreen shown;
+    shown.title = findTextRow(g, boxTop, screen::blue);
+    if (!shown.title.empty()) {
+        for (std::size_t k = 0; k < shown.lines.size(); ++k) {
+            const int y = boxTop + static_cast<int>(k + 1) * boxLineStep;
+            shown.lines[k] = findTextRow(g, y, screen::black);
+            if (k == 1 && shown.lines[k].empty()) {
+                for (int colour : {screen::red, screen::white}) {
+                    if (!findTextRow(g, y, colour).empty()) {
+                        shown.lines[k] = findTextRow(g, y, colour);
+                        shown.line2Colour = colour;
+                        break;
+                    }
+                }
+            } else if (k == 1) {
+                shown.line2Colour = screen::black;
+            }
+        }
+    }
+    shown.prompt = findTextRow(g, promptRow, screen::yellow);
+    return shown;
+}
+
+}  // namespace
+
+int RecordingPresenter::waitKey(const screen::Pixels& pixels) {
+    if (graphics_ != nullptr) {
+        shown_.push_back(readScreen(*graphics_));
+    }
+    return HeadlessPresenter::waitKey(pixels);
+}
+
+std::vector<ShownScreen> RecordingPresenter::boxes() const {
+    std::vector<ShownScreen> boxes;
+    for (const ShownScreen& shown : shown_) {
+        if (!shown.title.empty()) {
+            boxes.push_back(shown);
+        }
+    }
+    return boxes;
+}
+
+std::vector<std::string> RecordingPresenter::prompts() const {
+    std::vector<std::string> prompts;
+    std::string previous;
+    for (const ShownScreen& shown : shown_) {
+        if (!shown.prompt.empty() && shown.prompt != previous) {
+            prompts.push_back(shown.prompt);
+        }
+        previous = shown.prompt;
+    }
+    return prompts;
+}
+
+std::string driverLine(int car, const std::array<int, 8>& ratings, std::string_view nameField) {
+    char text[16];
+    std::string line(7, ' ');
+    std::snprintf(text, sizeof text, "%-9d", car);
+    line += text;
+    for (int rating : ratings) {
+        std::snprintf(text, sizeof text, "%3d ", rating);
+        line += text;
+    }
+    std::string name(nameField);
+    name.resize(30, ' ');
+    return line + name + " 1 Lola T93 Ford";
+}
+
+std::string rosterText(const std::vector<std::string>& driverLines) {
+    std::string text;
+    for (int i = 1; i <= 9; ++i) {
+        text += "Header line " + std::to_string(i) + " of the roster 100 200 300\r\n";
+    }
+    for (const std::string& line : driverLines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+std::string standardRoster() {
+    return rosterText({
+        driverLine(2, {100, 87, 15, 999, 100, 87, 5, 250}, "Ann_Player"),
+        driverLine(3, {900, 850, 800, 750, 700, 650, 600, 550}, "Al_Unser_Jr"),
+        driverLine(4, {500, 510, 520, 530, 540, 550, 560, 570}, "Emerson_Fittipaldi"),
+        driverLine(5, {999, 999, 999, 999, 999, 999, 999, 999}, "Michael_Andretti"),
+        driverLine(6, {300, 310, 320, 330, 340, 350, 360, 370}, "Bobby_Rahal"),
+    });
+}
+
+std::string optionsPattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    }
+    return bytes;
+}
+
+SessionTest::SessionTest()
+    : game(temp / "Game"),
+      carSet(game / "cars" / "wvydh78"),
+      track(game / "tracks" / "indy"),
+      own(temp / "Own"),
+      gameFolderText(game.string() + "/") {}
+
+void SessionTest::SetUp() {
+    using testing_support::writeFile;
+    writeFile(carSet / "wvydh78.dat", "archive");
+    writeFile(carSet / "drivers2.txt", standardRoster());
+    testing_support::makeReadOnly(carSet / "drivers2.txt");
+    writeFile(track / "indy.dat", "track");
+    writeFile(game / "gameopts.cfg", optionsPattern());
+    fs::copy_file(STANDIN_SIM_PATH, game / "indy.exe");
+    fs::create_directories(own);
+    fs::current_path(own);
+
+    graphics.start();
+    presenter.watch(&graphics);
+
+    korvant::SeasonState& s = ctx.state;
+    const std::string folder = platform::lowerCase(gameFolderText);
+    s.raceNumber = 3;
+    s.raceTag = "03";
+    s.ownFolder = own.string();
+    s.savedFolder = platform::lowerCase(s.ownFolder);
+    s.gamePath = folder + "tracks\\indy\\indy.dat";
+    s.gameExeName = "indy.exe";
+    s.carSetFolder = folder + "cars\\wvydh78\\";
+    s.rosterPath = s.carSetFolder + "drivers2.txt";
+    s.saveFilePath = folder + "tracks\\indy\\";
+    s.qualResultsPath = s.saveFilePath;
+    s.raceResultsPath = s.saveFilePath;
+    s.race.eventName = "Indy 500";
+    s.race.trackName = "indy";
+    s.race.carCount = 4;
+    s.race.aiStrength = 95;
+    s.race.realStrength = 105;
+    s.race.raceTypeA = 150;
+    s.race.raceTypeB = 20;
+    s.race.direction = 128;
+}
+
+void SessionTest::typeParameters(std::string_view text) {
+    presenter.pushKeys(text);
+    presenter.pushKey('\r');
+}
+
+std::string SessionTest::simulatorLog() const {
+    return testing_support::readFile(game / "standin.log");
+}
+
+std::string SessionTest::logValue(std::string_view key) const {
+    std::istringstream log(simulatorLog());
+    std::string line;
+    while (std::getline(log, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind(key, 0) == 0) {
+            return line.substr(key.size());
+        }
+    }
+    return {};
+}
+
+std::vector<unsigned> SessionTest::loggedOptions() const {
+    std::istringstream bytes(logValue("options: "));
+    std::vector<unsigned> block;
+    unsigned byte = 0;
+    while (bytes >> std::hex >> byte) {
+        block.push_back(byte);
+    }
+    return block;
+}
+
+StandardInputFrom::StandardInputFrom(const fs::path& file) {
+    std::fflush(stdin);
+    saved_ = ::dup(STDIN_FILENO);
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::dup2(fd, STDIN_FILENO);
+        ::close(fd);
+    }
+}
+
+StandardInputFrom::~StandardInputFrom() {
+    if (saved_ >= 0) {
+        ::dup2(saved_, STDIN_FILENO);
+        ::close(saved_);
+    }
+}
+
+}  // namespace simulator_test

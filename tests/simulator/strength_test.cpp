@@ -1,0 +1,184 @@
+#include "simulator/strength.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "sim_fixture.h"
+
+namespace fs = std::filesystem;
+using testing_support::isReadOnly;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace simulator_test {
+namespace {
+
+struct RatingCase {
+    int value;
+    int percentage;
+    int raised;   // ratings 1 to 4, 7 and 8
+    int lowered;  // ratings 5 and 6
+};
+
+void PrintTo(const RatingCase& c, std::ostream* out) {
+    *out << c.value << " at " << c.percentage << "%";
+}
+
+class VaryRating : public ::testing::TestWithParam<RatingCase> {};
+
+TEST_P(VaryRating, RaisesOrLowersByTheTruncatedPercentage) {
+    const RatingCase& c = GetParam();
+    for (std::size_t index = 0; index < 8; ++index) {
+        const bool lowered = index == 4 || index == 5;
+        EXPECT_EQ(simulator::varyRating(c.value, index, c.percentage),
+                  lowered ? c.lowered : c.raised)
+            << "rating " << index + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VaryRating,
+                         ::testing::Values(RatingCase{100, 4, 104, 96}, RatingCase{87, -3, 85, 89},
+                                           RatingCase{19, 5, 19, 19}, RatingCase{19, -5, 19, 19},
+                                           RatingCase{999, 5, 999, 950},
+                                           RatingCase{999, -5, 950, 999}, RatingCase{7, 5, 7, 7},
+                                           RatingCase{0, 5, 0, 0}, RatingCase{500, 0, 500, 500}));
+
+TEST(VaryRatingLine, RewritesOnlyTheRatingFields) {
+    std::string line = driverLine(12, {100, 87, 5, 999, 100, 87, 19, 250}, "Ann_Player") + "\n";
+    const std::string before = line;
+    simulator::varyRatingLine(line, 4);
+    std::string expected = before;
+    expected.replace(16, 32, "104  90   5 999  96  84  19 260 ");
+    EXPECT_EQ(line, expected);
+}
+
+TEST(VaryRatingLine, ShortLinesAreNeverWrittenPastTheirEnd) {
+    struct Case {
+        std::string line;
+        std::string varied;
+    };
+    const std::string head(16, '.');
+    const std::vector<Case> cases = {
+        {"\n", "\n"},
+        {"", ""},
+        {head + "100\n", head + "105\n"},
+        {head + "10", head + "10"},  // a field cut by the end stays
+        {head + "100 200 300 40\n", head + "105 210 315 40\n"},
+        {head + "100 200 300 400 500 600\n", head + "105 210 315 420 475 570\n"},
+        {head + "100 200 300", head + "105 210 315"},  // last line without a line end
+    };
+    for (const Case& c : cases) {
+        std::string line = c.line;
+        simulator::varyRatingLine(line, 5);
+        EXPECT_EQ(line, c.varied) << '"' << c.line << '"';
+    }
+}
+
+TEST(VaryRatingLine, BlankFieldIsReadWithinItsThreeCharacters) {
+    std::string line = std::string(16, ' ') + "    200\n";
+    simulator::varyRatingLine(line, 5);
+    EXPECT_EQ(line, std::string(16, ' ') + "  0 210\n");
+}
+
+TEST(RatingRandom, FollowsTheClassicRandRecurrence) {
+    simulator::RatingRandom random(1);
+    EXPECT_EQ(random.next(), 16838);
+    EXPECT_EQ(random.next(), 5758);
+    EXPECT_EQ(random.next(), 10113);
+}
+
+TEST(PercentageFromDraw, SpansMinusFiveToFive) {
+    EXPECT_EQ(simulator::percentageFromDraw(0), -5);
+    EXPECT_EQ(simulator::percentageFromDraw(2978), -5);
+    EXPECT_EQ(simulator::percentageFromDraw(2979), -4);
+    EXPECT_EQ(simulator::percentageFromDraw(16384), 0);
+    EXPECT_EQ(simulator::percentageFromDraw(32767), 5);
+}
+
+TEST(RosterBackupPath, ReplacesTheExtension) {
+    EXPECT_EQ(simulator::rosterBackupPath("c:\\ic2\\cars\\wvydh78\\drivers2.txt"),
+              "c:\\ic2\\cars\\wvydh78\\drivers2.rnd");
+    EXPECT_EQ(simulator::rosterBackupPath("/games/ic2.x/roster"), "/games/ic2.x/roster.rnd");
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start + 1));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+class StrengthVariation : public SessionTest {
+protected:
+    std::string roster() const { return readFile(carSet / "drivers2.txt"); }
+    fs::path backup() const { return carSet / "drivers2.rnd"; }
+};
+
+TEST_F(StrengthVariation, VariesEveryDriverLineWithOneDrawEachAndKeepsTheBackup) {
+    const std::string original = roster();
+    simulator::varyDriverStrengths(ctx);
+
+    EXPECT_EQ(readFile(backup()), original);
+    EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
+    const std::vector<std::string> before = linesOf(original);
+    const std::vector<std::string> after = linesOf(roster());
+    ASSERT_EQ(after.size(), before.size());
+    simulator::RatingRandom random(static_cast<std::uint32_t>(clock.now));
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        std::string expected = before[i];
+        if (i >= 9) {  // the player's line 10 and every computer driver
+            std::string line = expected.substr(0, expected.size() - 2) + "\n";
+            simulator::varyRatingLine(line, simulator::percentageFromDraw(random.next()));
+            expected = line.substr(0, line.size() - 1) + "\r\n";
+        }
+        EXPECT_EQ(after[i], expected) << "line " << i + 1;
+    }
+}
+
+TEST_F(StrengthVariation, WithABackupPresentNothingChanges) {
+    writeFile(backup(), "the true ratings\r\n");
+    const std::string varied = roster();
+    simulator::varyDriverStrengths(ctx);
+    EXPECT_EQ(roster(), varied);
+    EXPECT_EQ(readFile(backup()), "the true ratings\r\n");
+}
+
+TEST_F(StrengthVariation, VaryThenRestoreGivesTheRosterBackReadOnly) {
+    const std::string original = roster();
+    simulator::varyDriverStrengths(ctx);
+    ASSERT_NE(roster(), original);
+    simulator::restoreDriverStrengths(ctx);
+    EXPECT_EQ(roster(), original);
+    EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
+    EXPECT_FALSE(fs::exists(backup()));
+}
+
+TEST_F(StrengthVariation, RestoreWithoutBackupLeavesTheRosterAndSaysSo) {
+    const std::string original = roster();
+    presenter.pushKey(' ');
+    simulator::restoreDriverStrengths(ctx);
+    EXPECT_EQ(roster(), original);
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Error !!!");
+    EXPECT_EQ(boxes[0].lines[0], "Following file (roster backup) was not found:");
+    EXPECT_EQ(boxes[0].lines[1], simulator::rosterBackupPath(ctx.state.rosterPath));
+}
+
+TEST_F(StrengthVariation, RosterThatCannotBeMovedIsLeftAndReported) {
+    fs::remove(carSet / "drivers2.txt");
+    presenter.pushKey(' ');
+    simulator::varyDriverStrengths(ctx);
+    EXPECT_FALSE(fs::exists(backup()));
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[0], "The drivers' strength could not be varied:");
+}
+
+}  // namespace
+}  // namespace simulator_test

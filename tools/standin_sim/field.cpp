@@ -1,0 +1,92 @@
+#include "field.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "simulator/roster_layout.h"
+
+namespace standin {
+namespace {
+
+constexpr std::size_t rosterLineBuffer = 250;
+constexpr int fastestLap = 40000;
+constexpr int msPerRatingPoint = 10;
+constexpr int msPerStrengthPoint = 40;
+constexpr int strengthEffectLimit = 5000;
+constexpr double lapMiles = 2.5;
+
+int meanRating(std::string_view line) {
+    int sum = 0;
+    for (std::size_t position : roster::ratingPositions) {
+        const std::string_view field = position < line.size()
+                                           ? line.substr(position, roster::ratingWidth)
+                                           : std::string_view();
+        sum += std::clamp(static_cast<int>(platform::parseDecimal(field)), 0, roster::ratingMax);
+    }
+    return sum / static_cast<int>(roster::ratingPositions.size());
+}
+
+}  // namespace
+
+int Random::next() {
+    next_ = next_ * 1103515245u + 12345u;
+    return static_cast<int>((next_ / 65536u) % 32768u);
+}
+
+std::optional<std::vector<std::uint8_t>> readOptionsBlock() {
+    platform::File file =
+        platform::File::open(optionsFile, platform::OpenKind::Read, platform::FileMode::Binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> block(optionsBlockSize);
+    block.resize(file.read(block.data(), block.size()));
+    return block;
+}
+
+std::int32_t optionsNumber(const std::vector<std::uint8_t>& block, std::size_t offset,
+                           std::int32_t fallback) {
+    if (block.size() < offset + 4) {
+        return fallback;
+    }
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        bits |= static_cast<std::uint32_t>(block[offset + i]) << (8 * i);
+    }
+    return static_cast<std::int32_t>(bits);
+}
+
+std::vector<Driver> loadField(int carCount) {
+    std::vector<Driver> field;
+    platform::File file =
+        platform::File::open(rosterFile, platform::OpenKind::Read, platform::FileMode::Text);
+    std::string line;
+    for (int number = 1; file.readLine(line, rosterLineBuffer); ++number) {
+        if (number < roster::playerLineNumber) {
+            continue;
+        }
+        field.push_back({roster::driverName(line), roster::carNumber(line), meanRating(line)});
+        if (carCount >= 1 && static_cast<int>(field.size()) >= carCount) {
+            break;
+        }
+    }
+    return field;
+}
+
+int baseLapTime(const Driver& driver, bool computerDriver, int strength) {
+    int time = fastestLap + (roster::ratingMax - driver.rating) * msPerRatingPoint;
+    if (computerDriver) {
+        const long effect = (static_cast<long>(strength) - 100) * msPerStrengthPoint;
+        time -=
+            static_cast<int>(std::clamp<long>(effect, -strengthEffectLimit, strengthEffectLimit));
+    }
+    return time;
+}
+
+double lapSpeed(int lapTimeMs) {
+    return lapMiles * 3600.0 * 1000.0 / lapTimeMs;
+}
+
+}  // namespace standin
