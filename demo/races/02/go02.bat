@@ -1,0 +1,1 @@
+echo Car set wvydh78 prepared for race 02: Gold Coast IndyCar at surfers

@@ -1,0 +1,1 @@
+echo Car set wvydh78 prepared for race 03: Phoenix 200 at phoenix

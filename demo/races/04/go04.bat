@@ -1,0 +1,1 @@
+echo Car set wvydh78 prepared for race 04: Long Beach GP at longbch

@@ -1,0 +1,30 @@
+#include "season/fatal_error.h"
+
+#include "platform/program_exit.h"
+#include "screen/graphics.h"
+#include "screen/panels.h"
+
+namespace korvant {
+
+void showClosingBox(Context& ctx, std::string_view title, int colour, std::string_view line1,
+                    std::string_view line2, std::string_view line3,
+                    std::optional<std::string_view> line4) {
+    try {
+        screen::showMessageBox(ctx.gfx, title, colour, line1, line2, line3, line4);
+    } catch (const screen::CloseRequested&) {
+        // The window was closed at the box: the program ends as after any key.
+    }
+}
+
+void endWithFailure() {
+    throw platform::ProgramExit{1};
+}
+
+void failWithBox(Context& ctx, std::string_view title, int colour, std::string_view line1,
+                 std::string_view line2, std::string_view line3,
+                 std::optional<std::string_view> line4) {
+    showClosingBox(ctx, title, colour, line1, line2, line3, line4);
+    endWithFailure();
+}
+
+}  // namespace korvant

@@ -1,0 +1,26 @@
+#pragma once
+// Ending korvant after an error the user must repair: the message box, then the unwinding to
+// the entry, which shuts graphics down, closes the files and returns exit status 1.
+#include <optional>
+#include <string_view>
+
+#include "season/state.h"
+
+namespace korvant {
+
+// Shows a message box whose only answer is leaving the program. Closing the window counts as
+// that answer, so the caller's clean-up after the box runs in either case.
+void showClosingBox(Context& ctx, std::string_view title, int colour, std::string_view line1,
+                    std::string_view line2, std::string_view line3,
+                    std::optional<std::string_view> line4 = std::nullopt);
+
+// Unwinds to the entry with exit status 1.
+[[noreturn]] void endWithFailure();
+
+// The two together: the box, then exit status 1.
+[[noreturn]] void failWithBox(Context& ctx, std::string_view title, int colour,
+                              std::string_view line1, std::string_view line2,
+                              std::string_view line3,
+                              std::optional<std::string_view> line4 = std::nullopt);
+
+}  // namespace korvant

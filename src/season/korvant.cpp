@@ -1,0 +1,72 @@
+#include "season/korvant.h"
+
+#include <cstdio>
+
+#include "platform/folders.h"
+#include "platform/program_exit.h"
+#include "screen/menu_screen.h"
+#include "screen/panels.h"
+#include "season/calendar.h"
+#include "season/race_menu.h"
+#include "season/state.h"
+#include "season/state_file.h"
+#include "simulator/roster.h"
+
+namespace korvant {
+
+namespace {
+
+constexpr const char* farewell = "\n\nBye for now ! See you soon !\n";
+
+// Everything before the menu takes keys; a failure unwinds with its exit status.
+void startUp(Context& ctx) {
+    SeasonState& s = ctx.state;
+    ctx.gfx.start();
+    rememberOwnFolder(ctx);
+    screen::drawBanner(ctx.gfx);
+    loadOrCreateStateFile(ctx);
+    checkInstallation(ctx);
+    platform::restoreFolder(s.savedFolder);
+    readCalendar(ctx);
+    ctx.stateFile.close();
+    if (s.stopRequested) {
+        return;  // the race's real qualifying is missing: straight to the end
+    }
+    s.raceTag = twoDigitRaceNumber(s.raceNumber);
+    screen::drawMenuScreen(ctx.gfx, s);
+    simulator::readPlayerName(ctx);
+}
+
+void closeFilesAndScreen(Context& ctx) {
+    ctx.stateFile.close();
+    if (ctx.gfx.isOpen()) {
+        ctx.gfx.shutdown();
+    }
+}
+
+// The normal end: back to text mode and the farewell line.
+int endNormally(Context& ctx) {
+    closeFilesAndScreen(ctx);
+    std::fputs(farewell, stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+int runKorvant(screen::Presenter& presenter, platform::Clock& clock) {
+    screen::Graphics graphics(presenter);
+    Context ctx(graphics, clock);
+    try {
+        startUp(ctx);
+        runMenuLoop(ctx);
+    } catch (const platform::ProgramExit& exit) {
+        closeFilesAndScreen(ctx);
+        return exit.status;
+    } catch (const screen::CloseRequested&) {
+        // The user closed the window: the program ends as it does on ESC.
+    }
+    return endNormally(ctx);
+}
+
+}  // namespace korvant

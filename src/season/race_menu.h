@@ -1,0 +1,25 @@
+#pragma once
+// The race menu loop: one key at a time until the loop is asked to stop. Enter stands for the
+// selected item's key, the arrows move the selection with wrap-around, ESC ends the program.
+#include "season/state.h"
+
+namespace korvant {
+
+constexpr int qualifyingItem = 0;
+constexpr int raceItem = 1;
+constexpr int scoringItem = 2;
+constexpr int exitItem = 3;
+
+// Selects item k: when it is not selected yet, the old item gets its normal look and k its
+// selected look.
+void selectMenuItem(Context& ctx, int item);
+// The same without the test: the old item is redrawn even when it is k.
+void moveToMenuItem(Context& ctx, int item);
+
+// Acts on one key byte read at the menu (reading the second byte of an extended key).
+void handleMenuKey(Context& ctx, int key);
+
+// Reads and handles keys until stopRequested is set.
+void runMenuLoop(Context& ctx);
+
+}  // namespace korvant

@@ -1,0 +1,190 @@
+#include "season/state_file.h"
+
+#include <array>
+
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "screen/graphics.h"
+#include "screen/panels.h"
+#include "season/fatal_error.h"
+
+namespace korvant {
+
+namespace {
+
+constexpr int escKey = 27;
+constexpr int pathPromptY = 50;
+constexpr int pathBufferSize = static_cast<int>(pathLimit) + 1;
+constexpr std::string_view pathPrompt =
+    "Please input full path to your Indycar 2 including the filename";
+constexpr std::string_view carSetSubfolder = "cars\\wvydh78\\";
+constexpr std::string_view carSetArchive = "wvydh78.dat";
+constexpr std::string_view rosterFile = "drivers2.txt";
+constexpr std::string_view exitOrRetry = "Press any key or press ESCAPE to exit";
+constexpr std::string_view exitAndCorrect = "Press any key to exit, and correct this error !";
+constexpr std::string_view damagedFile = "'Korvant.ini' file is probably damaged !!!";
+
+std::string_view fileNamePart(std::string_view path) {
+    return path.substr(platform::afterLastBackslash(path));
+}
+
+bool fileNameTooLong(std::string_view path) {
+    return fileNamePart(path).size() > exeNameLimit;
+}
+
+// Shows a box of the path prompt; true when the user leaves with ESC.
+bool refusedPathLeaves(Context& ctx, std::string_view problem, std::string_view path) {
+    return screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, problem, path, exitOrRetry) ==
+           escKey;
+}
+
+// Asks for the simulator's path until it names an existing file whose name fits gameExeName.
+// False when the user leaves with ESC.
+bool askGamePath(Context& ctx, std::string& path) {
+    for (;;) {
+        path.clear();
+        screen::inputLine(ctx.gfx, pathPromptY, pathPrompt, pathBufferSize, path);
+        platform::lowerCaseInPlace(path);
+        if (!platform::exists(path)) {
+            if (refusedPathLeaves(ctx, "The following file was not found in your system", path)) {
+                return false;
+            }
+        } else if (fileNameTooLong(path)) {
+            if (refusedPathLeaves(ctx, "The file name of this path is longer than 25 characters",
+                                  path)) {
+                return false;
+            }
+        } else {
+            return true;
+        }
+    }
+}
+
+// Asks for the path; leaving the prompt (ESC or closing the window) is the same way out.
+bool askGamePathOrLeave(Context& ctx, std::string& path) {
+    try {
+        return askGamePath(ctx, path);
+    } catch (const screen::CloseRequested&) {
+        return false;
+    }
+}
+
+void deleteStateFile(Context& ctx) {
+    ctx.stateFile.close();
+    platform::removeFile(stateFileName);
+}
+
+void writeByte(platform::File& file, std::uint8_t byte) {
+    file.write(&byte, 1);
+}
+
+// First start of a season: race 1 and the typed path.
+void createStateFile(Context& ctx) {
+    ctx.stateFile = platform::File::open(stateFileName, platform::OpenKind::CreateReadWrite,
+                                         platform::FileMode::Binary);
+    writeByte(ctx.stateFile, raceNumberByte(1));
+    std::string& path = ctx.state.gamePath;
+    if (!askGamePathOrLeave(ctx, path)) {
+        deleteStateFile(ctx);
+        endWithFailure();
+    }
+    writeByte(ctx.stateFile, static_cast<std::uint8_t>(path.size()));
+    ctx.stateFile.write(path);
+}
+
+[[noreturn]] void failDamaged(Context& ctx, std::string_view reason) {
+    failWithBox(ctx, "Error !!!", screen::black, damagedFile, reason, exitAndCorrect);
+}
+
+// A later start: race number and path from the existing file.
+void readStateFile(Context& ctx) {
+    ctx.stateFile = platform::File::open(stateFileName, platform::OpenKind::ReadWrite,
+                                         platform::FileMode::Binary);
+    if (ctx.stateFile.length() <= 2) {
+        showClosingBox(ctx, "Error !!!", screen::black, damagedFile,
+                       "The size of this file is illegal !", exitAndCorrect);
+        deleteStateFile(ctx);
+        endWithFailure();
+    }
+    std::array<std::uint8_t, 2> head{};
+    ctx.stateFile.read(head.data(), head.size());
+    ctx.state.raceNumber = raceNumberFromByte(head[0]);
+    const std::size_t length = head[1];
+    if (length > pathLimit) {
+        failDamaged(ctx, "The path stored in this file is longer than 79 characters !");
+    }
+    std::string path(length, '\0');
+    path.resize(ctx.stateFile.read(path.data(), length));
+    if (const std::size_t nul = path.find('\0'); nul != std::string::npos) {
+        path.resize(nul);  // the path is a terminated text
+    }
+    if (fileNameTooLong(path)) {
+        failDamaged(ctx, "The file name in the stored path is longer than 25 characters !");
+    }
+    ctx.state.gamePath = path;
+}
+
+}  // namespace
+
+std::uint8_t raceNumberByte(std::uint8_t raceNumber) {
+    return static_cast<std::uint8_t>(raceNumber + raceNumberBias);
+}
+
+std::uint8_t raceNumberFromByte(std::uint8_t byte) {
+    return static_cast<std::uint8_t>(byte - raceNumberBias);
+}
+
+std::string gameFolderOf(std::string_view gamePath) {
+    std::string folder(gamePath.substr(0, platform::afterLastBackslash(gamePath)));
+    for (char& c : folder) {
+        if (platform::isSeparator(c)) {
+            c = '\\';
+        }
+    }
+    return folder;
+}
+
+void rememberOwnFolder(Context& ctx) {
+    ctx.state.ownFolder = platform::currentFolder();
+    platform::rememberFolder(ctx.state.savedFolder);
+}
+
+void loadOrCreateStateFile(Context& ctx) {
+    if (platform::exists(stateFileName)) {
+        readStateFile(ctx);
+    } else {
+        createStateFile(ctx);
+    }
+    platform::lowerCaseInPlace(ctx.state.gamePath);
+}
+
+void checkInstallation(Context& ctx) {
+    SeasonState& s = ctx.state;
+    s.gameExeName = std::string(fileNamePart(s.gamePath));
+    s.carSetFolder = gameFolderOf(s.gamePath) + std::string(carSetSubfolder);
+    if (!platform::exists(s.carSetFolder + std::string(carSetArchive))) {
+        failWithBox(ctx, "Error !!!", screen::red,
+                    "You must use WVYDH78 carset (by Tamsworth) for Indycar 2 !!!",
+                    "I can't find 'fedex.dat' file !", exitAndCorrect);
+    }
+    s.rosterPath = s.carSetFolder + std::string(rosterFile);
+    if (!platform::exists(s.rosterPath)) {
+        failWithBox(ctx, "Error !!!", screen::black,
+                    "I'cant find 'drivers2.txt' file in the 'wvydh78' carset directory !",
+                    "Please check your carset directory !", "Press any key to exit");
+    }
+}
+
+bool writeRaceNumber(Context& ctx) {
+    const std::string& own = ctx.state.ownFolder;
+    const std::string path =
+        own.empty() ? std::string(stateFileName) : own + "\\" + std::string(stateFileName);
+    ctx.stateFile =
+        platform::File::open(path, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
+    const std::uint8_t byte = raceNumberByte(ctx.state.raceNumber);
+    return ctx.stateFile.seek(0) && ctx.stateFile.write(&byte, 1);
+}
+
+}  // namespace korvant

@@ -1,0 +1,43 @@
+#pragma once
+// The season state file korvant.ini in the program's own folder, and the installation checks
+// that follow from the simulator path stored in it.
+//
+// korvant.ini is binary: byte 0 is (race number + 80) modulo 256, byte 1 the length n of the
+// simulator's executable path, then the n bytes of the path, lower case, unterminated.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "season/state.h"
+
+namespace korvant {
+
+constexpr std::string_view stateFileName = "korvant.ini";
+constexpr int raceNumberBias = 80;
+
+// Byte 0 of the state file for a race number, and the race number it stands for.
+std::uint8_t raceNumberByte(std::uint8_t raceNumber);
+std::uint8_t raceNumberFromByte(std::uint8_t byte);
+
+// The folder of a simulator path: the text up to and including its last separator, each
+// separator written as a backslash ("c:\indycar\" for c:\indycar\indy.exe).
+std::string gameFolderOf(std::string_view gamePath);
+
+// ownFolder = the working folder as the host reports it; savedFolder = the same, lower-cased.
+void rememberOwnFolder(Context& ctx);
+
+// Reads korvant.ini, or creates it and asks for the simulator's path when there is none.
+// Leaves ctx.stateFile open and sets raceNumber and gamePath (lower case). Ends the program
+// after its message box when the file is damaged or the user leaves the path prompt.
+void loadOrCreateStateFile(Context& ctx);
+
+// Sets gameExeName, carSetFolder and rosterPath from gamePath and checks that the car set's
+// archive and roster exist; ends the program after its message box when one is missing.
+void checkInstallation(Context& ctx);
+
+// Writes byte 0 for the current raceNumber into the existing korvant.ini of the own folder;
+// the path stays. The file is left open in ctx.stateFile for the end step. False when the
+// file cannot be opened or written.
+bool writeRaceNumber(Context& ctx);
+
+}  // namespace korvant

@@ -1,0 +1,119 @@
+// The race menu loop: Enter, the arrows with wrap-around, ESC and the selected panel on the
+// screen, through whole in-process runs.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+
+#include "season_folder.h"
+
+namespace season_test {
+namespace {
+
+constexpr std::string_view farewell = "\n\nBye for now ! See you soon !\n";
+constexpr std::array<int, 4> panelY = {125, 215, 305, 390};
+
+// The item whose panel is light cyan on a screen; -1 unless exactly one is.
+int highlightedItem(const screen::Pixels& pixels) {
+    const ScreenCopy screen(pixels);
+    int found = -1;
+    for (int item = 0; item < 4; ++item) {
+        const int colour = screen.pixel(21, panelY[item] + 6);
+        if (colour == screen::lightCyan) {
+            if (found != -1) {
+                return -1;
+            }
+            found = item;
+        } else if (colour != screen::lightGrey) {
+            return -1;
+        }
+    }
+    return found;
+}
+
+class MenuRun : public testing::Test {
+protected:
+    MenuRun() { folder.prepareRaceOne(); }
+
+    // Runs with the keys; the run must end by itself with the farewell line.
+    void runWith(std::string_view keys) {
+        folder.presenter.pushKeys(keys);
+        const RunResult result = folder.run();
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, farewell);
+        EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
+    }
+
+    // The selected item seen when key number `index` was awaited.
+    int selectedAtKey(std::size_t index) const {
+        const auto& screens = folder.presenter.screens;
+        return index < screens.size() ? highlightedItem(screens[index]) : -2;
+    }
+
+    SeasonFolder folder;
+};
+
+TEST_F(MenuRun, StartsOnQualifyingAndEndsOnEscape) {
+    runWith("\x1b");
+    ASSERT_EQ(folder.presenter.screens.size(), 1u);
+    EXPECT_EQ(selectedAtKey(0), 0);
+}
+
+struct ArrowCase {
+    std::string label;
+    std::string keys;  // arrows only; ESC follows
+    int selected;      // seen at the ESC key
+};
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ArrowTest : public MenuRun, public testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ArrowTest, MovesWithWrapAround) {
+    runWith(GetParam().keys + "\x1b");
+    EXPECT_EQ(selectedAtKey(folder.presenter.screens.size() - 1), GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrows, ArrowTest,
+    testing::Values(ArrowCase{"UpFromFirstWrapsToExit", std::string("\0H", 2), 3},
+                    ArrowCase{"Down", std::string("\0P", 2), 1},
+                    ArrowCase{"DownThreeTimes", std::string("\0P\0P\0P", 6), 3},
+                    ArrowCase{"DownFromExitWrapsToFirst", std::string("\0H\0P", 4), 0},
+                    ArrowCase{"UpTwice", std::string("\0H\0H", 4), 2},
+                    // Other extended keys and plain keys change nothing.
+                    ArrowCase{"OtherExtendedKey", std::string("\0P\0K", 4), 1},
+                    ArrowCase{"PlainKeys", std::string("\0Px9 ", 5), 1}),
+    [](const testing::TestParamInfo<ArrowCase>& info) { return info.param.label; });
+
+TEST_F(MenuRun, EachArrowRedrawsOnlyTheOldAndNewItem) {
+    runWith(std::string("\0P\0P\0H\x1b", 7));
+    // Keys awaited: 0 prefix, P, 0 prefix, P, 0 prefix, H, ESC.
+    EXPECT_EQ(selectedAtKey(0), 0);
+    EXPECT_EQ(selectedAtKey(2), 1);
+    EXPECT_EQ(selectedAtKey(4), 2);
+    EXPECT_EQ(selectedAtKey(6), 1);
+}
+
+TEST_F(MenuRun, EnterOnExitItemEndsAsEscapeDoes) {
+    runWith(std::string("\0H\r", 3));
+    EXPECT_EQ(folder.presenter.screens.size(), 3u);
+}
+
+// Enter on items 0 to 2 stands for their keys, which run no session yet: the menu stays.
+TEST_F(MenuRun, EnterOnSessionItemsKeepsTheMenu) {
+    runWith(std::string("\r1\0P\r2\0P\r3\x1b", 11));
+    EXPECT_EQ(folder.presenter.screens.size(), 11u);
+    EXPECT_EQ(selectedAtKey(10), 2);
+}
+
+TEST_F(MenuRun, ClosingTheWindowEndsWithFarewell) {
+    folder.presenter.closeAtKey(2);
+    runWith(std::string("\0P", 2));
+    EXPECT_EQ(selectedAtKey(2), 1);
+}
+
+}  // namespace
+}  // namespace season_test

@@ -1,0 +1,173 @@
+#include "season_folder.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "season/korvant.h"
+#include "support/screen_probe.h"
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace season_test {
+
+namespace {
+
+// Rows of the message box lines in the default font.
+constexpr int boxLineY1 = 212;
+constexpr int boxLineY2 = 224;
+constexpr int boxLineY3 = 236;
+constexpr int boxLineY4 = 248;
+
+std::string rosterText() {
+    std::string text;
+    for (int i = 1; i <= 9; ++i) {
+        text += "; header line " + std::to_string(i) + "\r\n";
+    }
+    text += "       1  100 100 100 100 100 100 100 100 Ann_Player                    \r\n";
+    text += "       2   90  91  92  93  94  95  96  97 Bob_Computer                  \r\n";
+    return text;
+}
+
+void put(std::string& line, std::size_t column, std::string_view text) {
+    if (line.size() < column + text.size()) {
+        line.resize(column + text.size(), ' ');
+    }
+    line.replace(column, text.size(), text);
+}
+
+}  // namespace
+
+int RecordingPresenter::waitKey(const screen::Pixels& pixels) {
+    screens.push_back(pixels);
+    if (closeAt_ && screens.size() == *closeAt_ + 1) {
+        throw screen::CloseRequested{};
+    }
+    return HeadlessPresenter::waitKey(pixels);
+}
+
+ScreenCopy::ScreenCopy(const screen::Pixels& pixels) : graphics_(presenter_) {
+    graphics_.start();
+    graphics_.putImage(0, 0, screen::Image{screen::screenWidth, screen::screenHeight, pixels});
+}
+
+BoxText readMessageBox(const screen::Pixels& pixels) {
+    const ScreenCopy copy(pixels);
+    const screen::Graphics& g = copy.graphics();
+    using testing_support::findTextRow;
+    BoxText box;
+    box.line1 = findTextRow(g, boxLineY1, screen::black);
+    box.line2 = findTextRow(g, boxLineY2, screen::black) + findTextRow(g, boxLineY2, screen::red);
+    box.line3 = findTextRow(g, boxLineY3, screen::black);
+    box.line4 = findTextRow(g, boxLineY4, screen::black);
+    return box;
+}
+
+std::string raceLine(const RaceLineFields& fields) {
+    std::string line = "  1 ";
+    put(line, 4, fields.event);
+    put(line, 24, " ");
+    std::string track = fields.track;
+    track.resize(10, ' ');
+    put(line, 25, track);
+    put(line, 35, "  ");
+    put(line, 37, fields.numbers);
+    return line;
+}
+
+std::string lineEndingInTrack(std::string_view trackText) {
+    std::string line = "  1 Marlboro 500          ";
+    line.resize(25, ' ');
+    return line + std::string(trackText);
+}
+
+SeasonFolder::SeasonFolder() {
+    installSimulator("sim", "indy.exe");
+}
+
+void SeasonFolder::installSimulator(std::string_view simFolder, std::string_view exeName) {
+    const std::string folder = std::string(simFolder) + "/";
+    writeFile(temp_ / (folder + std::string(exeName)), "stand-in\n");
+    writeFile(temp_ / (folder + "cars/wvydh78/wvydh78.dat"), std::string(64, '\x7f'));
+    writeFile(temp_ / (folder + "cars/wvydh78/drivers2.txt"), rosterText());
+}
+
+std::string SeasonFolder::gamePath() const {
+    return (temp_ / "sim/indy.exe").string();
+}
+
+void SeasonFolder::writeStateFile(std::uint8_t raceByte, std::string_view path) {
+    std::string bytes;
+    bytes += static_cast<char>(raceByte);
+    bytes += static_cast<char>(path.size());
+    bytes += path;
+    writeStateFile(bytes);
+}
+
+void SeasonFolder::writeStateFile(std::string_view bytes) {
+    writeFile(temp_ / "korvant.ini", bytes);
+}
+
+std::string SeasonFolder::stateFileBytes() const {
+    return readFile(temp_ / "korvant.ini");
+}
+
+bool SeasonFolder::hasStateFile() const {
+    return fs::exists(temp_ / "korvant.ini");
+}
+
+void SeasonFolder::writeCalendar(std::string_view countLine,
+                                 const std::vector<std::string>& races) {
+    std::string text = std::string(countLine) + "\r\n";
+    text += " No Event               Track      Cars  AI     Real   Type     Dir\r\n";
+    for (const std::string& race : races) {
+        text += race + "\r\n";
+    }
+    writeCalendarText(text);
+}
+
+void SeasonFolder::writeCalendarText(std::string_view text) {
+    writeFile(temp_ / "korvant.cal", text);
+}
+
+void SeasonFolder::writeQualifyingReference(int raceNumber) {
+    const std::string tag = (raceNumber < 10 ? "0" : "") + std::to_string(raceNumber);
+    writeFile(temp_ / ("races/" + tag + "/" + tag + "qual.txt"),
+              " 1  Bob Computer           234.567\r\n");
+}
+
+void SeasonFolder::addTrack(std::string_view name, std::string_view simFolder) {
+    const std::string folder = std::string(simFolder) + "/tracks/" + std::string(name) + "/";
+    writeFile(temp_ / (folder + std::string(name) + ".dat"), "track\n");
+}
+
+void SeasonFolder::prepareSeason(std::string_view simFolder) {
+    RaceLineFields second;
+    second.event = "Detroit Grand Prix";
+    second.track = "detroit";
+    writeCalendar("2", {raceLine({}), raceLine(second)});
+    addTrack("michigan", simFolder);
+    addTrack("detroit", simFolder);
+    writeQualifyingReference(1);
+}
+
+void SeasonFolder::prepareRaceOne() {
+    writeStateFile(81, gamePath());
+    prepareSeason();
+}
+
+RunResult SeasonFolder::run() {
+    RunResult result;
+    testing::internal::CaptureStdout();
+    try {
+        result.status = korvant::runKorvant(presenter, clock);
+    } catch (const screen::KeyScriptExhausted&) {
+        ADD_FAILURE() << "korvant waited for a key after the script ran out";
+    }
+    result.output = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(presenter.isOpen()) << "graphics were left on";
+    return result;
+}
+
+}  // namespace season_test

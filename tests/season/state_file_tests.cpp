@@ -1,0 +1,315 @@
+// korvant.ini at the first and later starts, its limits, the race number update and the
+// installation checks, through whole in-process runs of korvant.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+
+#include "platform/text.h"
+#include "screen/graphics.h"
+#include "season/state.h"
+#include "season/state_file.h"
+#include "season_folder.h"
+#include "support/temp_folder.h"
+
+namespace season_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+constexpr std::string_view escape = "\x1b";
+constexpr std::string_view farewell = "\n\nBye for now ! See you soon !\n";
+
+std::string stateBytes(std::uint8_t raceByte, std::string_view path) {
+    return std::string(1, static_cast<char>(raceByte)) +
+           std::string(1, static_cast<char>(path.size())) + std::string(path);
+}
+
+struct TypedPathCase {
+    std::string simFolder;  // as on disk, relative to the season folder
+    std::string exeName;    // as on disk
+    bool absolute;          // typed with the season folder in front
+    std::string typed;      // relative part as typed
+};
+
+void PrintTo(const TypedPathCase& c, std::ostream* os) {
+    *os << '"' << c.typed << '"';
+}
+
+class FirstStartTest : public testing::TestWithParam<TypedPathCase> {};
+
+// The file holds 81, the length and the typed path in lower case; the menu comes up.
+TEST_P(FirstStartTest, StoresTypedPathLowerCased) {
+    SeasonFolder folder;
+    const TypedPathCase& c = GetParam();
+    folder.installSimulator(c.simFolder, c.exeName);
+    folder.prepareSeason(c.simFolder);
+    const std::string typed = c.absolute ? folder.root().string() + "/" + c.typed : c.typed;
+    folder.presenter.pushKeys(typed + "\r");
+    folder.presenter.pushKeys(escape);
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, farewell);
+    EXPECT_EQ(folder.stateFileBytes(), stateBytes(81, platform::lowerCase(typed)));
+    EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FirstStartTest,
+    testing::Values(
+        // Upper case typed over a mixed-case installation: found, stored lower case.
+        TypedPathCase{"Games/IC2", "INDY.EXE", true, "Games/IC2/INDY.EXE"},
+        TypedPathCase{"games/ic2", "indy.exe", true, "GAMES/IC2/INDY.EXE"},
+        // Ten characters, relative to the season folder, DOS separators.
+        TypedPathCase{"ic2", "ab.exe", false, "IC2\\AB.EXE"},
+        // A file name of 25 characters fits.
+        TypedPathCase{"sim", "abcdefghijklmnopqrstu.exe", false, "sim/abcdefghijklmnopqrstu.exe"}));
+
+TEST(FirstStartPromptTest, UnknownPathThenEscapeLeavesNoStateFile) {
+    SeasonFolder folder;
+    folder.prepareSeason();
+    folder.presenter.pushKeys("SIM/NOWHERE.EXE\r");
+    folder.presenter.pushKeys(escape);
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_FALSE(folder.hasStateFile());
+    ASSERT_FALSE(folder.presenter.screens.empty());
+    const BoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.line1, "The following file was not found in your system");
+    EXPECT_EQ(box.line2, "sim/nowhere.exe");
+    EXPECT_EQ(box.line3, "Press any key or press ESCAPE to exit");
+}
+
+TEST(FirstStartPromptTest, AnyOtherKeyAsksAgain) {
+    SeasonFolder folder;
+    folder.prepareSeason();
+    folder.presenter.pushKeys("sim/nowhere.exe\r");
+    folder.presenter.pushKeys("n");
+    folder.presenter.pushKeys("sim/indy.exe\r");
+    folder.presenter.pushKeys(escape);
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(folder.stateFileBytes(), stateBytes(81, "sim/indy.exe"));
+}
+
+TEST(FirstStartPromptTest, FileNameOfMoreThan25CharactersIsRefused) {
+    SeasonFolder folder;
+    const std::string name = "abcdefghijklmnopqrstuv.exe";  // 26 characters
+    folder.installSimulator("sim", name);
+    folder.prepareSeason();
+    folder.presenter.pushKeys("sim/" + name + "\r");
+    folder.presenter.pushKeys(escape);
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(folder.hasStateFile());
+    ASSERT_FALSE(folder.presenter.screens.empty());
+    const BoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.line1, "The file name of this path is longer than 25 characters");
+    EXPECT_EQ(box.line2, "sim/" + name);
+}
+
+TEST(FirstStartPromptTest, ClosingTheWindowLeavesNoStateFile) {
+    SeasonFolder folder;
+    folder.prepareSeason();
+    folder.presenter.pushKeys("sim/ind");
+    folder.presenter.closeAtKey(3);
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(folder.hasStateFile());
+}
+
+// A later start reads race number and path: race 2 asks for the reference of race 2.
+TEST(LaterStartTest, ReadsRaceNumberAndPath) {
+    SeasonFolder folder;
+    folder.prepareSeason();
+    folder.writeStateFile(82, "SIM\\INDY.EXE");  // stored upper case is still lower-cased
+    folder.presenter.pushKeys(" ");
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, farewell);
+    ASSERT_EQ(folder.presenter.screens.size(), 1u);
+    const BoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.line2, platform::lowerCase(folder.root().string()) + "\\races\\02\\02qual.txt");
+    EXPECT_EQ(folder.stateFileBytes(), stateBytes(82, "SIM\\INDY.EXE"));
+}
+
+class DamagedStateFileTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(DamagedStateFileTest, IsReportedAndDeleted) {
+    SeasonFolder folder;
+    folder.prepareSeason();
+    folder.writeStateFile(GetParam());
+    folder.presenter.pushKeys(" ");
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(folder.hasStateFile());
+    ASSERT_EQ(folder.presenter.screens.size(), 1u);
+    const BoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.line1, "'Korvant.ini' file is probably damaged !!!");
+    EXPECT_EQ(box.line2, "The size of this file is illegal !");
+    EXPECT_EQ(box.line3, "Press any key to exit, and correct this error !");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DamagedStateFileTest,
+                         testing::Values(std::string(), std::string("Q"), std::string("Q\x0c")));
+
+// Closing the window at the box ends the program as the key would: the file is deleted.
+TEST(DamagedStateFileCloseTest, ClosingTheWindowAtTheBoxStillDeletes) {
+    SeasonFolder folder;
+    folder.prepareSeason();
+    folder.writeStateFile("Q\x0c");
+    folder.presenter.closeAtKey(0);
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_FALSE(folder.hasStateFile());
+}
+
+struct StoredLimitCase {
+    std::string path;
+    std::string line2;
+};
+
+void PrintTo(const StoredLimitCase& c, std::ostream* os) {
+    *os << '"' << c.path << '"';
+}
+
+class StoredLimitTest : public testing::TestWithParam<StoredLimitCase> {};
+
+// A stored path beyond its fields ends the program; the file stays as it was.
+TEST_P(StoredLimitTest, EndsWithErrorAndKeepsFile) {
+    SeasonFolder folder;
+    folder.prepareSeason();
+    const std::string bytes = stateBytes(83, GetParam().path);
+    folder.writeStateFile(bytes);
+    folder.presenter.pushKeys(" ");
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(folder.stateFileBytes(), bytes);
+    ASSERT_EQ(folder.presenter.screens.size(), 1u);
+    const BoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.line1, "'Korvant.ini' file is probably damaged !!!");
+    EXPECT_EQ(box.line2, GetParam().line2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, StoredLimitTest,
+    testing::Values(StoredLimitCase{std::string(74, 'a') + "/x.exe",  // 80 characters
+                                    "The path stored in this file is longer than 79 characters !"},
+                    StoredLimitCase{
+                        "sim/abcdefghijklmnopqrstuv.exe",
+                        "The file name in the stored path is longer than 25 characters !"}));
+
+TEST(InstallationTest, MissingCarSetArchive) {
+    SeasonFolder folder;
+    folder.prepareRaceOne();
+    fs::remove(folder / "sim/cars/wvydh78/wvydh78.dat");
+    folder.presenter.pushKeys(" ");
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(folder.hasStateFile());
+    ASSERT_EQ(folder.presenter.screens.size(), 1u);
+    const BoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.line1, "You must use WVYDH78 carset (by Tamsworth) for Indycar 2 !!!");
+    EXPECT_EQ(box.line2, "I can't find 'fedex.dat' file !");
+    EXPECT_EQ(box.line3, "Press any key to exit, and correct this error !");
+}
+
+TEST(InstallationTest, MissingRoster) {
+    SeasonFolder folder;
+    folder.prepareRaceOne();
+    fs::remove(folder / "sim/cars/wvydh78/drivers2.txt");
+    folder.presenter.pushKeys(" ");
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 1);
+    ASSERT_EQ(folder.presenter.screens.size(), 1u);
+    const BoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.line1, "I'cant find 'drivers2.txt' file in the 'wvydh78' carset directory !");
+    EXPECT_EQ(box.line2, "Please check your carset directory !");
+    EXPECT_EQ(box.line3, "Press any key to exit");
+}
+
+// Operations on a context of their own, without a run.
+class StateContextTest : public testing::Test {
+protected:
+    StateContextTest() : graphics(folder.presenter), ctx(graphics, folder.clock) {
+        ctx.state.ownFolder = folder.root().string();
+    }
+
+    SeasonFolder folder;
+    screen::Graphics graphics;
+    korvant::Context ctx;
+};
+
+TEST_F(StateContextTest, DerivesCarSetPaths) {
+    ctx.state.gamePath = "indycar/indy.exe";
+    writeFile(folder / "indycar/cars/wvydh78/wvydh78.dat", "x");
+    writeFile(folder / "indycar/cars/wvydh78/drivers2.txt", "x");
+
+    korvant::checkInstallation(ctx);
+
+    EXPECT_EQ(ctx.state.gameExeName, "indy.exe");
+    EXPECT_EQ(ctx.state.carSetFolder, "indycar\\cars\\wvydh78\\");
+    EXPECT_EQ(ctx.state.rosterPath, "indycar\\cars\\wvydh78\\drivers2.txt");
+}
+
+TEST_F(StateContextTest, RaceNumberUpdateWritesOnlyByteZero) {
+    const std::string path = "c:\\indycar\\indy.exe";
+    folder.writeStateFile(83, path);
+    ctx.state.raceNumber = 4;  // the third race has been scored
+
+    EXPECT_TRUE(korvant::writeRaceNumber(ctx));
+    ctx.stateFile.close();
+
+    EXPECT_EQ(folder.stateFileBytes(), stateBytes(84, path));
+}
+
+TEST_F(StateContextTest, RaceNumberUpdateFailsWithoutStateFile) {
+    ctx.state.raceNumber = 2;
+    EXPECT_FALSE(korvant::writeRaceNumber(ctx));
+    EXPECT_FALSE(folder.hasStateFile());
+}
+
+TEST(StateFileTest, RaceNumberByteWrapsModulo256) {
+    EXPECT_EQ(korvant::raceNumberByte(1), 81);
+    EXPECT_EQ(korvant::raceNumberByte(180), 4);
+    EXPECT_EQ(korvant::raceNumberFromByte(81), 1);
+    EXPECT_EQ(korvant::raceNumberFromByte(79), 255);
+    EXPECT_EQ(korvant::raceNumberFromByte(0), 176);
+}
+
+TEST(StateFileTest, GameFolderUpToLastSeparator) {
+    EXPECT_EQ(korvant::gameFolderOf("c:\\indycar\\indy.exe"), "c:\\indycar\\");
+    EXPECT_EQ(korvant::gameFolderOf("/home/ann/ic2/indy.exe"), "\\home\\ann\\ic2\\");
+    EXPECT_EQ(korvant::gameFolderOf("c:\\games/ic2\\indy.exe"), "c:\\games\\ic2\\");
+    EXPECT_EQ(korvant::gameFolderOf("indy.exe"), "");
+}
+
+}  // namespace
+}  // namespace season_test
