@@ -11,6 +11,7 @@
 #include "season/state.h"
 #include "season/state_file.h"
 #include "simulator/roster.h"
+#include "simulator/sessions.h"
 
 namespace korvant {
 
@@ -34,6 +35,7 @@ void startUp(Context& ctx) {
     }
     s.raceTag = twoDigitRaceNumber(s.raceNumber);
     screen::drawMenuScreen(ctx.gfx, s);
+    simulator::refreshCarSet(ctx);
     simulator::readPlayerName(ctx);
 }
 

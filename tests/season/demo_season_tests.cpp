@@ -45,14 +45,14 @@ TEST(DemoSeasonTest, EveryRaceReachesTheMenu) {
         const std::string reference = "races/" + tag + "/" + tag + "qual.txt";
         writeFile(folder / reference, readFile(demoDir / reference));
         folder.writeStateFile(static_cast<std::uint8_t>(80 + race), folder.gamePath());
-        folder.presenter.pushKeys("\x1b");
+        folder.presenter.pushKeys("n\x1b");  // no car-set refresh, then leave
 
         const RunResult result = folder.run();
 
         EXPECT_EQ(result.status, 0);
-        // The only key was taken by the menu: no box came before it.
-        ASSERT_EQ(folder.presenter.screens.size(), 1u);
-        const ScreenCopy screen(folder.presenter.screens.front());
+        // The refresh question, then the menu: no other box came before it.
+        ASSERT_EQ(folder.presenter.screens.size(), 2u);
+        const ScreenCopy screen(folder.presenter.screens.back());
         EXPECT_EQ(screen.pixel(21, 131), screen::lightCyan);
     }
 }

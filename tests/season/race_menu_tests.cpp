@@ -35,8 +35,10 @@ class MenuRun : public testing::Test {
 protected:
     MenuRun() { folder.prepareRaceOne(); }
 
-    // Runs with the keys; the run must end by itself with the farewell line.
+    // Answers no to the car-set refresh question, then runs with the menu keys; the run must
+    // end by itself with the farewell line.
     void runWith(std::string_view keys) {
+        folder.presenter.pushKeys("n");
         folder.presenter.pushKeys(keys);
         const RunResult result = folder.run();
         EXPECT_EQ(result.status, 0);
@@ -44,18 +46,20 @@ protected:
         EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
     }
 
-    // The selected item seen when key number `index` was awaited.
+    // The selected item seen when menu key number `index` was awaited (the refresh question
+    // takes the first key).
     int selectedAtKey(std::size_t index) const {
         const auto& screens = folder.presenter.screens;
-        return index < screens.size() ? highlightedItem(screens[index]) : -2;
+        return index + 1 < screens.size() ? highlightedItem(screens[index + 1]) : -2;
     }
+    std::size_t menuKeysAwaited() const { return folder.presenter.screens.size() - 1; }
 
     SeasonFolder folder;
 };
 
 TEST_F(MenuRun, StartsOnQualifyingAndEndsOnEscape) {
     runWith("\x1b");
-    ASSERT_EQ(folder.presenter.screens.size(), 1u);
+    ASSERT_EQ(menuKeysAwaited(), 1u);
     EXPECT_EQ(selectedAtKey(0), 0);
 }
 
@@ -73,7 +77,7 @@ class ArrowTest : public MenuRun, public testing::WithParamInterface<ArrowCase> 
 
 TEST_P(ArrowTest, MovesWithWrapAround) {
     runWith(GetParam().keys + "\x1b");
-    EXPECT_EQ(selectedAtKey(folder.presenter.screens.size() - 1), GetParam().selected);
+    EXPECT_EQ(selectedAtKey(menuKeysAwaited() - 1), GetParam().selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,18 +103,18 @@ TEST_F(MenuRun, EachArrowRedrawsOnlyTheOldAndNewItem) {
 
 TEST_F(MenuRun, EnterOnExitItemEndsAsEscapeDoes) {
     runWith(std::string("\0H\r", 3));
-    EXPECT_EQ(folder.presenter.screens.size(), 3u);
+    EXPECT_EQ(menuKeysAwaited(), 3u);
 }
 
 // Enter on items 0 to 2 stands for their keys, which run no session yet: the menu stays.
 TEST_F(MenuRun, EnterOnSessionItemsKeepsTheMenu) {
     runWith(std::string("\r1\0P\r2\0P\r3\x1b", 11));
-    EXPECT_EQ(folder.presenter.screens.size(), 11u);
+    EXPECT_EQ(menuKeysAwaited(), 11u);
     EXPECT_EQ(selectedAtKey(10), 2);
 }
 
 TEST_F(MenuRun, ClosingTheWindowEndsWithFarewell) {
-    folder.presenter.closeAtKey(2);
+    folder.presenter.closeAtKey(3);
     runWith(std::string("\0P", 2));
     EXPECT_EQ(selectedAtKey(2), 1);
 }

@@ -12,6 +12,9 @@ namespace season_test {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::isReadOnly;
+using testing_support::readFile;
+using testing_support::writeFile;
 
 constexpr std::string_view farewell = "\n\nBye for now ! See you soon !\n";
 
@@ -142,6 +145,40 @@ TEST(StartUpTest, MissingReferenceEndsNormally) {
     const ScreenCopy screen(folder.presenter.screens.back());
     EXPECT_EQ(screen.pixel(21, 131), screen::black);
     EXPECT_TRUE(folder.hasStateFile());
+}
+
+// Once the menu is drawn the car-set refresh is offered until Y, y, N or n; yes installs the
+// race's roster (text copy, both copies read-only), runs the batch file in the car-set folder
+// and closes with its box on the menu screen.
+TEST(StartUpTest, OffersTheCarSetRefreshBeforeTheMenuTakesKeys) {
+    SeasonFolder folder;
+    folder.prepareRaceOne();
+    writeFile(folder / "races/01/drivers2.txt", "race roster\n");
+    writeFile(folder / "races/01/go01.bat", "echo ran > ran.txt\n");
+    folder.presenter.pushKeys("x");     // not an answer: asked again
+    folder.presenter.pushKeys("Y");     // yes
+    folder.presenter.pushKeys(" ");     // closing box
+    folder.presenter.pushKeys("\x1b");  // menu: leave
+
+    const RunResult result = folder.run();
+
+    EXPECT_EQ(result.status, 0);
+    ASSERT_EQ(folder.presenter.screens.size(), 4u);
+    for (std::size_t key = 0; key < 2; ++key) {
+        const BoxText question = readMessageBox(folder.presenter.screens[key]);
+        EXPECT_EQ(question.line1, "Would you like to run patch to update carset");
+        EXPECT_EQ(question.line4, "WARNING: if you select NO - the standings may be incorrect !!!");
+        // The question stands on the drawn menu screen.
+        EXPECT_EQ(ScreenCopy(folder.presenter.screens[key]).pixel(21, 131), screen::lightCyan);
+    }
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[2]).line1,
+              "Carset was patched with current race data");
+    const fs::path carSet = folder / "sim/cars/wvydh78";
+    EXPECT_EQ(readFile(carSet / "drivers2.txt"), "race roster\r\n");
+    EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
+    EXPECT_TRUE(isReadOnly(folder / "races/01/drivers2.txt"));
+    EXPECT_TRUE(fs::exists(carSet / "ran.txt"));
+    EXPECT_EQ(folder.presenter.opens(), 2);
 }
 
 TEST(StartUpTest, GraphicsErrorEndsWithStatusOne) {

@@ -48,6 +48,7 @@ TEST_P(FirstStartTest, StoresTypedPathLowerCased) {
     folder.prepareSeason(c.simFolder);
     const std::string typed = c.absolute ? folder.root().string() + "/" + c.typed : c.typed;
     folder.presenter.pushKeys(typed + "\r");
+    folder.presenter.pushKeys("n");  // no car-set refresh
     folder.presenter.pushKeys(escape);
 
     const RunResult result = folder.run();
@@ -93,6 +94,7 @@ TEST(FirstStartPromptTest, AnyOtherKeyAsksAgain) {
     folder.presenter.pushKeys("sim/nowhere.exe\r");
     folder.presenter.pushKeys("n");
     folder.presenter.pushKeys("sim/indy.exe\r");
+    folder.presenter.pushKeys("n");  // no car-set refresh
     folder.presenter.pushKeys(escape);
 
     const RunResult result = folder.run();
