@@ -28,9 +28,7 @@ done
 source tools/ensure-deps.sh
 ensure_deps
 
-if [ ! -f build/CMakeCache.txt ]; then
-    cmake --preset default >/dev/null
-fi
+cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target korvant
 if ! cmake --build --preset default -j "$(nproc)" --target standin-sim; then
     echo "note: the stand-in simulator could not be built; the sessions will find no simulator" >&2
