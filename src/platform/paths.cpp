@@ -102,7 +102,7 @@ std::string hostPath(std::string_view dosPath) {
         result += '/';
     }
     if (result.empty() && !dosPath.empty()) {
-        result = ".";  // a drive alone: its current folder
+        result.assign(1, '.');  // a drive alone: its current folder
     }
     return result;
 }

@@ -146,6 +146,22 @@ void Graphics::rectangle(int x1, int y1, int x2, int y2) {
 // Scanline fill: on every row the crossings of the edges (each edge counted on the half-open
 // range of its rows) are paired and the spans between them filled; the outline is then drawn
 // over it, so edges and corners always belong to the polygon.
+namespace {
+
+// Insertion sort of the first `count` crossings of a scan line (at most one per edge).
+void sortCrossings(std::array<long long, 4>& crossings, std::size_t count) {
+    for (std::size_t i = 1; i < count; ++i) {
+        const long long value = crossings[i];
+        std::size_t j = i;
+        for (; j > 0 && crossings[j - 1] > value; --j) {
+            crossings[j] = crossings[j - 1];
+        }
+        crossings[j] = value;
+    }
+}
+
+}  // namespace
+
 void Graphics::fillPoly(const std::array<Point, 4>& corners) {
     long long top = corners[0].y;
     long long bottom = corners[0].y;
@@ -167,13 +183,13 @@ void Graphics::fillPoly(const std::array<Point, 4>& corners) {
             }
             const long long lowY = std::min(a.y, b.y);
             const long long highY = std::max(a.y, b.y);
-            if (y < lowY || y >= highY) {
+            if (y < lowY || y >= highY || count == crossings.size()) {
                 continue;
             }
             const Wide num = Wide{y - a.y} * (static_cast<long long>(b.x) - a.x);
             crossings[count++] = a.x + roundDiv(num, static_cast<long long>(b.y) - a.y);
         }
-        std::sort(crossings.begin(), crossings.begin() + static_cast<std::ptrdiff_t>(count));
+        sortCrossings(crossings, count);
         for (std::size_t k = 0; k + 1 < count; k += 2) {
             const long long from = std::max<long long>(crossings[k], 0);
             const long long to = std::min<long long>(crossings[k + 1], screenWidth - 1);
