@@ -29,6 +29,28 @@ std::string joinPath(const std::string& folder, std::string_view name) {
     return path;
 }
 
+namespace {
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Equal without regard to ASCII case; compared in place, as a folder scan does this for
+// every entry.
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && lowerAscii(a[i]) != lowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::string> findEntry(const std::string& folder, std::string_view name,
                                      bool (*accept)(const std::string& path)) {
     if (accept(joinPath(folder, name))) {
@@ -38,11 +60,10 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
     if (dir == nullptr) {
         return std::nullopt;
     }
-    const std::string wanted = lowerCase(name);
     std::optional<std::string> best;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view entryName(entry->d_name);
-        if (entryName.size() != wanted.size() || lowerCase(entryName) != wanted) {
+        if (!sameIgnoringCase(entryName, name)) {
             continue;
         }
         if ((!best || entryName < *best) && accept(joinPath(folder, entryName))) {

@@ -20,13 +20,14 @@ int centreX(const Graphics& g) {
 // The screen rows a dialog covers, saved while it is shown and put back when it ends, also
 // when the wait for a key is left by an exception. Whole rows are kept because a title wider
 // than its box, or typed text longer than the input box, is drawn beyond the box's edges; a
-// margin of one text height above covers stroked glyphs that rise over the top edge.
+// margin of one text height above covers stroked glyphs that rise over the top edge. The band
+// is kept on the screen, so that a box lying partly off it puts back only rows it saved.
 class SavedArea {
 public:
     SavedArea(Graphics& g, int y1, int y2)
         : g_(g),
-          top_(std::max(0, y1 - g.textHeight("H"))),
-          image_(g.getImage(0, top_, screenWidth - 1, std::min(y2, screenHeight - 1))) {}
+          top_(std::clamp(y1 - g.textHeight("H"), 0, screenHeight - 1)),
+          image_(g.getImage(0, top_, screenWidth - 1, std::clamp(y2, top_, screenHeight - 1))) {}
     ~SavedArea() { g_.putImage(0, top_, image_); }
     SavedArea(const SavedArea&) = delete;
     SavedArea& operator=(const SavedArea&) = delete;

@@ -34,6 +34,26 @@ bool fileNameTooLong(std::string_view path) {
     return fileNamePart(path).size() > exeNameLimit;
 }
 
+// The typed path must name a file: a folder would leave no program to start.
+bool namesAFile(std::string_view path) {
+    return platform::fileLength(path) >= 0;
+}
+
+// A path from the root, or one that names a drive, is kept as typed.
+bool startsAtRootOrDrive(std::string_view path) {
+    const bool hasDrive = path.size() >= 2 && path[1] == ':';
+    return hasDrive || (!path.empty() && platform::isSeparator(path.front()));
+}
+
+// A path typed relative to the program's folder (where it was found) is taken from there, so
+// that the derived paths still hold once a session has made the game folder current.
+std::string fromOwnFolder(const SeasonState& s, const std::string& path) {
+    if (startsAtRootOrDrive(path) || s.ownFolder.empty()) {
+        return path;
+    }
+    return platform::lowerCase(s.ownFolder) + "\\" + path;
+}
+
 // Shows a box of the path prompt; true when the user leaves with ESC.
 bool refusedPathLeaves(Context& ctx, std::string_view problem, std::string_view path) {
     return screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, problem, path, exitOrRetry) ==
@@ -47,7 +67,7 @@ bool askGamePath(Context& ctx, std::string& path) {
         path.clear();
         screen::inputLine(ctx.gfx, pathPromptY, pathPrompt, pathBufferSize, path);
         platform::lowerCaseInPlace(path);
-        if (!platform::exists(path)) {
+        if (!namesAFile(path)) {
             if (refusedPathLeaves(ctx, "The following file was not found in your system", path)) {
                 return false;
             }
@@ -162,6 +182,7 @@ void loadOrCreateStateFile(Context& ctx) {
 
 void checkInstallation(Context& ctx) {
     SeasonState& s = ctx.state;
+    s.gamePath = fromOwnFolder(s, s.gamePath);
     s.gameExeName = std::string(fileNamePart(s.gamePath));
     s.carSetFolder = gameFolderOf(s.gamePath) + std::string(carSetSubfolder);
     if (!platform::exists(s.carSetFolder + std::string(carSetArchive))) {

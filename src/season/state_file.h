@@ -26,13 +26,16 @@ std::string gameFolderOf(std::string_view gamePath);
 // ownFolder = the working folder as the host reports it; savedFolder = the same, lower-cased.
 void rememberOwnFolder(Context& ctx);
 
-// Reads korvant.ini, or creates it and asks for the simulator's path when there is none.
+// Reads korvant.ini, or creates it and asks for the simulator's path (of a file, not a
+// folder) when there is none.
 // Leaves ctx.stateFile open and sets raceNumber and gamePath (lower case). Ends the program
 // after its message box when the file is damaged or the user leaves the path prompt.
 void loadOrCreateStateFile(Context& ctx);
 
 // Sets gameExeName, carSetFolder and rosterPath from gamePath and checks that the car set's
-// archive and roster exist; ends the program after its message box when one is missing.
+// archive and roster exist; ends the program after its message box when one is missing. A
+// gamePath relative to the own folder is first prefixed with that folder, so that every
+// derived path names the same file from the game folder too.
 void checkInstallation(Context& ctx);
 
 // Writes byte 0 for the current raceNumber into the existing korvant.ini of the own folder;

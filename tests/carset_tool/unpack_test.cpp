@@ -183,6 +183,24 @@ TEST_F(UnpackTest, AnArchiveTooShortForItsCountLeavesTheListAlone) {
     EXPECT_EQ(read("x.pck"), "mine");
 }
 
+TEST_F(UnpackTest, AMemberNameMatchesAFileOfTheSameDosNameWhateverItsCase) {
+    // "A.BIN" lay there before; "x.bin" is written by the unpack itself, then "X.BIN" again.
+    write("A.BIN", "old");
+    write("x.dat", archiveOf({{"a.bin", "one"}, {"x.bin", "two"}, {"X.BIN", "three"}}));
+
+    ASSERT_EQ(runTool({"x.dat", "-u"}).status, 0);
+
+    EXPECT_EQ(read("A.BIN"), "one");
+    EXPECT_EQ(read("x.bin"), "three");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"A.BIN", "x.bin", "x.dat", "x.pck"}));
+    EXPECT_EQ(read("x.pck"), "x.dat\r\n3\r\na.bin\r\nx.bin\r\nX.BIN\r\n");
+}
+
 TEST_F(UnpackTest, AMemberThatCannotBeCreatedIsSkipped) {
     write("x.dat", archiveOf({{"locked", "new"}, {"free", "ok"}}));
     write("locked", "old");

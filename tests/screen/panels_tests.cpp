@@ -220,6 +220,18 @@ TEST_F(InputBox, RestoresTheScreenPixelForPixel) {
     EXPECT_TRUE(g.pixels() == before);
 }
 
+TEST_F(InputBox, ABoxPartlyOrWhollyOffTheScreenPutsBackOnlyWhatItCovered) {
+    drawBusyScreen(g);
+    const screen::Pixels before = g.pixels();
+    for (const int y : {-100, -30, -10, 470, 479, 600}) {
+        presenter.pushKeys("ab\r");
+        std::string text;
+        screen::inputLine(g, y, "Enter path", 80, text);
+        EXPECT_EQ(text, "ab") << "y " << y;
+        EXPECT_TRUE(g.pixels() == before) << "y " << y;
+    }
+}
+
 using Banner = ScreenTest;
 
 TEST_F(Banner, ClearsTheScreenAndCentresBothLines) {

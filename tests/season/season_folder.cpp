@@ -25,8 +25,9 @@ std::string rosterText() {
     for (int i = 1; i <= 9; ++i) {
         text += "; header line " + std::to_string(i) + "\r\n";
     }
-    text += "       1  100 100 100 100 100 100 100 100 Ann_Player                    \r\n";
-    text += "       2   90  91  92  93  94  95  96  97 Bob_Computer                  \r\n";
+    // Car number at 7, the eight ratings from 16, the name field from 48.
+    text += "       1        100 100 100 100 100 100 100 100 Ann_Player                    \r\n";
+    text += "       2         90  91  92  93  94  95  96  97 Bob_Computer                  \r\n";
     return text;
 }
 

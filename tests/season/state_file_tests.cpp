@@ -2,14 +2,18 @@
 // installation checks, through whole in-process runs of korvant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
+#include "platform/folders.h"
 #include "platform/text.h"
 #include "screen/graphics.h"
+#include "season/calendar.h"
 #include "season/state.h"
 #include "season/state_file.h"
 #include "season_folder.h"
+#include "simulator/session_paths.h"
 #include "support/temp_folder.h"
 
 namespace season_test {
@@ -103,6 +107,25 @@ TEST(FirstStartPromptTest, AnyOtherKeyAsksAgain) {
     EXPECT_EQ(folder.stateFileBytes(), stateBytes(81, "sim/indy.exe"));
 }
 
+// A folder is no simulator to start: it is refused as a missing file.
+TEST(FirstStartPromptTest, FolderIsRefused) {
+    for (const std::string typed : {"sim", "sim/"}) {
+        SeasonFolder folder;
+        folder.prepareSeason();
+        folder.presenter.pushKeys(typed + "\r");
+        folder.presenter.pushKeys(escape);
+
+        const RunResult result = folder.run();
+
+        EXPECT_EQ(result.status, 1) << typed;
+        EXPECT_FALSE(folder.hasStateFile()) << typed;
+        ASSERT_FALSE(folder.presenter.screens.empty());
+        const BoxText box = readMessageBox(folder.presenter.screens.back());
+        EXPECT_EQ(box.line1, "The following file was not found in your system") << typed;
+        EXPECT_EQ(box.line2, typed);
+    }
+}
+
 TEST(FirstStartPromptTest, FileNameOfMoreThan25CharactersIsRefused) {
     SeasonFolder folder;
     const std::string name = "abcdefghijklmnopqrstuv.exe";  // 26 characters
@@ -137,7 +160,7 @@ TEST(FirstStartPromptTest, ClosingTheWindowLeavesNoStateFile) {
 TEST(LaterStartTest, ReadsRaceNumberAndPath) {
     SeasonFolder folder;
     folder.prepareSeason();
-    folder.writeStateFile(82, "SIM\\INDY.EXE");  // stored upper case is still lower-cased
+    folder.writeStateFile(82, "SIM\\INDY.EXE");
     folder.presenter.pushKeys(" ");
 
     const RunResult result = folder.run();
@@ -270,15 +293,51 @@ protected:
 };
 
 TEST_F(StateContextTest, DerivesCarSetPaths) {
-    ctx.state.gamePath = "indycar/indy.exe";
+    const std::string root = platform::lowerCase(folder.root().string());
+    ctx.state.gamePath = root + "/indycar/indy.exe";
     writeFile(folder / "indycar/cars/wvydh78/wvydh78.dat", "x");
     writeFile(folder / "indycar/cars/wvydh78/drivers2.txt", "x");
 
     korvant::checkInstallation(ctx);
 
+    std::string carSet = root + "\\indycar\\cars\\wvydh78\\";
+    std::replace(carSet.begin(), carSet.end(), '/', '\\');
     EXPECT_EQ(ctx.state.gameExeName, "indy.exe");
-    EXPECT_EQ(ctx.state.carSetFolder, "indycar\\cars\\wvydh78\\");
-    EXPECT_EQ(ctx.state.rosterPath, "indycar\\cars\\wvydh78\\drivers2.txt");
+    EXPECT_EQ(ctx.state.carSetFolder, carSet);
+    EXPECT_EQ(ctx.state.rosterPath, carSet + "drivers2.txt");
+}
+
+// The sessions make the game folder current before they use the derived paths, so a path
+// typed relative to the program's folder must not stay relative.
+TEST_F(StateContextTest, RelativeGamePathStillNamesItsFilesFromTheGameFolder) {
+    ctx.state.gamePath = "sim/indy.exe";
+    folder.prepareSeason();
+    writeFile(folder / "sim/gameopts.cfg", "options");
+
+    korvant::checkInstallation(ctx);
+    korvant::readCalendar(ctx);
+    ASSERT_FALSE(ctx.state.stopRequested);
+    std::string gameFolder = ctx.state.gamePath;
+    simulator::cutToGameFolder(gameFolder);
+    platform::restoreFolder(gameFolder);
+
+    EXPECT_EQ(fs::current_path(), folder / "sim");
+    EXPECT_EQ(ctx.state.gameExeName, "indy.exe");
+    EXPECT_TRUE(platform::exists(ctx.state.rosterPath)) << ctx.state.rosterPath;
+    EXPECT_TRUE(platform::exists(ctx.state.carSetFolder + "wvydh78.dat"));
+    EXPECT_TRUE(platform::exists(ctx.state.saveFilePath + "michigan.dat"));
+    EXPECT_TRUE(platform::exists(simulator::optionsFilePath(gameFolder)));
+}
+
+// A path stored in upper case is used in lower case.
+TEST_F(StateContextTest, StoredPathIsLowerCased) {
+    folder.writeStateFile(82, "SIM\\INDY.EXE");
+
+    korvant::loadOrCreateStateFile(ctx);
+    ctx.stateFile.close();
+
+    EXPECT_EQ(ctx.state.raceNumber, 2);
+    EXPECT_EQ(ctx.state.gamePath, "sim\\indy.exe");
 }
 
 TEST_F(StateContextTest, RaceNumberUpdateWritesOnlyByteZero) {
