@@ -226,6 +226,29 @@ TEST_F(GraphicsPrimitives, BitmapTextLeavesTheBackgroundAlone) {
     EXPECT_EQ(testing_support::textAt(g, 10, 5, 15, 1), "o");
 }
 
+// Bytes above 127 are DOS text (code page 437): 0xC4 is the full-width horizontal box line
+// (in Latin-1 it would be a letter), 0x81 is u with diaeresis: the letter u with marks above.
+TEST_F(GraphicsPrimitives, HighBytesDrawTheDosCharacterSet) {
+    g.setColour(15);
+    g.outTextXY(0, 0, "\xC4");
+    int fullRows = 0;
+    for (int y = 0; y < 8; ++y) {
+        fullRows += countColour(g, 0, y, 7, y, 15) == 8 ? 1 : 0;
+    }
+    EXPECT_GE(fullRows, 1);
+
+    g.outTextXY(20, 0, "\x81");
+    g.outTextXY(40, 0, "u");
+    int differing = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            differing += g.pixel(20 + x, y) != g.pixel(40 + x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 0);
+    EXPECT_GT(countColour(g, 20, 0, 27, 7, 15), countColour(g, 40, 0, 47, 7, 15));
+}
+
 TEST_F(GraphicsPrimitives, ImageRestoresTheRectanglePixelForPixel) {
     for (int i = 0; i < 50; ++i) {
         g.putPixel(100 + i, 100 + (i * 7) % 30, i % 16);
