@@ -246,10 +246,24 @@ INSTANTIATE_TEST_SUITE_P(
                         "sim/abcdefghijklmnopqrstuv.exe",
                         "The file name in the stored path is longer than 25 characters !"}));
 
-TEST(InstallationTest, MissingCarSetArchive) {
+struct InstallationCase {
+    std::string label;
+    std::string missing;  // below the season folder
+    std::string line1, line2, line3;
+};
+
+void PrintTo(const InstallationCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class InstallationTest : public testing::TestWithParam<InstallationCase> {};
+
+// A car set without its archive or roster ends with its box; korvant.ini stays.
+TEST_P(InstallationTest, MissingFileEndsWithItsBox) {
+    const InstallationCase& c = GetParam();
     SeasonFolder folder;
     folder.prepareRaceOne();
-    fs::remove(folder / "sim/cars/wvydh78/wvydh78.dat");
+    fs::remove(folder / c.missing);
     folder.presenter.pushKeys(" ");
 
     const RunResult result = folder.run();
@@ -259,26 +273,22 @@ TEST(InstallationTest, MissingCarSetArchive) {
     EXPECT_TRUE(folder.hasStateFile());
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
     const BoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.line1, "You must use WVYDH78 carset (by Tamsworth) for Indycar 2 !!!");
-    EXPECT_EQ(box.line2, "I can't find 'fedex.dat' file !");
-    EXPECT_EQ(box.line3, "Press any key to exit, and correct this error !");
+    EXPECT_EQ(box.line1, c.line1);
+    EXPECT_EQ(box.line2, c.line2);
+    EXPECT_EQ(box.line3, c.line3);
 }
 
-TEST(InstallationTest, MissingRoster) {
-    SeasonFolder folder;
-    folder.prepareRaceOne();
-    fs::remove(folder / "sim/cars/wvydh78/drivers2.txt");
-    folder.presenter.pushKeys(" ");
-
-    const RunResult result = folder.run();
-
-    EXPECT_EQ(result.status, 1);
-    ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const BoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.line1, "I'cant find 'drivers2.txt' file in the 'wvydh78' carset directory !");
-    EXPECT_EQ(box.line2, "Please check your carset directory !");
-    EXPECT_EQ(box.line3, "Press any key to exit");
-}
+INSTANTIATE_TEST_SUITE_P(
+    CarSet, InstallationTest,
+    testing::Values(InstallationCase{"Archive", "sim/cars/wvydh78/wvydh78.dat",
+                                     "You must use WVYDH78 carset (by Tamsworth) for Indycar 2 !!!",
+                                     "I can't find 'fedex.dat' file !",
+                                     "Press any key to exit, and correct this error !"},
+                    InstallationCase{
+                        "Roster", "sim/cars/wvydh78/drivers2.txt",
+                        "I'cant find 'drivers2.txt' file in the 'wvydh78' carset directory !",
+                        "Please check your carset directory !", "Press any key to exit"}),
+    [](const testing::TestParamInfo<InstallationCase>& info) { return info.param.label; });
 
 // Operations on a context of their own, without a run.
 class StateContextTest : public testing::Test {
