@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "simulator/roster_layout.h"
+#include "records/roster_layout.h"
 
 namespace mforge {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "screen/graphics.h"
-#include "season/state.h"
+#include "records/context.h"
 
 namespace screen {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "season/state.h"
+#include "records/context.h"
 
 namespace korvant {
 

@@ -8,7 +8,7 @@
 #include "screen/panels.h"
 #include "season/calendar.h"
 #include "season/race_menu.h"
-#include "season/state.h"
+#include "records/context.h"
 #include "season/state_file.h"
 #include "simulator/roster.h"
 #include "simulator/sessions.h"

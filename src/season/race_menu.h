@@ -1,7 +1,7 @@
 #pragma once
 // The race menu loop: one key at a time until the loop is asked to stop. Enter stands for the
 // selected item's key, the arrows move the selection with wrap-around, ESC ends the program.
-#include "season/state.h"
+#include "records/context.h"
 
 namespace korvant {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "season/state.h"
+#include "records/context.h"
 
 namespace korvant {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "season/state.h"
+#include "records/context.h"
 
 namespace simulator {
 

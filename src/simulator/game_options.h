@@ -3,7 +3,7 @@
 // race's settings before a run and put back after it.
 #include <string_view>
 
-#include "season/state.h"
+#include "records/context.h"
 
 namespace simulator {
 

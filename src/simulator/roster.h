@@ -1,6 +1,6 @@
 #pragma once
 // Reading the player's name from the car set's roster.
-#include "season/state.h"
+#include "records/context.h"
 
 namespace simulator {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Handing the machine to the simulator for one qualifying or race session, and the car-set
 // refresh offered at start-up.
-#include "season/state.h"
+#include "records/context.h"
 
 namespace simulator {
 

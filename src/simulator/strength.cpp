@@ -8,7 +8,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "screen/panels.h"
-#include "simulator/roster_layout.h"
+#include "records/roster_layout.h"
 
 namespace simulator {
 namespace {

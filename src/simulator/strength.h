@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "season/state.h"
+#include "records/context.h"
 
 namespace simulator {
 

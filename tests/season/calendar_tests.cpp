@@ -6,7 +6,7 @@
 #include "platform/text.h"
 #include "screen/graphics.h"
 #include "season/calendar.h"
-#include "season/state.h"
+#include "records/context.h"
 #include "season_folder.h"
 
 namespace season_test {

@@ -10,7 +10,7 @@
 #include "platform/text.h"
 #include "screen/graphics.h"
 #include "season/calendar.h"
-#include "season/state.h"
+#include "records/context.h"
 #include "season/state_file.h"
 #include "season_folder.h"
 #include "simulator/session_paths.h"

@@ -12,7 +12,7 @@
 
 #include "screen/graphics.h"
 #include "screen/headless.h"
-#include "season/state.h"
+#include "records/context.h"
 #include "support/fake_clock.h"
 #include "support/temp_folder.h"
 

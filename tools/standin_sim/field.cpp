@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
-#include "simulator/roster_layout.h"
+#include "records/roster_layout.h"
 
 namespace standin {
 namespace {

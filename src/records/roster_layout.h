@@ -1,13 +1,19 @@
 #pragma once
 // The driver roster drivers2.txt as both programs read it: nine header lines, the player's
 // driver on line 10, one computer driver a line after it, fields at fixed positions.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace roster {
 
+constexpr const char* fileName = "drivers2.txt";
+constexpr const char* variedFileName = "drivers2.rnd";   // the ratings varied for a race
+constexpr const char* rewriteFileName = "drivers2.000";  // m-forge's rewrite before the rename
 constexpr int headerLines = 9;
 constexpr int playerLineNumber = 10;  // counted from 1
 constexpr std::size_t carNumberPosition = 7;
@@ -21,9 +27,24 @@ constexpr std::size_t nameLimit = 29;
 // The driver name of a driver line: the 30 characters from position 48 (fewer when the line
 // ends sooner, a line end ending the field), cut at the first space, else to 29 characters;
 // underscores become spaces.
-std::string driverName(std::string_view line);
+inline std::string driverName(std::string_view line) {
+    if (line.size() <= namePosition) {
+        return {};
+    }
+    std::string_view field = line.substr(namePosition, nameFieldWidth);
+    // A line end inside the field ends the name as a space would.
+    std::size_t end = field.find_first_of(" \r\n");
+    std::string name(field.substr(0, end == std::string_view::npos ? nameLimit : end));
+    if (name.size() > nameLimit) {
+        name.resize(nameLimit);
+    }
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return name;
+}
 
 // The car number: the decimal integer at position 7.
-int carNumber(std::string_view line);
+inline int carNumber(std::string_view line) {
+    return static_cast<int>(platform::parseDecimalAt(line, carNumberPosition));
+}
 
 }  // namespace roster

@@ -1,17 +1,9 @@
 #pragma once
-// The program's records: the season state, the current race's calendar entry and the
-// context object that holds them for one run of korvant. Data only; every subsystem reads
-// them, and the operations on them live in their own modules.
-#include <array>
+// The season's records: the fixed limits, the current race's calendar entry and the season
+// state. Data only; every subsystem reads them, and the operations on them live in their own
+// modules.
 #include <cstdint>
 #include <string>
-
-#include "platform/clock.h"
-#include "platform/files.h"
-
-namespace screen {
-class Graphics;
-}
 
 namespace korvant {
 
@@ -55,22 +47,6 @@ struct SeasonState {
     std::int16_t menuSelection = 0;
     bool stopRequested = false;
     RaceEntry race;
-};
-
-constexpr std::size_t optionsBlockSize = 157;
-using OptionsBlock = std::array<std::uint8_t, optionsBlockSize>;
-
-// Everything one run of korvant keeps, created by the entry and passed by reference.
-struct Context {
-    Context(screen::Graphics& graphics, platform::Clock& clockRef)
-        : gfx(graphics), clock(clockRef) {}
-
-    screen::Graphics& gfx;
-    platform::Clock& clock;
-    SeasonState state;
-    platform::File stateFile;          // korvant.ini, open from start-up to the calendar check
-    OptionsBlock savedOptionsBlock{};  // the options block read by the last patch
-    bool optionsPatched = false;       // the last patch found a file to read
 };
 
 }  // namespace korvant

@@ -1,0 +1,32 @@
+#pragma once
+// The context object of one run of korvant: the records the whole run shares, created by the
+// entry and passed by reference, so that a test builds a fresh one per case.
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "records/drivers.h"
+#include "records/options_block.h"
+#include "records/season.h"
+
+namespace screen {
+class Graphics;
+}
+
+namespace korvant {
+
+// Everything one run of korvant keeps, created by the entry and passed by reference.
+struct Context {
+    Context(screen::Graphics& graphics, platform::Clock& clockRef)
+        : gfx(graphics), clock(clockRef) {}
+
+    screen::Graphics& gfx;
+    platform::Clock& clock;
+    SeasonState state;
+    DriverTable drivers;               // the main driver table
+    std::size_t driverCount = 0;       // records of `drivers` in use
+    DriverTable qualifyingOrder;       // the grid order of the last qualifying computation
+    platform::File stateFile;          // korvant.ini, open from start-up to the calendar check
+    OptionsBlock savedOptionsBlock{};  // the options block read by the last patch
+    bool optionsPatched = false;       // the last patch found a file to read
+};
+
+}  // namespace korvant

@@ -1,0 +1,39 @@
+#pragma once
+// Names of the per-race and season files in korvant's own folder and the race folders. NN is
+// the race number in two digits ("03" for race 3).
+#include <string>
+#include <string_view>
+
+namespace korvant {
+
+constexpr const char* stateFileName = "korvant.ini";
+constexpr const char* calendarFileName = "korvant.cal";
+constexpr const char* databaseFileName = "korvant.pts";
+constexpr const char* databaseTempFileName = "korvant.tmp";
+constexpr const char* carSetName = "wvydh78";
+constexpr const char* carSetSubfolder = "cars\\wvydh78\\";
+
+// The race number as two decimal characters, a "0" in front below 10.
+inline std::string twoDigits(int raceNumber) {
+    std::string tag = std::to_string(raceNumber);
+    return tag.size() < 2 ? "0" + tag : tag;
+}
+
+// NNqual_r.stn: the qualifying report of the grid korvant computed.
+inline std::string qualifyingReportName(std::string_view tag) {
+    return std::string(tag) + "qual_r.stn";
+}
+// NNrace.stn: the captured race results (also the simulator's race results file name).
+inline std::string raceReportName(std::string_view tag) {
+    return std::string(tag) + "race.stn";
+}
+// NNstand.stn: the standings after the race.
+inline std::string standingsReportName(std::string_view tag) {
+    return std::string(tag) + "stand.stn";
+}
+// NNqual.stn: the simulator's qualifying results.
+inline std::string simulatorQualifyingName(std::string_view tag) {
+    return std::string(tag) + "qual.stn";
+}
+
+}  // namespace korvant
