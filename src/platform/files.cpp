@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/fault_seam.h"
 #include "platform/host_names.h"
 #include "platform/paths.h"
 
@@ -66,6 +67,9 @@ int openOrCreate(const std::string& host, OpenKind kind, bool& created) {
 // The host descriptor for a file opened with DOS meaning, or -1. The read-only attribute is
 // checked here because root ignores the permission bits.
 int openHostFile(const std::string& host, OpenKind kind) {
+    if (injectFault(FileCall::Open)) {
+        return -1;
+    }
     bool created = false;
     const int fd = openOrCreate(host, kind, created);
     if (fd < 0) {
@@ -117,6 +121,7 @@ void File::takeFrom(File& other) noexcept {
     other.pending_.clear();
     pendingPos_ = std::exchange(other.pendingPos_, 0);
     rawPos_ = std::exchange(other.rawPos_, 0);
+    readFailed_ = std::exchange(other.readFailed_, false);
 }
 
 File File::open(std::string_view path, OpenKind kind, FileMode mode) {
@@ -126,25 +131,49 @@ File File::open(std::string_view path, OpenKind kind, FileMode mode) {
     return file;
 }
 
-void File::close() {
+bool File::sync() {
+    if (!isOpen() || injectFault(FileCall::Sync)) {
+        return false;
+    }
+    return ::fsync(fd_) == 0;
+}
+
+bool File::close() {
+    bool closed = true;
     if (fd_ >= 0) {
-        ::close(fd_);
+        const bool injected = injectFault(FileCall::Close);
+        closed = ::close(fd_) == 0 && !injected;
     }
     fd_ = -1;
+    readFailed_ = false;
     atEnd_ = false;
     textEnded_ = false;
     pending_.clear();
     pendingPos_ = 0;
     rawPos_ = 0;
+    return closed;
+}
+
+// One host read at a position; -1 (and readFailed_) on a failure other than an interrupt.
+long File::readHost(char* out, std::size_t n, std::int64_t at) {
+    if (injectFault(FileCall::Read)) {
+        readFailed_ = true;
+        return -1;
+    }
+    ssize_t got = 0;
+    do {
+        got = ::pread(fd_, out, n, at);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        readFailed_ = true;
+    }
+    return got;
 }
 
 bool File::fillPending() {
     pending_.resize(readAheadSize);
     pendingPos_ = 0;
-    ssize_t got = 0;
-    do {
-        got = ::pread(fd_, pending_.data(), pending_.size(), rawPos_);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = readHost(pending_.data(), pending_.size(), rawPos_);
     if (got <= 0) {
         pending_.clear();
         return false;
@@ -202,10 +231,7 @@ std::size_t File::read(void* buffer, std::size_t n) {
     pendingPos_ += buffered;
     stored = buffered;
     while (stored < n) {
-        const ssize_t got = ::pread(fd_, out + stored, n - stored, rawPos_);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = readHost(out + stored, n - stored, rawPos_);
         if (got <= 0) {
             atEnd_ = true;
             break;
@@ -235,6 +261,9 @@ bool File::readLine(std::string& line, std::size_t bufferSize) {
 }
 
 bool File::writeRaw(const char* data, std::size_t n) {
+    if (injectFault(FileCall::Write)) {
+        return false;
+    }
     while (n > 0) {
         const ssize_t written = ::pwrite(fd_, data, n, rawPos_);
         if (written < 0 && errno == EINTR) {
@@ -317,6 +346,9 @@ bool setAttributes(std::string_view path, unsigned attributes) {
     if (!statHost(host, info)) {
         return false;
     }
+    if (injectFault(FileCall::Attributes)) {
+        return false;
+    }
     mode_t mode = info.st_mode & 07777;
     if ((attributes & attrReadOnly) != 0) {
         mode &= ~writeBits;
@@ -348,6 +380,9 @@ bool removeFile(std::string_view path) {
     if (S_ISDIR(info.st_mode) || isReadOnlyMode(info.st_mode)) {
         return false;
     }
+    if (injectFault(FileCall::Remove)) {
+        return false;
+    }
     return ::unlink(host.c_str()) == 0;
 }
 
@@ -355,6 +390,9 @@ bool renameFile(std::string_view from, std::string_view to) {
     const std::string source = hostPath(from);
     const std::string target = hostPath(to);
     if (!host::pathExists(source) || host::pathExists(target)) {
+        return false;
+    }
+    if (injectFault(FileCall::Rename)) {
         return false;
     }
     // Refuse an existing target atomically where the file system can; the check above
@@ -378,7 +416,144 @@ bool replaceFile(std::string_view from, std::string_view to) {
     if (statHost(target, info) && isReadOnlyMode(info.st_mode)) {
         return false;
     }
+    if (injectFault(FileCall::Rename)) {
+        return false;
+    }
     return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+// The folder part of a host path ("." for a bare name) and its last component.
+std::pair<std::string, std::string> splitHostPath(const std::string& host) {
+    const std::size_t slash = host.rfind('/');
+    if (slash == std::string::npos) {
+        return {".", host};
+    }
+    return {slash == 0 ? "/" : host.substr(0, slash), host.substr(slash + 1)};
+}
+
+// Creates a new file next to the target under a name nobody uses: O_EXCL never opens an
+// existing file and never follows a link.
+int createTemporary(const std::string& targetHost, std::string& tempHost) {
+    if (injectFault(FileCall::Open)) {
+        return -1;
+    }
+    const auto [folder, name] = splitHostPath(targetHost);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        tempHost = folder + "/." + name + "." + std::to_string(::getpid()) + "-" +
+                   std::to_string(attempt) + ".new";
+        const int fd =
+            ::open(tempHost.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// The permission bits the new file takes: the replaced file's, or a new file's defaults.
+bool adoptPermissions(int fd, const std::string& targetHost, bool readOnly) {
+    struct stat info {};
+    mode_t mode = 0;
+    if (::stat(targetHost.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        mode = info.st_mode & 07777;
+        if (!readOnly && isReadOnlyMode(mode)) {
+            mode |= S_IWUSR;  // replacing a read-only file on purpose: the new one is writable
+        }
+    } else if (::fstat(fd, &info) == 0) {
+        mode = info.st_mode & 07777;
+    } else {
+        return false;
+    }
+    if (readOnly) {
+        mode &= ~writeBits;
+    }
+    if (injectFault(FileCall::Attributes)) {
+        return false;
+    }
+    return ::fchmod(fd, mode) == 0;
+}
+
+// Puts the folder's entries on disk after a rename, so that the new name survives a power
+// cut. Best effort: some file systems cannot sync a folder, and the data is already safe.
+void syncFolderOf(const std::string& targetHost) {
+    const int fd =
+        ::open(splitHostPath(targetHost).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+NewFile::~NewFile() {
+    discard();
+}
+
+NewFile::NewFile(NewFile&& other) noexcept
+    : file_(std::move(other.file_)),
+      tempHost_(std::exchange(other.tempHost_, {})),
+      targetHost_(std::exchange(other.targetHost_, {})) {}
+
+NewFile& NewFile::operator=(NewFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        file_ = std::move(other.file_);
+        tempHost_ = std::exchange(other.tempHost_, {});
+        targetHost_ = std::exchange(other.targetHost_, {});
+    }
+    return *this;
+}
+
+NewFile NewFile::create(std::string_view targetPath, FileMode mode) {
+    NewFile created;
+    created.targetHost_ = hostPath(targetPath);
+    std::string temp;
+    const int fd = createTemporary(created.targetHost_, temp);
+    if (fd < 0) {
+        return NewFile{};
+    }
+    created.tempHost_ = temp;
+    created.file_.fd_ = fd;
+    created.file_.mode_ = mode;
+    return created;
+}
+
+bool NewFile::commit(CommitOptions options) {
+    if (!file_.isOpen()) {
+        discard();
+        return false;
+    }
+    struct stat info {};
+    const bool targetReadOnly =
+        ::stat(targetHost_.c_str(), &info) == 0 && isReadOnlyMode(info.st_mode);
+    bool done = !(targetReadOnly && !options.overReadOnly);
+    done = done && adoptPermissions(file_.fd_, targetHost_, options.readOnly);
+    done = done && file_.sync();
+    done = file_.close() && done;
+    done = done && !injectFault(FileCall::Rename) &&
+           ::rename(tempHost_.c_str(), targetHost_.c_str()) == 0;
+    if (!done) {
+        discard();
+        return false;
+    }
+    tempHost_.clear();
+    syncFolderOf(targetHost_);
+    return true;
+}
+
+void NewFile::discard() {
+    file_.close();
+    if (!tempHost_.empty()) {
+        ::unlink(tempHost_.c_str());
+        tempHost_.clear();
+    }
 }
 
 }  // namespace platform

@@ -57,24 +57,75 @@ public:
     std::int64_t tell() const;
     // Length of the file in bytes, or -1.
     std::int64_t length() const;
-    // True once a read found the end (or Ctrl-Z in text mode).
+    // True once a read found the end (or Ctrl-Z in text mode), or failed.
     bool atEnd() const { return atEnd_; }
+    // True once a read failed: what was read before it is all there is, and it is not the
+    // whole file. A failed read ends reading as the end of the file does.
+    bool readFailed() const { return readFailed_; }
 
-    void close();
+    // Puts what was written on the disk (fsync). False when the disk reports a failure.
+    bool sync();
+    // Closes the file; false when the host reports a failure (a write not completed).
+    bool close();
 
 private:
+    friend class NewFile;
     int fd_ = -1;
     FileMode mode_ = FileMode::Binary;
     bool atEnd_ = false;
     bool textEnded_ = false;  // Ctrl-Z seen in text mode
+    bool readFailed_ = false;
     // Read-ahead buffer of raw bytes (text translation happens as they are taken).
     std::string pending_;
     std::size_t pendingPos_ = 0;
     std::int64_t rawPos_ = 0;  // host position of the next byte not yet taken into pending_
     bool fillPending();
+    long readHost(char* out, std::size_t n, std::int64_t at);
     void dropReadAhead();
     bool writeRaw(const char* data, std::size_t n);
     void takeFrom(File& other) noexcept;
+};
+
+// A file written whole under a temporary name in its target's folder, put in the target's
+// place only once complete: created exclusively (never through a link), flushed to disk and
+// closed with the result checked, then renamed over the target name in one step (a link of
+// that name is replaced as a name, never written through). Dropped or failed before that,
+// the temporary file is removed and the target stays as it was.
+class NewFile {
+public:
+    NewFile() = default;
+    ~NewFile();
+    NewFile(NewFile&& other) noexcept;
+    NewFile& operator=(NewFile&& other) noexcept;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // Creates the temporary file for `targetPath` (a DOS path text). Closed on failure.
+    static NewFile create(std::string_view targetPath, FileMode mode);
+
+    bool isOpen() const { return file_.isOpen(); }
+    explicit operator bool() const { return isOpen(); }
+    bool write(const void* data, std::size_t n) { return file_.write(data, n); }
+    bool write(std::string_view text) { return file_.write(text); }
+    File& file() { return file_; }
+
+    struct CommitOptions {
+        bool readOnly = false;      // the new file carries the read-only attribute
+        bool overReadOnly = false;  // a read-only target may be replaced
+    };
+    // Flushes, closes and renames the new file over the target. The new file keeps the
+    // permission bits of the file it replaces. False (the temporary removed, the target as
+    // it was) when any step fails, or when the target is read-only and overReadOnly is not
+    // given.
+    bool commit(CommitOptions options);
+    bool commit() { return commit(CommitOptions{}); }
+    // Removes the temporary file; the target stays as it was.
+    void discard();
+
+private:
+    File file_;
+    std::string tempHost_;
+    std::string targetHost_;
 };
 
 // DOS attribute bits.

@@ -1,0 +1,43 @@
+#include "platform/fault_seam.h"
+
+namespace platform {
+
+FaultPlan& faultPlan() {
+    static FaultPlan plan;
+    return plan;
+}
+
+bool injectFault(FileCall kind) {
+    FaultPlan& plan = faultPlan();
+    if (!plan.armed) {
+        return false;
+    }
+    const long n = ++plan.counts[static_cast<std::size_t>(kind)];
+    if (kind == plan.kind && n == plan.failAt) {
+        plan.fired = true;
+        return true;
+    }
+    return false;
+}
+
+FaultInjection::FaultInjection(FileCall kind, long failAt) {
+    FaultPlan& plan = faultPlan();
+    plan = FaultPlan{};
+    plan.armed = true;
+    plan.kind = kind;
+    plan.failAt = failAt;
+}
+
+FaultInjection::~FaultInjection() {
+    faultPlan() = FaultPlan{};
+}
+
+long FaultInjection::count(FileCall kind) const {
+    return faultPlan().counts[static_cast<std::size_t>(kind)];
+}
+
+bool FaultInjection::fired() const {
+    return faultPlan().fired;
+}
+
+}  // namespace platform

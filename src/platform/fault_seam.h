@@ -1,0 +1,40 @@
+#pragma once
+// A seam for tests: the platform's file calls can be made to fail at the Nth call of a kind,
+// so that every rewrite of both programs is tried with a failure at each of its steps. The
+// plan is per process and off unless a test arms it; the programs never arm it.
+#include <array>
+#include <cstddef>
+
+namespace platform {
+
+enum class FileCall { Open, Read, Write, Sync, Close, Rename, Remove, Attributes };
+constexpr std::size_t fileCallKinds = 8;
+
+struct FaultPlan {
+    bool armed = false;
+    FileCall kind = FileCall::Open;
+    long failAt = 0;                           // the 1-based call of that kind that fails
+    std::array<long, fileCallKinds> counts{};  // calls of each kind seen since arming
+    bool fired = false;
+};
+
+// The process's plan. Tests arm it through FaultInjection below.
+FaultPlan& faultPlan();
+
+// True when this call of `kind` is to fail (counts it). Called by the platform layer only.
+bool injectFault(FileCall kind);
+
+// Arms the plan for its lifetime: the `failAt`th call of `kind` fails. `failAt` 0 fails none
+// and only counts, which tells a test how many calls of each kind a run makes.
+class FaultInjection {
+public:
+    FaultInjection(FileCall kind, long failAt);
+    ~FaultInjection();
+    FaultInjection(const FaultInjection&) = delete;
+    FaultInjection& operator=(const FaultInjection&) = delete;
+
+    long count(FileCall kind) const;
+    bool fired() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/fault_seam.h"
+#include "platform/files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileCall;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+// Files of the folder other than the ones named: a leftover temporary shows up here.
+int entryCount(const fs::path& folder) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
+        ++n;
+    }
+    return n;
+}
+
+bool writeWhole(const std::string& path, std::string_view text,
+                platform::NewFile::CommitOptions options = {}) {
+    platform::NewFile file = platform::NewFile::create(path, platform::FileMode::Text);
+    return file && file.write(text) && file.commit(options);
+}
+
+TEST(PlatformNewFile, ReplacesTheTargetWholeInTextMode) {
+    testing_support::TempFolder folder;
+    writeFile(folder / "korvant.pts", "old\r\n");
+    fs::permissions(folder / "korvant.pts", fs::perms(0640));
+    ASSERT_TRUE(writeWhole("korvant.pts", "new\nlines\n"));
+    EXPECT_EQ(readFile(folder / "korvant.pts"), "new\r\nlines\r\n");
+    EXPECT_EQ(fs::status(folder / "korvant.pts").permissions() & fs::perms::all, fs::perms(0640));
+    EXPECT_EQ(entryCount(folder.path()), 1);
+    ASSERT_TRUE(writeWhole("fresh.stn", "x\n"));  // a new name is created too
+    EXPECT_EQ(readFile(folder / "fresh.stn"), "x\r\n");
+}
+
+TEST(PlatformNewFile, DroppedWithoutCommitLeavesTheTarget) {
+    testing_support::TempFolder folder;
+    writeFile(folder / "a.txt", "old");
+    {
+        platform::NewFile file = platform::NewFile::create("a.txt", platform::FileMode::Binary);
+        ASSERT_TRUE(file.write("half"));
+    }
+    EXPECT_EQ(readFile(folder / "a.txt"), "old");
+    EXPECT_EQ(entryCount(folder.path()), 1);
+}
+
+// A failure at any step of a rewrite keeps the old file, leaves no temporary file behind and
+// is reported.
+TEST(PlatformNewFile, EveryFailingStepKeepsTheOldFile) {
+    const FileCall steps[] = {FileCall::Open, FileCall::Write, FileCall::Attributes,
+                              FileCall::Sync, FileCall::Close, FileCall::Rename};
+    for (FileCall step : steps) {
+        testing_support::TempFolder folder;
+        writeFile(folder / "a.txt", "old");
+        platform::FaultInjection fault(step, 1);
+        EXPECT_FALSE(writeWhole("a.txt", "new")) << static_cast<int>(step);
+        EXPECT_TRUE(fault.fired());
+        EXPECT_EQ(readFile(folder / "a.txt"), "old") << static_cast<int>(step);
+        EXPECT_EQ(entryCount(folder.path()), 1) << static_cast<int>(step);
+    }
+}
+
+TEST(PlatformNewFile, ALinkIsReplacedNotWrittenThrough) {
+    testing_support::TempFolder outside;
+    writeFile(outside / "victim.txt", "keep");
+    testing_support::TempFolder folder;
+    fs::create_symlink(outside / "victim.txt", folder / "drivers2.txt");
+    ASSERT_TRUE(writeWhole("drivers2.txt", "roster\n"));
+    EXPECT_EQ(readFile(outside / "victim.txt"), "keep");
+    EXPECT_FALSE(fs::is_symlink(folder / "drivers2.txt"));
+    EXPECT_EQ(readFile(folder / "drivers2.txt"), "roster\r\n");
+}
+
+TEST(PlatformNewFile, ReadOnlyTargetsAndTheReadOnlyAttribute) {
+    testing_support::TempFolder folder;
+    writeFile(folder / "drivers2.txt", "old");
+    testing_support::makeReadOnly(folder / "drivers2.txt");
+    EXPECT_FALSE(writeWhole("drivers2.txt", "new"));
+    EXPECT_EQ(readFile(folder / "drivers2.txt"), "old");
+    ASSERT_TRUE(writeWhole("drivers2.txt", "new", {.readOnly = true, .overReadOnly = true}));
+    EXPECT_EQ(readFile(folder / "drivers2.txt"), "new");
+    EXPECT_TRUE(testing_support::isReadOnly(folder / "drivers2.txt"));
+    ASSERT_TRUE(writeWhole("drivers2.txt", "newer", {.readOnly = false, .overReadOnly = true}));
+    EXPECT_FALSE(testing_support::isReadOnly(folder / "drivers2.txt"));
+}
+
+TEST(PlatformFile, AReadErrorIsNotTheEndOfTheFile) {
+    testing_support::TempFolder folder;
+    writeFile(folder / "lines.txt", "one\r\ntwo\r\n");
+    platform::File file =
+        platform::File::open("lines.txt", platform::OpenKind::Read, platform::FileMode::Text);
+    ASSERT_TRUE(file);
+    platform::FaultInjection fault(FileCall::Read, 1);
+    std::string line;
+    EXPECT_FALSE(file.readLine(line, 250));
+    EXPECT_TRUE(file.readFailed());
+    EXPECT_TRUE(file.atEnd());
+}
+
+TEST(PlatformFile, CloseReportsAFailure) {
+    testing_support::TempFolder folder;
+    platform::File file =
+        platform::File::open("a.bin", platform::OpenKind::Write, platform::FileMode::Binary);
+    ASSERT_TRUE(file.write("x"));
+    platform::FaultInjection fault(FileCall::Close, 1);
+    EXPECT_FALSE(file.close());
+    EXPECT_FALSE(file.isOpen());
+}
+
+}  // namespace
