@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/fields.h"
 #include "platform/text.h"
 
 namespace mforge {
@@ -19,23 +20,11 @@ constexpr std::size_t dataOffsetAt = 23;
 // How much of an over-long list word is kept: enough to show it in a message.
 constexpr std::size_t keptWordLimit = 64;
 
-void putLittleEndian(unsigned char* out, std::uint32_t value, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i) {
-        out[i] = static_cast<unsigned char>(value >> (8 * i));
-    }
-}
+using platform::isBlank;
+using platform::putLittleEndian;
 
 std::uint32_t getLittleEndian(const unsigned char* in, std::size_t bytes) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        value |= static_cast<std::uint32_t>(in[i]) << (8 * i);
-    }
-    return value;
-}
-
-// White space as the C library's word reading knows it.
-bool isBlank(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return static_cast<std::uint32_t>(platform::getLittleEndian(in, bytes));
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ void rememberFolder(std::string& savedFolder) {
     savedFolder = lowerCase(currentFolder());
 }
 
-void restoreFolder(std::string& folder) {
-    lowerCaseInPlace(folder);
+void restoreFolder(std::string_view folderText) {
+    const std::string folder = lowerCase(folderText);
     setCurrentDrive(folder.empty() ? 0 : folder.front() - 'a');
     (void)setCurrentFolder(folder);
 }

@@ -14,8 +14,8 @@ void setCurrentDrive(int drive);
 
 // Stores the current folder, lower-cased, in `savedFolder`.
 void rememberFolder(std::string& savedFolder);
-// Lower-cases `folder` in place, makes the drive named by its first letter current ("a" the
-// first drive), then makes the folder current. Neither step reports a failure.
-void restoreFolder(std::string& folder);
+// Makes the drive named by the folder's first letter, lower-cased, current ("a" the first
+// drive), then makes the lower-cased folder current. Neither step reports a failure.
+void restoreFolder(std::string_view folder);
 
 }  // namespace platform

@@ -2,17 +2,14 @@
 
 #include <cstdint>
 
+#include "platform/fields.h"
+
 namespace platform {
 
 namespace {
 
 char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The C locale's isspace set.
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 bool isDigit(char c) {
@@ -35,7 +32,7 @@ void lowerCaseInPlace(std::string& text) {
 
 std::int64_t parseDecimal(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) {
+    while (i < text.size() && isBlank(static_cast<unsigned char>(text[i]))) {
         ++i;
     }
     bool negative = false;

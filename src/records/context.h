@@ -4,7 +4,6 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "records/drivers.h"
-#include "records/options_block.h"
 #include "records/season.h"
 
 namespace screen {
@@ -21,12 +20,10 @@ struct Context {
     screen::Graphics& gfx;
     platform::Clock& clock;
     SeasonState state;
-    DriverTable drivers;               // the main driver table
-    std::size_t driverCount = 0;       // records of `drivers` in use
-    DriverTable qualifyingOrder;       // the grid order of the last qualifying computation
-    platform::File stateFile;          // korvant.ini, open from start-up to the calendar check
-    OptionsBlock savedOptionsBlock{};  // the options block read by the last patch
-    bool optionsPatched = false;       // the last patch found a file to read
+    DriverTable drivers;          // the main driver table
+    std::size_t driverCount = 0;  // records of `drivers` in use
+    DriverTable qualifyingOrder;  // the grid order of the last qualifying computation
+    platform::File stateFile;     // korvant.ini, open from start-up to the calendar check
 };
 
 }  // namespace korvant

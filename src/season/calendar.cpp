@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -39,23 +40,6 @@ constexpr std::array<std::pair<std::string_view, std::uint8_t>, 8> compassCodes 
     {"W", 128},
     {"S", 192},
 }};
-
-// A line as read keeps its line feed; the fields end where the line does.
-std::string_view withoutLineEnd(std::string_view line) {
-    if (!line.empty() && line.back() == '\n') {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
-std::string_view columns(std::string_view line, std::size_t first, std::size_t width) {
-    const std::string_view text = withoutLineEnd(line);
-    return first < text.size() ? text.substr(first, width) : std::string_view();
-}
-
-std::string_view beforePairOfSpaces(std::string_view field) {
-    return field.substr(0, field.find(pairOfSpaces));
-}
 
 // A track name names one folder of the tracks folder: no separators, drive or parent folder.
 bool isPlainFolderName(std::string_view name) {
@@ -105,19 +89,9 @@ std::uint8_t checkedRaceCount(Context& ctx, std::int64_t count) {
     return static_cast<std::uint8_t>(count);
 }
 
-// Reads up to `wanted` lines; returns how many there were. `line` keeps the last one read.
-int readLines(platform::File& file, int wanted, std::string& line) {
-    int read = 0;
-    while (read < wanted && file.readLine(line, lineBufferSize)) {
-        ++read;
-    }
-    return read;
-}
-
 void checkEnoughRaces(Context& ctx, platform::File& calendar) {
-    std::string line;
     const int wanted = ctx.state.raceCount + 1;
-    if (readLines(calendar, wanted, line) < wanted) {
+    if (platform::skipLines(calendar, wanted, lineBufferSize) < wanted) {
         failWithBox(ctx, "Error !!!", screen::black,
                     "You don't have enough races in your calendar !!!",
                     "Please correct this before running this program !", exitAndVerifyCount);
@@ -136,8 +110,8 @@ void checkSeasonNotOver(Context& ctx) {
 std::string readRaceLine(Context& ctx, platform::File& calendar) {
     std::string line;
     calendar.seek(0);
-    readLines(calendar, 1, line);
-    readLines(calendar, ctx.state.raceNumber + 1, line);
+    platform::skipLines(calendar, 1, lineBufferSize, &line);
+    platform::skipLines(calendar, ctx.state.raceNumber + 1, lineBufferSize, &line);
     return line;
 }
 
@@ -191,29 +165,26 @@ void checkQualifyingReference(Context& ctx) {
 
 }  // namespace
 
-std::string twoDigitRaceNumber(int raceNumber) {
-    return (raceNumber < 10 ? "0" : "") + std::to_string(raceNumber);
-}
-
 std::string raceFilePath(const SeasonState& state, int raceNumber, std::string_view name) {
-    const std::string tag = twoDigitRaceNumber(raceNumber);
-    return platform::lowerCase(state.ownFolder + "\\races\\" + tag + "\\" + tag +
-                               std::string(name));
+    const std::string tag = twoDigits(raceNumber);
+    return platform::lowerCase(
+        platform::joinPath(state.ownFolder, "races\\" + tag + "\\" + tag + std::string(name)));
 }
 
 std::string readEventName(std::string_view line) {
-    return std::string(beforePairOfSpaces(columns(line, eventColumn, eventWidth)));
+    return std::string(
+        platform::beforePairOfSpaces(platform::fieldAt(line, eventColumn, eventWidth)));
 }
 
 TrackField readTrackName(std::string_view line) {
-    const std::string_view field = columns(line, trackColumn, trackWidth);
+    const std::string_view field = platform::fieldAt(line, trackColumn, trackWidth);
     TrackField track;
     if (field.find(pairOfSpaces) == std::string_view::npos) {
         track.status =
             field.size() < trackWidth ? TrackField::Status::LineEnded : TrackField::Status::Unknown;
         return track;
     }
-    track.name = std::string(beforePairOfSpaces(field));
+    track.name = std::string(platform::beforePairOfSpaces(field));
     if (!isPlainFolderName(track.name)) {
         track.status = TrackField::Status::Unknown;
     }
@@ -221,7 +192,7 @@ TrackField readTrackName(std::string_view line) {
 }
 
 std::uint8_t readDirection(std::string_view line) {
-    const std::string_view field = columns(line, directionColumn, directionWidth);
+    const std::string_view field = platform::fieldAt(line, directionColumn, directionWidth);
     for (const auto& [code, value] : compassCodes) {
         if (field.starts_with(code)) {
             return value;

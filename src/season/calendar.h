@@ -10,13 +10,10 @@
 #include <string_view>
 
 #include "records/context.h"
+#include "records/race_files.h"
+#include "records/season.h"
 
 namespace korvant {
-
-constexpr std::string_view calendarFileName = "korvant.cal";
-
-// The race number as two digits, with a leading "0" below 10.
-std::string twoDigitRaceNumber(int raceNumber);
 
 // ownFolder + "\races\NN\NN" + name, lower-cased ("...\races\07\07qual.txt").
 std::string raceFilePath(const SeasonState& state, int raceNumber, std::string_view name);

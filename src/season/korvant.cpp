@@ -4,14 +4,15 @@
 
 #include "platform/folders.h"
 #include "platform/program_exit.h"
+#include "records/context.h"
+#include "records/race_files.h"
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
 #include "season/calendar.h"
 #include "season/race_menu.h"
-#include "records/context.h"
 #include "season/state_file.h"
+#include "simulator/carset_refresh.h"
 #include "simulator/roster.h"
-#include "simulator/sessions.h"
 
 namespace korvant {
 
@@ -33,7 +34,7 @@ void startUp(Context& ctx) {
     if (s.stopRequested) {
         return;  // the race's real qualifying is missing: straight to the end
     }
-    s.raceTag = twoDigitRaceNumber(s.raceNumber);
+    s.raceTag = twoDigits(s.raceNumber);
     screen::drawMenuScreen(ctx.gfx, s);
     simulator::refreshCarSet(ctx);
     simulator::readPlayerName(ctx);

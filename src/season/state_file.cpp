@@ -2,10 +2,13 @@
 
 #include <array>
 
+#include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "records/race_files.h"
+#include "records/roster_layout.h"
 #include "screen/graphics.h"
 #include "screen/panels.h"
 #include "season/fatal_error.h"
@@ -19,9 +22,7 @@ constexpr int pathPromptY = 50;
 constexpr int pathBufferSize = static_cast<int>(pathLimit) + 1;
 constexpr std::string_view pathPrompt =
     "Please input full path to your Indycar 2 including the filename";
-constexpr std::string_view carSetSubfolder = "cars\\wvydh78\\";
 constexpr std::string_view carSetArchive = "wvydh78.dat";
-constexpr std::string_view rosterFile = "drivers2.txt";
 constexpr std::string_view exitOrRetry = "Press any key or press ESCAPE to exit";
 constexpr std::string_view exitAndCorrect = "Press any key to exit, and correct this error !";
 constexpr std::string_view damagedFile = "'Korvant.ini' file is probably damaged !!!";
@@ -48,10 +49,10 @@ bool startsAtRootOrDrive(std::string_view path) {
 // A path typed relative to the program's folder (where it was found) is taken from there, so
 // that the derived paths still hold once a session has made the game folder current.
 std::string fromOwnFolder(const SeasonState& s, const std::string& path) {
-    if (startsAtRootOrDrive(path) || s.ownFolder.empty()) {
+    if (startsAtRootOrDrive(path)) {
         return path;
     }
-    return platform::lowerCase(s.ownFolder) + "\\" + path;
+    return platform::joinPath(platform::lowerCase(s.ownFolder), path);
 }
 
 // Shows a box of the path prompt; true when the user leaves with ESC.
@@ -190,7 +191,7 @@ void checkInstallation(Context& ctx) {
                     "You must use WVYDH78 carset (by Tamsworth) for Indycar 2 !!!",
                     "I can't find 'fedex.dat' file !", exitAndCorrect);
     }
-    s.rosterPath = s.carSetFolder + std::string(rosterFile);
+    s.rosterPath = s.carSetFolder + roster::fileName;
     if (!platform::exists(s.rosterPath)) {
         failWithBox(ctx, "Error !!!", screen::black,
                     "I'cant find 'drivers2.txt' file in the 'wvydh78' carset directory !",
@@ -199,9 +200,7 @@ void checkInstallation(Context& ctx) {
 }
 
 bool writeRaceNumber(Context& ctx) {
-    const std::string& own = ctx.state.ownFolder;
-    const std::string path =
-        own.empty() ? std::string(stateFileName) : own + "\\" + std::string(stateFileName);
+    const std::string path = platform::joinPath(ctx.state.ownFolder, stateFileName);
     ctx.stateFile =
         platform::File::open(path, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
     const std::uint8_t byte = raceNumberByte(ctx.state.raceNumber);

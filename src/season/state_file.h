@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "records/context.h"
+#include "records/race_files.h"
 
 namespace korvant {
 
-constexpr std::string_view stateFileName = "korvant.ini";
 constexpr int raceNumberBias = 80;
 
 // Byte 0 of the state file for a race number, and the race number it stands for.

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/fields.h"
 #include "platform/folders.h"
-#include "platform/paths.h"
 #include "platform/process.h"
+#include "records/roster_layout.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
 #include "simulator/session_paths.h"
-#include "simulator/sessions.h"
 
 namespace simulator {
 namespace {
@@ -20,12 +20,7 @@ namespace {
 // The name a copy is written under before it replaces the destination: the destination with
 // its extension replaced by "$$$".
 std::string temporaryName(std::string_view destination) {
-    const std::size_t nameStart = platform::afterLastBackslash(destination);
-    std::size_t dot = destination.rfind('.');
-    if (dot == std::string_view::npos || dot < nameStart) {
-        dot = destination.size();
-    }
-    return std::string(destination.substr(0, dot)) + ".$$$";
+    return platform::withExtension(destination, ".$$$");
 }
 
 bool copyContent(platform::File& source, platform::File& target) {
@@ -85,7 +80,7 @@ void copyRaceFiles(const korvant::SeasonState& state) {
     const std::string& to = state.carSetFolder;
     const std::string batchName = "go" + state.raceTag + ".bat";
     const std::string programName = "mip" + state.raceTag + ".exe";
-    const std::string rosterName = "drivers2.txt";
+    const std::string rosterName = roster::fileName;
 
     copyRaceFile(to + batchName, from + batchName, platform::FileMode::Text);
     copyRaceFile(to + programName, from + programName, platform::FileMode::Binary);
@@ -96,17 +91,15 @@ void copyRaceFiles(const korvant::SeasonState& state) {
 }
 
 void runRaceBatchFile(const korvant::SeasonState& state) {
-    std::string carSetFolder = withoutTrailingSeparator(state.carSetFolder);
-    platform::restoreFolder(carSetFolder);
+    platform::restoreFolder(withoutTrailingSeparator(state.carSetFolder));
     platform::runBatchFile("go" + state.raceTag + ".bat");
-    std::string ownFolder = state.ownFolder;
-    platform::restoreFolder(ownFolder);
+    platform::restoreFolder(state.ownFolder);
 }
 
 }  // namespace
 
 std::string raceFolder(const korvant::SeasonState& state) {
-    return state.ownFolder + "\\races\\" + state.raceTag + "\\";
+    return platform::joinPath(state.ownFolder, "races\\" + state.raceTag + "\\");
 }
 
 int copyRaceFile(std::string_view destination, std::string_view source, platform::FileMode mode) {

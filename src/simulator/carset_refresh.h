@@ -1,12 +1,12 @@
 #pragma once
 // Installing the race's car-set data: goNN.bat, mipNN.exe and drivers2.txt of the race folder
-// copied into the car-set folder, then goNN.bat run there. refreshCarSet itself is declared in
-// sessions.h.
+// copied into the car-set folder, then goNN.bat run there.
 #include <string>
 #include <string_view>
 
 #include "platform/files.h"
 #include "records/context.h"
+#include "records/season.h"
 
 namespace simulator {
 
@@ -17,6 +17,9 @@ constexpr std::size_t copyBufferSize = 8192;
 // written, and then the destination stays as it was. The copy is written under a temporary
 // name and then put in the destination's place, so the destination is never missing.
 int copyRaceFile(std::string_view destination, std::string_view source, platform::FileMode mode);
+
+// The question, the copies of the race's car-set files and the batch file run.
+void refreshCarSet(korvant::Context& ctx);
 
 // The race folder: ownFolder followed by "\races\", raceTag and a separator.
 std::string raceFolder(const korvant::SeasonState& state);

@@ -3,16 +3,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/fields.h"
 #include "platform/files.h"
+#include "records/race_files.h"
 
 namespace simulator {
 namespace {
 
 void putInt32(korvant::OptionsBlock& block, std::size_t offset, std::int32_t value) {
-    auto bits = static_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) {
-        block[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    }
+    platform::putLittleEndian(block.data() + offset, static_cast<std::uint32_t>(value), 4);
 }
 
 platform::File openOptions(std::string_view optionsPath) {
@@ -29,9 +28,9 @@ void writeBlock(platform::File& file, const korvant::OptionsBlock& block) {
 }  // namespace
 
 void applyRaceOptions(korvant::OptionsBlock& block, const korvant::RaceEntry& race) {
-    static constexpr char carSet[] = "wvydh78";
+    using namespace korvant;
     putInt32(block, optRealStrength, race.realStrength);
-    std::memcpy(block.data() + optCarSetName, carSet, optCarSetEnd - optCarSetName);
+    std::memcpy(block.data() + optCarSetName, carSetName, optCarSetEnd - optCarSetName);
     block[optCarSetEnd] = 0;
     putInt32(block, optCarCount, race.carCount);
     putInt32(block, optZeroField, 0);
@@ -40,26 +39,27 @@ void applyRaceOptions(korvant::OptionsBlock& block, const korvant::RaceEntry& ra
     putInt32(block, optRaceTypeB, race.raceTypeB);
 }
 
-void patchGameOptions(korvant::Context& ctx, std::string_view optionsPath) {
+SavedOptions patchGameOptions(std::string_view optionsPath, const korvant::RaceEntry& race) {
+    SavedOptions saved;
     platform::File file = openOptions(optionsPath);
-    ctx.optionsPatched = file.isOpen();
+    saved.found = file.isOpen();
     if (!file) {
-        return;
+        return saved;
     }
-    korvant::OptionsBlock block{};  // bytes the file does not have stay zero
-    file.read(block.data(), block.size());
-    ctx.savedOptionsBlock = block;
-    applyRaceOptions(block, ctx.state.race);
+    file.read(saved.block.data(), saved.block.size());  // bytes the file lacks stay zero
+    korvant::OptionsBlock block = saved.block;
+    applyRaceOptions(block, race);
     writeBlock(file, block);
+    return saved;
 }
 
-void restoreGameOptions(korvant::Context& ctx, std::string_view optionsPath) {
-    if (!ctx.optionsPatched) {
+void restoreGameOptions(const SavedOptions& saved, std::string_view optionsPath) {
+    if (!saved.found) {
         return;
     }
     platform::File file = openOptions(optionsPath);
     if (file) {
-        writeBlock(file, ctx.savedOptionsBlock);
+        writeBlock(file, saved.block);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/fields.h"
 #include "platform/files.h"
 #include "records/roster_layout.h"
 
@@ -10,16 +11,15 @@ namespace simulator {
 void readPlayerName(korvant::Context& ctx) {
     korvant::SeasonState& state = ctx.state;
     state.playerName.clear();
-    platform::File file = platform::File::open(state.carSetFolder + "drivers2.txt",
+    platform::File file = platform::File::open(state.carSetFolder + roster::fileName,
                                                platform::OpenKind::Read, platform::FileMode::Text);
     if (!file) {
         return;
     }
     std::string line;
-    for (int number = 1; number <= roster::playerLineNumber; ++number) {
-        if (!file.readLine(line, korvant::lineBufferSize)) {
-            return;
-        }
+    if (platform::skipLines(file, roster::playerLineNumber, korvant::lineBufferSize, &line) <
+        roster::playerLineNumber) {
+        return;
     }
     state.playerName = roster::driverName(line);
 }

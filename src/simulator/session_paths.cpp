@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "records/options_block.h"
 
 namespace simulator {
 namespace {
@@ -52,7 +53,7 @@ std::string withoutTrailingSeparator(std::string_view path) {
 }
 
 std::string optionsFilePath(std::string_view gameFolder) {
-    return withoutTrailingSeparator(gameFolder) + "\\gameopts.cfg";
+    return withoutTrailingSeparator(gameFolder) + "\\" + korvant::optionsFileName;
 }
 
 std::vector<std::string> simulatorArguments(std::string_view parameterText) {

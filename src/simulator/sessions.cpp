@@ -34,22 +34,20 @@ public:
     SessionRestore(const SessionRestore&) = delete;
     SessionRestore& operator=(const SessionRestore&) = delete;
 
-    void optionsPatchedAt(std::string optionsPath) {
+    void optionsPatchedAt(std::string optionsPath, const SavedOptions& saved) {
         optionsPath_ = std::move(optionsPath);
-        patched_ = true;
+        saved_ = saved;
     }
     void putBack() {
         active_ = false;
-        if (patched_) {
-            restoreGameOptions(ctx_, optionsPath_);
-        }
+        restoreGameOptions(saved_, optionsPath_);
         platform::restoreFolder(ctx_.state.savedFolder);
     }
 
 private:
     korvant::Context& ctx_;
     std::string optionsPath_;
-    bool patched_ = false;
+    SavedOptions saved_;  // nothing to put back until a patch found the file
     bool active_ = true;
 };
 
@@ -68,8 +66,8 @@ std::vector<std::string> askParameters(korvant::Context& ctx) {
 
 void patchOptions(korvant::Context& ctx, SessionRestore& restore) {
     std::string optionsPath = optionsFilePath(ctx.state.gamePath);
-    patchGameOptions(ctx, optionsPath);
-    restore.optionsPatchedAt(std::move(optionsPath));
+    const SavedOptions saved = patchGameOptions(optionsPath, ctx.state.race);
+    restore.optionsPatchedAt(std::move(optionsPath), saved);
 }
 
 // Hands the machine to the simulator and takes it back with the race menu drawn.

@@ -1,6 +1,5 @@
 #pragma once
-// Handing the machine to the simulator for one qualifying or race session, and the car-set
-// refresh offered at start-up.
+// Handing the machine to the simulator for one qualifying or race session.
 #include "records/context.h"
 
 namespace simulator {
@@ -9,7 +8,5 @@ namespace simulator {
 int runQualifyingSession(korvant::Context& ctx);
 // 0 when the session produced the race results, else 1.
 int runRaceSession(korvant::Context& ctx);
-// The question, the copies of the race's car-set files and the batch file run.
-void refreshCarSet(korvant::Context& ctx);
 
 }  // namespace simulator

@@ -4,20 +4,18 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/fields.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "platform/text.h"
-#include "screen/panels.h"
 #include "records/roster_layout.h"
+#include "records/season.h"
+#include "screen/graphics.h"
+#include "screen/panels.h"
 
 namespace simulator {
 namespace {
 
 constexpr int ratingFloor = -99;  // the lowest value that still fits three characters
-
-std::size_t contentLength(const std::string& line) {
-    return !line.empty() && line.back() == '\n' ? line.size() - 1 : line.size();
-}
 
 void writeField(std::string& line, std::size_t position, int value) {
     char text[8];
@@ -80,7 +78,7 @@ int varyRating(int value, std::size_t ratingIndex, int percentage) {
 }
 
 void varyRatingLine(std::string& line, int percentage) {
-    const std::size_t end = contentLength(line);
+    const std::size_t end = platform::withoutLineEnd(line).size();
     for (std::size_t i = 0; i < roster::ratingPositions.size(); ++i) {
         const std::size_t position = roster::ratingPositions[i];
         if (position + roster::ratingWidth > end) {
@@ -93,14 +91,7 @@ void varyRatingLine(std::string& line, int percentage) {
 }
 
 std::string rosterBackupPath(std::string_view rosterPath) {
-    const std::size_t nameStart = platform::afterLastBackslash(rosterPath);
-    const std::size_t dot = rosterPath.rfind('.');
-    std::string backup(rosterPath);
-    if (dot == std::string_view::npos || dot < nameStart) {
-        return backup + ".rnd";
-    }
-    backup.resize(dot + 1);
-    return backup + "rnd";
+    return platform::withExtension(rosterPath, ".rnd");
 }
 
 void varyDriverStrengths(korvant::Context& ctx) {

@@ -64,19 +64,15 @@ TEST_F(PlatformFolders, RememberAndRestoreReturnToTheFolder) {
     EXPECT_EQ(platform::currentFolder(), (temp / "Season").string());
 }
 
-TEST_F(PlatformFolders, RestoreFolderLowerCasesItsTextInPlace) {
-    std::string folder = upperCase(dosForm((temp / "Season/Races").string()));
+TEST_F(PlatformFolders, RestoreFolderFindsTheFolderFromAnyCaseOfItsText) {
+    const std::string folder = upperCase(dosForm((temp / "Season/Races").string()));
     platform::restoreFolder(folder);
-    EXPECT_EQ(folder, platform::lowerCase(dosForm((temp / "Season/Races").string())));
     EXPECT_EQ(platform::currentFolder(), (temp / "Season/Races").string());
 }
 
 TEST_F(PlatformFolders, RestoreFolderOfAMissingFolderChangesNothing) {
-    std::string folder = "Q:\\NoSuch\\Folder";
-    platform::restoreFolder(folder);
-    EXPECT_EQ(folder, "q:\\nosuch\\folder");
-    std::string empty;
-    platform::restoreFolder(empty);
+    platform::restoreFolder("Q:\\NoSuch\\Folder");
+    platform::restoreFolder("");
     EXPECT_EQ(platform::currentFolder(), temp.path().string());
 }
 

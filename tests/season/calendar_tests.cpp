@@ -4,9 +4,9 @@
 #include <ostream>
 
 #include "platform/text.h"
+#include "records/context.h"
 #include "screen/graphics.h"
 #include "season/calendar.h"
-#include "records/context.h"
 #include "season_folder.h"
 
 namespace season_test {
@@ -150,8 +150,8 @@ TEST(RaceFilePathTest, OwnFolderRacesAndTwoDigits) {
               "/home/ann/season\\races\\07\\07qual.txt");
     EXPECT_EQ(korvant::raceFilePath(state, 12, "QUAL.TXT"),
               "/home/ann/season\\races\\12\\12qual.txt");
-    EXPECT_EQ(korvant::twoDigitRaceNumber(1), "01");
-    EXPECT_EQ(korvant::twoDigitRaceNumber(99), "99");
+    EXPECT_EQ(korvant::twoDigits(1), "01");
+    EXPECT_EQ(korvant::twoDigits(99), "99");
 }
 
 std::string backslashed(std::string path) {

@@ -6,7 +6,6 @@
 
 #include "platform/folders.h"
 #include "sim_fixture.h"
-#include "simulator/sessions.h"
 
 namespace fs = std::filesystem;
 using testing_support::isReadOnly;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/graphics.h"
-#include "screen/headless.h"
+#include <vector>
+
 #include "sim_fixture.h"
 
 using testing_support::readFile;
@@ -31,16 +31,14 @@ korvant::OptionsBlock filledBlock() {
     return block;
 }
 
-TEST(ApplyRaceOptions, WritesEachFieldLittleEndianAndNothingElse) {
-    const korvant::OptionsBlock before = filledBlock();
-    korvant::OptionsBlock block = before;
-    simulator::applyRaceOptions(block, sampleRace());
-
-    struct Field {
-        std::size_t offset;
-        std::vector<std::uint8_t> bytes;
-    };
-    const std::vector<Field> fields = {
+// The bytes sampleRace puts into the block: each value little-endian at its offset, the car
+// set's name with its 0 byte, a zero field and the one-byte direction.
+struct Field {
+    std::size_t offset;
+    std::vector<std::uint8_t> bytes;
+};
+const std::vector<Field>& sampleRaceFields() {
+    static const std::vector<Field> fields = {
         {64, {0xFD, 0xFF, 0xFF, 0xFF}},
         {76, {'w', 'v', 'y', 'd', 'h', '7', '8', 0}},
         {85, {28, 0, 0, 0}},
@@ -49,8 +47,28 @@ TEST(ApplyRaceOptions, WritesEachFieldLittleEndianAndNothingElse) {
         {152, {32}},
         {153, {0x04, 0x03, 0x02, 0x01}},
     };
+    return fields;
+}
+
+// The first 157 bytes of a file (zeros past its end) with sampleRace's fields laid over them.
+std::string patchedBlockOf(const std::string& bytes) {
+    std::string block = bytes.substr(0, 157);
+    block.resize(157, '\0');
+    for (const Field& field : sampleRaceFields()) {
+        for (std::size_t i = 0; i < field.bytes.size(); ++i) {
+            block[field.offset + i] = static_cast<char>(field.bytes[i]);
+        }
+    }
+    return block;
+}
+
+TEST(ApplyRaceOptions, WritesEachFieldLittleEndianAndNothingElse) {
+    const korvant::OptionsBlock before = filledBlock();
+    korvant::OptionsBlock block = before;
+    simulator::applyRaceOptions(block, sampleRace());
+
     std::vector<bool> written(block.size(), false);
-    for (const Field& field : fields) {
+    for (const Field& field : sampleRaceFields()) {
         for (std::size_t i = 0; i < field.bytes.size(); ++i) {
             EXPECT_EQ(block[field.offset + i], field.bytes[i]) << "offset " << field.offset + i;
             written[field.offset + i] = true;
@@ -75,39 +93,27 @@ TEST(ApplyRaceOptions, DirectionIsTheCompassValue) {
 
 class OptionsFile : public ::testing::Test {
 protected:
-    OptionsFile() { ctx.state.race = sampleRace(); }
     std::string path() const { return (temp / "gameopts.cfg").string(); }
-    korvant::OptionsBlock patchedBlockOf(const std::string& bytes) const {
-        korvant::OptionsBlock block{};
-        std::copy_n(bytes.begin(), std::min(bytes.size(), block.size()), block.begin());
-        simulator::applyRaceOptions(block, sampleRace());
-        return block;
-    }
 
     testing_support::TempFolder temp;
-    screen::HeadlessPresenter presenter;
-    screen::Graphics graphics{presenter};
-    testing_support::FakeClock clock;
-    korvant::Context ctx{graphics, clock};
+    korvant::RaceEntry race = sampleRace();
 };
 
 TEST_F(OptionsFile, PatchAndRestoreKeepTheTailAndUndoTheSimulatorsChanges) {
     const std::string before = optionsPattern(400);
     writeFile(temp / "gameopts.cfg", before);
 
-    simulator::patchGameOptions(ctx, path());
-    EXPECT_TRUE(ctx.optionsPatched);
+    const simulator::SavedOptions saved = simulator::patchGameOptions(path(), race);
+    EXPECT_TRUE(saved.found);
     const std::string patched = readFile(temp / "gameopts.cfg");
-    const korvant::OptionsBlock expected = patchedBlockOf(before);
-    EXPECT_EQ(patched.substr(0, 157), std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(patched.substr(0, 157), patchedBlockOf(before));
     EXPECT_EQ(patched.substr(157), before.substr(157));
-    EXPECT_EQ(std::string(ctx.savedOptionsBlock.begin(), ctx.savedOptionsBlock.end()),
-              before.substr(0, 157));
+    EXPECT_EQ(std::string(saved.block.begin(), saved.block.end()), before.substr(0, 157));
 
     // The simulator rewrites the whole file while it runs.
     const std::string changed(400, '\x55');
     writeFile(temp / "gameopts.cfg", changed);
-    simulator::restoreGameOptions(ctx, path());
+    simulator::restoreGameOptions(saved, path());
     const std::string after = readFile(temp / "gameopts.cfg");
     EXPECT_EQ(after.substr(0, 157), before.substr(0, 157));
     EXPECT_EQ(after.substr(157), changed.substr(157));
@@ -117,25 +123,21 @@ TEST_F(OptionsFile, ShortFileGetsAWholeBlockFilledWithZeros) {
     const std::string before = optionsPattern(50);
     writeFile(temp / "gameopts.cfg", before);
 
-    simulator::patchGameOptions(ctx, path());
-    const std::string patched = readFile(temp / "gameopts.cfg");
-    const korvant::OptionsBlock expected = patchedBlockOf(before);
-    EXPECT_EQ(patched, std::string(expected.begin(), expected.end()));
+    const simulator::SavedOptions saved = simulator::patchGameOptions(path(), race);
+    EXPECT_EQ(readFile(temp / "gameopts.cfg"), patchedBlockOf(before));
 
-    simulator::restoreGameOptions(ctx, path());
+    simulator::restoreGameOptions(saved, path());
     EXPECT_EQ(readFile(temp / "gameopts.cfg"), before + std::string(107, '\0'));
 }
 
 TEST_F(OptionsFile, MissingFileIsNeitherCreatedNorWrittenByTheRestore) {
-    ctx.savedOptionsBlock.fill(0x11);  // left from an earlier patch
-    ctx.optionsPatched = true;
-    simulator::patchGameOptions(ctx, path());
-    EXPECT_FALSE(ctx.optionsPatched);
+    const simulator::SavedOptions saved = simulator::patchGameOptions(path(), race);
+    EXPECT_FALSE(saved.found);
     EXPECT_FALSE(std::filesystem::exists(temp / "gameopts.cfg"));
 
     // The simulator creates the file meanwhile: the restore still writes nothing.
     writeFile(temp / "gameopts.cfg", "created by the simulator");
-    simulator::restoreGameOptions(ctx, path());
+    simulator::restoreGameOptions(saved, path());
     EXPECT_EQ(readFile(temp / "gameopts.cfg"), "created by the simulator");
 }
 
@@ -143,9 +145,9 @@ TEST_F(OptionsFile, ReadOnlyFileIsLeftAlone) {
     const std::string before = optionsPattern(200);
     writeFile(temp / "gameopts.cfg", before);
     testing_support::makeReadOnly(temp / "gameopts.cfg");
-    simulator::patchGameOptions(ctx, path());
-    simulator::restoreGameOptions(ctx, path());
-    EXPECT_FALSE(ctx.optionsPatched);
+    const simulator::SavedOptions saved = simulator::patchGameOptions(path(), race);
+    simulator::restoreGameOptions(saved, path());
+    EXPECT_FALSE(saved.found);
     EXPECT_EQ(readFile(temp / "gameopts.cfg"), before);
 }
 

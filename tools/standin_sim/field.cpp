@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "records/options_block.h"
+#include "records/race_files.h"
 #include "records/roster_layout.h"
+#include "records/season.h"
 
 namespace standin {
 namespace {
 
-constexpr std::size_t rosterLineBuffer = 250;
 constexpr int fastestLap = 40000;
 constexpr int msPerRatingPoint = 10;
 constexpr int msPerStrengthPoint = 40;
@@ -20,9 +23,7 @@ constexpr double lapMiles = 2.5;
 int meanRating(std::string_view line) {
     int sum = 0;
     for (std::size_t position : roster::ratingPositions) {
-        const std::string_view field = position < line.size()
-                                           ? line.substr(position, roster::ratingWidth)
-                                           : std::string_view();
+        const std::string_view field = platform::fieldAt(line, position, roster::ratingWidth);
         sum += std::clamp(static_cast<int>(platform::parseDecimal(field)), 0, roster::ratingMax);
     }
     return sum / static_cast<int>(roster::ratingPositions.size());
@@ -36,12 +37,12 @@ int Random::next() {
 }
 
 std::optional<std::vector<std::uint8_t>> readOptionsBlock() {
-    platform::File file =
-        platform::File::open(optionsFile, platform::OpenKind::Read, platform::FileMode::Binary);
+    platform::File file = platform::File::open(korvant::optionsFileName, platform::OpenKind::Read,
+                                               platform::FileMode::Binary);
     if (!file) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> block(optionsBlockSize);
+    std::vector<std::uint8_t> block(korvant::optionsBlockSize);
     block.resize(file.read(block.data(), block.size()));
     return block;
 }
@@ -51,22 +52,18 @@ std::int32_t optionsNumber(const std::vector<std::uint8_t>& block, std::size_t o
     if (block.size() < offset + 4) {
         return fallback;
     }
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        bits |= static_cast<std::uint32_t>(block[offset + i]) << (8 * i);
-    }
+    const auto bits = static_cast<std::uint32_t>(platform::getLittleEndian(&block[offset], 4));
     return static_cast<std::int32_t>(bits);
 }
 
 std::vector<Driver> loadField(int carCount) {
     std::vector<Driver> field;
+    const std::string rosterPath = std::string(korvant::carSetSubfolder) + roster::fileName;
     platform::File file =
-        platform::File::open(rosterFile, platform::OpenKind::Read, platform::FileMode::Text);
+        platform::File::open(rosterPath, platform::OpenKind::Read, platform::FileMode::Text);
+    platform::skipLines(file, roster::headerLines, korvant::lineBufferSize);
     std::string line;
-    for (int number = 1; file.readLine(line, rosterLineBuffer); ++number) {
-        if (number < roster::playerLineNumber) {
-            continue;
-        }
+    while (file.readLine(line, korvant::lineBufferSize)) {
         field.push_back({roster::driverName(line), roster::carNumber(line), meanRating(line)});
         if (carCount >= 1 && static_cast<int>(field.size()) >= carCount) {
             break;

@@ -8,12 +8,6 @@
 
 namespace standin {
 
-constexpr std::size_t optionsBlockSize = 157;
-constexpr std::size_t optionsStrengthOffset = 64;
-constexpr std::size_t optionsCarCountOffset = 85;
-constexpr const char* optionsFile = "gameopts.cfg";
-constexpr const char* rosterFile = "cars\\wvydh78\\drivers2.txt";
-
 // The C library's rand() recurrence, local to one run.
 class Random {
 public:

@@ -48,6 +48,7 @@
 #include "field.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "records/options_block.h"
 #include "session_word.h"
 #include "sessions.h"
 
@@ -87,12 +88,12 @@ void writeLog(const std::string& text) {
 
 // Changes the options file as a simulator that saves its settings would.
 void scribbleOptions() {
-    platform::File file = platform::File::open(standin::optionsFile, platform::OpenKind::ReadWrite,
-                                               platform::FileMode::Binary);
+    platform::File file = platform::File::open(
+        korvant::optionsFileName, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
     if (!file) {
         return;
     }
-    const std::vector<std::uint8_t> filler(standin::optionsBlockSize, 0xEE);
+    const std::vector<std::uint8_t> filler(korvant::optionsBlockSize, 0xEE);
     file.write(filler.data(), filler.size());
     if (file.seek(static_cast<std::int64_t>(scribbleOffset))) {
         file.write("SIM!");
@@ -126,8 +127,8 @@ int main(int argc, char** argv) {
     log += "session: " + standin::describe(*request) + "\n";
 
     const std::vector<std::uint8_t> block = options.value_or(std::vector<std::uint8_t>());
-    const int carCount = standin::optionsNumber(block, standin::optionsCarCountOffset, 0);
-    const int strength = standin::optionsNumber(block, standin::optionsStrengthOffset, 100);
+    const int carCount = standin::optionsNumber(block, korvant::optCarCount, 0);
+    const int strength = standin::optionsNumber(block, korvant::optRealStrength, 100);
     const std::vector<standin::Driver> field = standin::loadField(carCount);
     const standin::SessionReport report = request->kind == standin::SessionKind::Qualifying
                                               ? standin::runQualifying(*request, field, strength)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "platform/fields.h"
 #include "platform/files.h"
 
 namespace standin {
@@ -94,8 +95,7 @@ std::string qualifyingFile(const SessionRequest& request, const std::vector<Driv
 }
 
 void putUint16(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned value) {
-    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    platform::putLittleEndian(bytes.data() + offset, value & 0xFFFFu, 2);
 }
 
 std::vector<std::uint8_t> racesaveBytes(const std::vector<Driver>& field,
@@ -134,7 +134,7 @@ std::vector<int> gridTimes(const std::string& path, std::size_t cars, SessionRep
             file.read(bytes, 2) != 2) {
             break;
         }
-        times[i] = bytes[0] | (bytes[1] << 8);
+        times[i] = static_cast<int>(platform::getLittleEndian(bytes, 2));
     }
     return times;
 }
