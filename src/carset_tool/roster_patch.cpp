@@ -13,8 +13,8 @@ namespace mforge {
 namespace {
 
 constexpr const char* settingsName = "m-forge.ini";
-constexpr const char* rosterName = "drivers2.txt";
-constexpr const char* newRosterName = "drivers2.000";
+constexpr const char* rosterName = roster::fileName;
+constexpr const char* newRosterName = roster::rewriteFileName;
 // Lines are read with a 150-byte line reader: at most 149 characters a read, so a settings
 // line fits with its line end when it has at most 148 characters.
 constexpr std::size_t lineBufferSize = 150;

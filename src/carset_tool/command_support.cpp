@@ -1,0 +1,98 @@
+#include "carset_tool/command_support.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "carset_tool/archive_format.h"
+#include "platform/paths.h"
+#include "platform/program_exit.h"
+#include "platform/text.h"
+
+namespace mforge {
+
+namespace {
+
+const char* nameProblemText(NameProblem problem) {
+    switch (problem) {
+        case NameProblem::None:
+            break;
+        case NameProblem::Empty:
+        case NameProblem::BadCharacter:
+            return "not a valid file name";
+        case NameProblem::TooLong:
+            return "file name longer than 12 characters";
+        case NameProblem::LeadsOutside:
+            return "file name leads outside the carset directory";
+    }
+    return "";
+}
+
+// The name without leading ".\" or "./", so that ".\x.dat" and "x.dat" compare equal.
+std::string_view withoutCurrentFolder(std::string_view name) {
+    while (name.size() >= 2 && name[0] == '.' && platform::isSeparator(name[1])) {
+        name.remove_prefix(2);
+    }
+    return name;
+}
+
+// True when a member name would be the archive or the list of this command.
+bool namesPairFile(std::string_view member, std::string_view archiveName,
+                   std::string_view listName) {
+    const std::string lowered = platform::lowerCase(member);
+    return lowered == withoutCurrentFolder(archiveName) ||
+           lowered == withoutCurrentFolder(listName);
+}
+
+}  // namespace
+
+void printMessage(std::string_view text) {
+    std::printf("\n\n%.*s\n\n", static_cast<int>(text.size()), text.data());
+}
+
+std::string printable(std::string_view name) {
+    std::string shown(name);
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || byte == 127) {
+            c = '?';
+        }
+    }
+    return shown;
+}
+
+bool usableMemberName(std::string_view name, std::string_view archiveName,
+                      std::string_view listName, const char* outcome) {
+    const NameProblem problem = checkMemberName(name);
+    const char* reason = nameProblemText(problem);
+    if (problem == NameProblem::None && namesPairFile(name, archiveName, listName)) {
+        reason = "the DAT or PCK file itself can't be a member";
+    }
+    if (*reason == '\0') {
+        return true;
+    }
+    std::printf("\n'%s' - %s, %s !!!\n", printable(name).c_str(), reason, outcome);
+    return false;
+}
+
+void refuse() {
+    throw platform::ProgramExit{1};
+}
+
+CopyResult copyBytes(platform::File& from, platform::File& to, std::uint64_t length,
+                     std::vector<unsigned char>& buffer) {
+    while (length > 0) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
+        const std::size_t got = from.read(buffer.data(), want);
+        if (got > 0 && !to.write(buffer.data(), got)) {
+            return CopyResult::WriteFailed;
+        }
+        if (got < want) {
+            return CopyResult::ReadShort;
+        }
+        length -= got;
+    }
+    return CopyResult::Copied;
+}
+
+}  // namespace mforge

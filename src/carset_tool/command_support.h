@@ -1,0 +1,39 @@
+#pragma once
+// What the m-forge commands share: the files a command keeps open, the messages and the way
+// a command refuses, the checks of member names and the copy of member bytes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace mforge {
+
+// The files a command works on; they stay open until the closing lines close them.
+struct CarSetFiles {
+    platform::File list;
+    platform::File archive;
+};
+
+// Prints a text between two empty lines.
+void printMessage(std::string_view text);
+
+// A name from outside, made safe to print: control bytes shown as "?".
+std::string printable(std::string_view name);
+
+// Ends the command with status 1 (platform::ProgramExit).
+[[noreturn]] void refuse();
+
+// Checks a member name for use as a file of the current folder; prints why not, followed
+// by what happens to the member (`outcome`).
+bool usableMemberName(std::string_view name, std::string_view archiveName,
+                      std::string_view listName, const char* outcome);
+
+enum class CopyResult { Copied, ReadShort, WriteFailed };
+
+// Copies exactly `length` bytes from the current positions, in blocks of the buffer's size.
+CopyResult copyBytes(platform::File& from, platform::File& to, std::uint64_t length,
+                     std::vector<unsigned char>& buffer);
+
+}  // namespace mforge
