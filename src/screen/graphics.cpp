@@ -1,5 +1,6 @@
 // The in-memory 640 x 480 screen and its BGI-style primitives: clipped pixels, Bresenham
-// lines, scanline-filled polygons, the 8 x 8 bitmap font and the stroked small font.
+// lines, scanline-filled polygons, saved images and the text settings. The fonts are drawn
+// by font_renderers.cpp and measured by text_metrics.cpp.
 #include "screen/graphics.h"
 
 #include <algorithm>
@@ -8,43 +9,19 @@
 #include <limits>
 
 #include "platform/program_exit.h"
-#include "screen/font_data.h"
-#include "screen/small_font.h"
+#include "screen/font_renderers.h"
+#include "screen/raster.h"
 
 namespace screen {
+
+using raster::onScreen;
+using raster::roundDiv;
+using raster::Wide;
 
 const std::array<std::uint32_t, 16> egaPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
-
-namespace {
-
-constexpr int defaultGlyphSize = 8;
-
-bool onScreen(long long x, long long y) {
-    return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight;
-}
-
-// Wide enough for products of two coordinate differences of any int coordinates.
-using Wide = __int128;
-
-// n / d rounded to the nearest whole number, halves upwards; d is not 0.
-long long roundDiv(Wide n, Wide d) {
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    const Wide a = 2 * n + d;
-    const Wide b = 2 * d;
-    Wide q = a / b;
-    if (a % b != 0 && a < 0) {
-        --q;
-    }
-    return static_cast<long long>(q);
-}
-
-}  // namespace
 
 Graphics::Graphics(Presenter& presenter)
     : presenter_(presenter), pixels_(std::size_t{screenWidth} * screenHeight, black) {}
@@ -215,140 +192,6 @@ void Graphics::setTextJustify(HorizJustify horiz, VertJustify vert) {
     text_.horiz = horiz;
     text_.vert = vert;
 }
-
-namespace {
-
-// The small font's scale: at size 6 the height of "T" is smallFontCapHeight pixels.
-constexpr int smallFontCapHeight = 14;
-constexpr int smallFontReferenceSize = 6;
-
-int smallFontUnitsHigh() {
-    return fontdata::smallFontBaseline - fontdata::smallFontCapTop;
-}
-
-// Font units to pixels at a text size, rounded to the nearest pixel.
-long long smallFontPixels(long long units, int size) {
-    return roundDiv(Wide{units} * smallFontCapHeight * size,
-                    Wide{smallFontUnitsHigh()} * smallFontReferenceSize);
-}
-
-const fontdata::StrokeGlyph* strokeGlyph(unsigned char c) {
-    const int index = static_cast<int>(c) - fontdata::smallFontFirstChar;
-    if (index < 0 || index >= static_cast<int>(fontdata::smallFontGlyphs.size())) {
-        return nullptr;
-    }
-    return &fontdata::smallFontGlyphs[static_cast<std::size_t>(index)];
-}
-
-int strokeAdvance(unsigned char c) {
-    const fontdata::StrokeGlyph* glyph = strokeGlyph(c);
-    return glyph == nullptr ? 0 : glyph->right - glyph->left;
-}
-
-// The advance of the text's first `count` characters in font units.
-long long strokeUnits(std::string_view text, std::size_t count) {
-    long long units = 0;
-    for (std::size_t i = 0; i < count && i < text.size(); ++i) {
-        units += strokeAdvance(static_cast<unsigned char>(text[i]));
-    }
-    return units;
-}
-
-}  // namespace
-
-int smallFontTextHeight(int size) {
-    return static_cast<int>(smallFontPixels(smallFontUnitsHigh(), size));
-}
-
-int smallFontTextWidth(std::string_view text, int size) {
-    return static_cast<int>(smallFontPixels(strokeUnits(text, text.size()), size));
-}
-
-int Graphics::textWidth(std::string_view text) const {
-    if (text_.font == Font::Default) {
-        return static_cast<int>(text.size()) * defaultGlyphSize * text_.size;
-    }
-    return smallFontTextWidth(text, text_.size);
-}
-
-int Graphics::textHeight(std::string_view) const {
-    if (text_.font == Font::Default) {
-        return defaultGlyphSize * text_.size;
-    }
-    return smallFontTextHeight(text_.size);
-}
-
-namespace {
-
-int toInt(long long v) {
-    return static_cast<int>(
-        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// Only the glyphs' set pixels are drawn: the background shows through.
-void drawBitmapText(Graphics& g, int x, int y, std::string_view text) {
-    const int size = g.textSettings().size;
-    const int colour = g.colour();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto& rows = fontdata::defaultFontBitmaps[static_cast<unsigned char>(text[i])];
-        const long long cellX = x + static_cast<long long>(i) * defaultGlyphSize * size;
-        if (cellX >= screenWidth) {
-            break;
-        }
-        for (int row = 0; row < defaultGlyphSize; ++row) {
-            for (int col = 0; col < defaultGlyphSize; ++col) {
-                if ((rows[static_cast<std::size_t>(row)] & (0x80 >> col)) == 0) {
-                    continue;
-                }
-                for (int dy = 0; dy < size; ++dy) {
-                    for (int dx = 0; dx < size; ++dx) {
-                        const long long px = cellX + col * size + dx;
-                        const long long py = static_cast<long long>(y) + row * size + dy;
-                        if (onScreen(px, py)) {
-                            g.putPixel(static_cast<int>(px), static_cast<int>(py), colour);
-                        }
-                    }
-                }
-            }
-        }
-    }
-}
-
-// Each glyph's strokes are drawn as lines; the top of "T" lies on y and its foot on
-// y + textHeight. Glyph origins follow the rounded running advance, so the text's width is
-// exactly textWidth.
-void drawStrokedText(Graphics& g, int x, int y, std::string_view text) {
-    const int size = g.textSettings().size;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const fontdata::StrokeGlyph* glyph = strokeGlyph(static_cast<unsigned char>(text[i]));
-        if (glyph == nullptr) {
-            continue;
-        }
-        const long long originUnits = strokeUnits(text, i) - glyph->left;
-        bool penDown = false;
-        long long lastX = 0;
-        long long lastY = 0;
-        for (int v = 0; v < glyph->vertexCount; ++v) {
-            const std::size_t at = static_cast<std::size_t>(glyph->firstVertex + v) * 2;
-            const int vx = fontdata::smallFontVertices[at];
-            const int vy = fontdata::smallFontVertices[at + 1];
-            if (vx == fontdata::penUp) {
-                penDown = false;
-                continue;
-            }
-            const long long px = x + smallFontPixels(originUnits + vx, size);
-            const long long py = y + smallFontPixels(vy - fontdata::smallFontCapTop, size);
-            if (penDown) {
-                g.line(toInt(lastX), toInt(lastY), toInt(px), toInt(py));
-            }
-            lastX = px;
-            lastY = py;
-            penDown = true;
-        }
-    }
-}
-
-}  // namespace
 
 void Graphics::outTextXY(int x, int y, std::string_view text) {
     const int left = text_.horiz == HorizJustify::Right ? x - textWidth(text) : x;

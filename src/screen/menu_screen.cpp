@@ -4,7 +4,7 @@
 #include <array>
 
 #include "screen/panels.h"
-#include "screen/small_font.h"
+#include "screen/text_metrics.h"
 
 namespace screen {
 

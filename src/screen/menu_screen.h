@@ -4,8 +4,8 @@
 // every report screen.
 #include <string_view>
 
-#include "screen/graphics.h"
 #include "records/context.h"
+#include "screen/graphics.h"
 
 namespace screen {
 
