@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/keys.h"
+
 namespace screen {
 
 namespace {
 
-constexpr int enterKey = 13;
-constexpr int backspaceKey = 8;
-constexpr int extendedPrefix = 0;
 constexpr std::size_t labelLimit = 79;  // characters of a centred label, tail included
 
 int centreX(const Graphics& g) {
@@ -116,10 +115,10 @@ void inputLine(Graphics& g, int y, std::string_view prompt, int bufferSize, std:
     drawTitlePanel(g, box.x1, box.y1, box.x2, box.y2, darkGrey, yellow, prompt);
 
     text.clear();
-    for (int key = g.getKey(); key != enterKey; key = g.getKey()) {
-        if (key == extendedPrefix) {
+    for (int key = g.getKey(); key != platform::keys::enter; key = g.getKey()) {
+        if (key == platform::keys::extendedPrefix) {
             g.getKey();  // the extended key's code byte is not text
-        } else if (key == backspaceKey) {
+        } else if (key == platform::keys::backspace) {
             if (!text.empty()) {
                 text.pop_back();
             }

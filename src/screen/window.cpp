@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
+
 #endif
 
 namespace screen {
@@ -27,39 +29,34 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
 
 namespace {
 
-constexpr int enterKey = 13;
-constexpr int escKey = 27;
-constexpr int backspaceKey = 8;
-constexpr int tabKey = 9;
-
 // The scan code of an extended key, or 0 when the key has none.
 int extendedScanCode(SDL_Keycode key) {
     switch (key) {
         case SDLK_UP:
-            return 'H';
+            return platform::keys::up;
         case SDLK_DOWN:
-            return 'P';
+            return platform::keys::down;
         case SDLK_LEFT:
-            return 'K';
+            return platform::keys::left;
         case SDLK_RIGHT:
-            return 'M';
+            return platform::keys::right;
         case SDLK_HOME:
-            return 'G';
+            return platform::keys::home;
         case SDLK_END:
-            return 'O';
+            return platform::keys::end;
         case SDLK_PAGEUP:
-            return 'I';
+            return platform::keys::pageUp;
         case SDLK_PAGEDOWN:
-            return 'Q';
+            return platform::keys::pageDown;
         case SDLK_INSERT:
-            return 'R';
+            return platform::keys::insert;
         case SDLK_DELETE:
-            return 'S';
+            return platform::keys::del;
         default:
             break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F10) {
-        return ';' + static_cast<int>(key - SDLK_F1);
+        return platform::keys::f1 + static_cast<int>(key - SDLK_F1);
     }
     return 0;
 }
@@ -69,13 +66,13 @@ int controlByte(SDL_Keycode key) {
     switch (key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return enterKey;
+            return platform::keys::enter;
         case SDLK_ESCAPE:
-            return escKey;
+            return platform::keys::escape;
         case SDLK_BACKSPACE:
-            return backspaceKey;
+            return platform::keys::backspace;
         case SDLK_TAB:
-            return tabKey;
+            return platform::keys::tab;
         default:
             return 0;
     }
@@ -256,7 +253,7 @@ void WindowPresenter::handleKeyDown(const SDL_KeyboardEvent& key) {
     if (const int byte = controlByte(code); byte != 0) {
         keys_.push_back(byte);
     } else if (const int scan = extendedScanCode(code); scan != 0) {
-        keys_.push_back(0);
+        keys_.push_back(platform::keys::extendedPrefix);
         keys_.push_back(scan);
     }
 }

@@ -1,5 +1,6 @@
 #include "season/race_menu.h"
 
+#include "platform/keys.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
 
@@ -7,11 +8,11 @@ namespace korvant {
 
 namespace {
 
-constexpr int enterKey = 13;
-constexpr int escKey = 27;
-constexpr int extendedPrefix = 0;
-constexpr int upArrow = 'H';
-constexpr int downArrow = 'P';
+constexpr int enterKey = platform::keys::enter;
+constexpr int escKey = platform::keys::escape;
+constexpr int extendedPrefix = platform::keys::extendedPrefix;
+constexpr int upArrow = platform::keys::up;
+constexpr int downArrow = platform::keys::down;
 constexpr int itemCount = 4;
 
 // The key that runs an item, as Enter on it stands for.

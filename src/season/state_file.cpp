@@ -5,6 +5,7 @@
 #include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/keys.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "records/race_files.h"
@@ -17,7 +18,6 @@ namespace korvant {
 
 namespace {
 
-constexpr int escKey = 27;
 constexpr int pathPromptY = 50;
 constexpr int pathBufferSize = static_cast<int>(pathLimit) + 1;
 constexpr std::string_view pathPrompt =
@@ -58,7 +58,7 @@ std::string fromOwnFolder(const SeasonState& s, const std::string& path) {
 // Shows a box of the path prompt; true when the user leaves with ESC.
 bool refusedPathLeaves(Context& ctx, std::string_view problem, std::string_view path) {
     return screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, problem, path, exitOrRetry) ==
-           escKey;
+           platform::keys::escape;
 }
 
 // Asks for the simulator's path until it names an existing file whose name fits gameExeName.
