@@ -88,7 +88,7 @@ TEST_F(MessageBox, LineTwoTakesItsColourUnlessZero) {
         int expected;
     };
     for (const Case c : {Case{4, red}, Case{0, black}, Case{1, blue}}) {
-        presenter.shots.clear();
+        presenter.screens.clear();
         show(c.colour, "first line", "c:\\indycar\\drivers2.txt", "third");
         const screen::Graphics& s = shot(0);
         const std::string line2 = "c:\\indycar\\drivers2.txt";
@@ -101,7 +101,7 @@ TEST_F(MessageBox, LineTwoTakesItsColourUnlessZero) {
 TEST_F(MessageBox, TitleDoesNotWidenTheBox) {
     // W = 80: x 274 to 364, whatever the title's width.
     for (const std::string& title : {std::string("Info !"), std::string(60, 'T')}) {
-        presenter.shots.clear();
+        presenter.screens.clear();
         presenter.pushKey(13);
         screen::showMessageBox(g, title, 0, "ten chars.", "", "");
         const screen::Graphics& s = shot(0);
@@ -120,7 +120,7 @@ TEST_F(MessageBox, FourthLineCountsOnlyWhenGiven) {
     EXPECT_TRUE(areaIs(s, 524, 201, 524, 260, white));
     EXPECT_EQ(textAt(s, 119, 248, black, 50), std::string(50, 'w'));
 
-    presenter.shots.clear();
+    presenter.screens.clear();
     show(0, "a", "b", "c", std::string_view());
     // W = 8: the box spans x 310 to 328 and row 248 onwards holds nothing black inside it.
     EXPECT_EQ(countColour(shot(0), 0, 248, 639, 255, black), 8 * (640 - 19));
@@ -133,7 +133,7 @@ TEST_F(MessageBox, RestoresTheScreenAndAnswersOneByteOfAnExtendedKey) {
     // The title is wider than the box: it is put back too.
     EXPECT_EQ(screen::showMessageBox(g, "Question !!", 0, "Continue?", "", "(y/n)"), 0);
     EXPECT_EQ(presenter.pendingKeys(), 1u);  // the code byte stays for the next reader
-    EXPECT_TRUE(presenter.shots.at(0) != before);
+    EXPECT_TRUE(presenter.screens.at(0) != before);
     EXPECT_TRUE(g.pixels() == before);
 }
 
@@ -157,7 +157,7 @@ protected:
 
 TEST_F(InputBox, DrawsADarkGreyBoxWithTheYellowPromptAndTheTypedText) {
     EXPECT_EQ(type("ab\r"), "ab");
-    ASSERT_EQ(presenter.shots.size(), 3u);
+    ASSERT_EQ(presenter.screens.size(), 3u);
     const screen::Graphics& first = shot(0);
     EXPECT_TRUE(areaIs(first, 259, 301, 259, 324, white));
     EXPECT_TRUE(areaIs(first, 379, 301, 379, 324, white));
@@ -202,7 +202,7 @@ TEST_F(InputBox, TextNeverExceedsTheBufferLessOne) {
 
 TEST_F(InputBox, BackspaceOnEmptyTextRedrawsTheBox) {
     type("\b\r");
-    ASSERT_EQ(presenter.shots.size(), 2u);
+    ASSERT_EQ(presenter.screens.size(), 2u);
     EXPECT_EQ(textAt(shot(1), 264, 313, white, 2), "_ ");
 }
 
@@ -210,13 +210,13 @@ TEST_F(InputBox, RestoresTheScreenPixelForPixel) {
     drawBusyScreen(g);
     const screen::Pixels before = g.pixels();
     EXPECT_EQ(type("c:\\ic2\\indy.exe\r"), "c:\\ic2\\indy.exe");
-    EXPECT_TRUE(presenter.shots.at(3) != before);
+    EXPECT_TRUE(presenter.screens.at(3) != before);
     EXPECT_TRUE(g.pixels() == before);
 
     // Text longer than the box runs past its right edge and is put back as well.
     const std::string longPath(79, 'q');
     EXPECT_EQ(type(longPath + "\r"), longPath);
-    EXPECT_GT(countColour(shot(presenter.shots.size() - 1), 380, 313, 639, 320, white), 0);
+    EXPECT_GT(countColour(shot(presenter.screens.size() - 1), 380, 313, 639, 320, white), 0);
     EXPECT_TRUE(g.pixels() == before);
 }
 

@@ -4,7 +4,6 @@
 
 #include "platform/files.h"
 #include "season/korvant.h"
-#include "support/screen_probe.h"
 
 namespace fs = std::filesystem;
 using testing_support::readFile;
@@ -14,74 +13,15 @@ namespace season_test {
 
 namespace {
 
-// Rows of the message box lines in the default font.
-constexpr int boxLineY1 = 212;
-constexpr int boxLineY2 = 224;
-constexpr int boxLineY3 = 236;
-constexpr int boxLineY4 = 248;
-
-std::string rosterText() {
-    std::string text;
-    for (int i = 1; i <= 9; ++i) {
-        text += "; header line " + std::to_string(i) + "\r\n";
-    }
-    // Car number at 7, the eight ratings from 16, the name field from 48.
-    text += "       1        100 100 100 100 100 100 100 100 Ann_Player                    \r\n";
-    text += "       2         90  91  92  93  94  95  96  97 Bob_Computer                  \r\n";
-    return text;
-}
-
-void put(std::string& line, std::size_t column, std::string_view text) {
-    if (line.size() < column + text.size()) {
-        line.resize(column + text.size(), ' ');
-    }
-    line.replace(column, text.size(), text);
+std::string seasonRoster() {
+    using testing_support::driverLine;
+    return testing_support::rosterText({
+        driverLine(1, {100, 100, 100, 100, 100, 100, 100, 100}, "Ann_Player"),
+        driverLine(2, {90, 91, 92, 93, 94, 95, 96, 97}, "Bob_Computer"),
+    });
 }
 
 }  // namespace
-
-int RecordingPresenter::waitKey(const screen::Pixels& pixels) {
-    screens.push_back(pixels);
-    if (closeAt_ && screens.size() == *closeAt_ + 1) {
-        throw screen::CloseRequested{};
-    }
-    return HeadlessPresenter::waitKey(pixels);
-}
-
-ScreenCopy::ScreenCopy(const screen::Pixels& pixels) : graphics_(presenter_) {
-    graphics_.start();
-    graphics_.putImage(0, 0, screen::Image{screen::screenWidth, screen::screenHeight, pixels});
-}
-
-BoxText readMessageBox(const screen::Pixels& pixels) {
-    const ScreenCopy copy(pixels);
-    const screen::Graphics& g = copy.graphics();
-    using testing_support::findTextRow;
-    BoxText box;
-    box.line1 = findTextRow(g, boxLineY1, screen::black);
-    box.line2 = findTextRow(g, boxLineY2, screen::black) + findTextRow(g, boxLineY2, screen::red);
-    box.line3 = findTextRow(g, boxLineY3, screen::black);
-    box.line4 = findTextRow(g, boxLineY4, screen::black);
-    return box;
-}
-
-std::string raceLine(const RaceLineFields& fields) {
-    std::string line = "  1 ";
-    put(line, 4, fields.event);
-    put(line, 24, " ");
-    std::string track = fields.track;
-    track.resize(10, ' ');
-    put(line, 25, track);
-    put(line, 35, "  ");
-    put(line, 37, fields.numbers);
-    return line;
-}
-
-std::string lineEndingInTrack(std::string_view trackText) {
-    std::string line = "  1 Marlboro 500          ";
-    line.resize(25, ' ');
-    return line + std::string(trackText);
-}
 
 SeasonFolder::SeasonFolder() {
     installSimulator("sim", "indy.exe");
@@ -91,7 +31,7 @@ void SeasonFolder::installSimulator(std::string_view simFolder, std::string_view
     const std::string folder = std::string(simFolder) + "/";
     writeFile(temp_ / (folder + std::string(exeName)), "stand-in\n");
     writeFile(temp_ / (folder + "cars/wvydh78/wvydh78.dat"), std::string(64, '\x7f'));
-    writeFile(temp_ / (folder + "cars/wvydh78/drivers2.txt"), rosterText());
+    writeFile(temp_ / (folder + "cars/wvydh78/drivers2.txt"), seasonRoster());
 }
 
 std::string SeasonFolder::gamePath() const {

@@ -1,7 +1,6 @@
 #pragma once
 // Test helpers for korvant's season control: a season folder with a simulator installation
-// below it, calendar lines in their fixed columns, a presenter that keeps the screen of every
-// key it was asked for, and reading a message box off such a screen.
+// below it, run in-process with the recording presenter of the test-support kit.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,54 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/graphics.h"
-#include "screen/headless.h"
 #include "support/fake_clock.h"
+#include "support/record_lines.h"
+#include "support/recording_presenter.h"
 #include "support/temp_folder.h"
 
 namespace season_test {
 
-// A headless presenter that keeps a copy of the screen each time a key is awaited, and can
-// play the user closing the window at a given key.
-class RecordingPresenter : public screen::HeadlessPresenter {
-public:
-    int waitKey(const screen::Pixels& pixels) override;
-    // The window is closed when key number `index` (counted from 0) is awaited.
-    void closeAtKey(std::size_t index) { closeAt_ = index; }
-
-    std::vector<screen::Pixels> screens;  // the screen at each key awaited, in order
-
-private:
-    std::optional<std::size_t> closeAt_;
-};
-
-// A screen copy as a Graphics, for the screen probes.
-class ScreenCopy {
-public:
-    explicit ScreenCopy(const screen::Pixels& pixels);
-    const screen::Graphics& graphics() const { return graphics_; }
-    int pixel(int x, int y) const { return graphics_.pixel(x, y); }
-
-private:
-    screen::HeadlessPresenter presenter_;
-    screen::Graphics graphics_;
-};
-
-// The lines of the message box on a screen: line 1 to 4 (line 2 read in black or red).
-struct BoxText {
-    std::string line1, line2, line3, line4;
-};
-BoxText readMessageBox(const screen::Pixels& pixels);
-
-// Text of a calendar race line: each field written at its column, blank in between.
-struct RaceLineFields {
-    std::string event = "Marlboro 500";
-    std::string track = "michigan";
-    std::string numbers = "28    50     60     1    2   NW";  // from column 37 on
-};
-std::string raceLine(const RaceLineFields& fields);
-// The same with the track field written as given (no padding), the line ending after it.
-std::string lineEndingInTrack(std::string_view trackText);
+using testing_support::lineEndingInTrack;
+using testing_support::MessageBoxText;
+using testing_support::raceLine;
+using testing_support::RaceLineFields;
+using testing_support::readMessageBox;
+using testing_support::RecordingPresenter;
+using testing_support::ScreenCopy;
 
 // The result of one in-process run of korvant.
 struct RunResult {

@@ -64,9 +64,9 @@ TEST_P(CalendarErrorTest, EndsWithItsBox) {
     EXPECT_EQ(result.output, "");
     EXPECT_TRUE(folder.hasStateFile());
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const BoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.line1, c.line1);
-    EXPECT_EQ(box.line2, c.line2);
+    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.lines[0], c.line1);
+    EXPECT_EQ(box.lines[1], c.line2);
 }
 
 const std::string race = raceLine({});
@@ -118,9 +118,10 @@ TEST(CalendarBoxTest, LineEndInTrackShowsAllFourLines) {
     EXPECT_EQ(folder.run().status, 1);
 
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const BoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.line3, "Number of cars, AI Cars strength, Real cars strength and type of race !");
-    EXPECT_EQ(box.line4,
+    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.lines[2],
+              "Number of cars, AI Cars strength, Real cars strength and type of race !");
+    EXPECT_EQ(box.lines[3],
               "Press any key to exit and make sure those values are in 'korvant.cal' file !");
 }
 
@@ -136,11 +137,12 @@ TEST(StartUpTest, MissingReferenceEndsNormally) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, farewell);
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const BoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.line1, "The following file is need to run the race !");
-    EXPECT_EQ(box.line2, platform::lowerCase(folder.root().string()) + "\\races\\01\\01qual.txt");
-    EXPECT_EQ(box.line3, "Make sure that this file is present in the RACES/#RACE directory !");
-    EXPECT_EQ(box.line4, "Press any key and the util will exit now !");
+    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.lines[0], "The following file is need to run the race !");
+    EXPECT_EQ(box.lines[1],
+              platform::lowerCase(folder.root().string()) + "\\races\\01\\01qual.txt");
+    EXPECT_EQ(box.lines[2], "Make sure that this file is present in the RACES/#RACE directory !");
+    EXPECT_EQ(box.lines[3], "Press any key and the util will exit now !");
     // Only the banner was drawn: no menu item panel under the box.
     const ScreenCopy screen(folder.presenter.screens.back());
     EXPECT_EQ(screen.pixel(21, 131), screen::black);
@@ -165,13 +167,14 @@ TEST(StartUpTest, OffersTheCarSetRefreshBeforeTheMenuTakesKeys) {
     EXPECT_EQ(result.status, 0);
     ASSERT_EQ(folder.presenter.screens.size(), 4u);
     for (std::size_t key = 0; key < 2; ++key) {
-        const BoxText question = readMessageBox(folder.presenter.screens[key]);
-        EXPECT_EQ(question.line1, "Would you like to run patch to update carset");
-        EXPECT_EQ(question.line4, "WARNING: if you select NO - the standings may be incorrect !!!");
+        const MessageBoxText question = readMessageBox(folder.presenter.screens[key]);
+        EXPECT_EQ(question.lines[0], "Would you like to run patch to update carset");
+        EXPECT_EQ(question.lines[3],
+                  "WARNING: if you select NO - the standings may be incorrect !!!");
         // The question stands on the drawn menu screen.
         EXPECT_EQ(ScreenCopy(folder.presenter.screens[key]).pixel(21, 131), screen::lightCyan);
     }
-    EXPECT_EQ(readMessageBox(folder.presenter.screens[2]).line1,
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[2]).lines[0],
               "Carset was patched with current race data");
     const fs::path carSet = folder / "sim/cars/wvydh78";
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), "race roster\r\n");

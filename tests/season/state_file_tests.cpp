@@ -8,9 +8,9 @@
 
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "records/context.h"
 #include "screen/graphics.h"
 #include "season/calendar.h"
-#include "records/context.h"
 #include "season/state_file.h"
 #include "season_folder.h"
 #include "simulator/session_paths.h"
@@ -86,10 +86,10 @@ TEST(FirstStartPromptTest, UnknownPathThenEscapeLeavesNoStateFile) {
     EXPECT_EQ(result.output, "");
     EXPECT_FALSE(folder.hasStateFile());
     ASSERT_FALSE(folder.presenter.screens.empty());
-    const BoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.line1, "The following file was not found in your system");
-    EXPECT_EQ(box.line2, "sim/nowhere.exe");
-    EXPECT_EQ(box.line3, "Press any key or press ESCAPE to exit");
+    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.lines[0], "The following file was not found in your system");
+    EXPECT_EQ(box.lines[1], "sim/nowhere.exe");
+    EXPECT_EQ(box.lines[2], "Press any key or press ESCAPE to exit");
 }
 
 TEST(FirstStartPromptTest, AnyOtherKeyAsksAgain) {
@@ -120,9 +120,9 @@ TEST(FirstStartPromptTest, FolderIsRefused) {
         EXPECT_EQ(result.status, 1) << typed;
         EXPECT_FALSE(folder.hasStateFile()) << typed;
         ASSERT_FALSE(folder.presenter.screens.empty());
-        const BoxText box = readMessageBox(folder.presenter.screens.back());
-        EXPECT_EQ(box.line1, "The following file was not found in your system") << typed;
-        EXPECT_EQ(box.line2, typed);
+        const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+        EXPECT_EQ(box.lines[0], "The following file was not found in your system") << typed;
+        EXPECT_EQ(box.lines[1], typed);
     }
 }
 
@@ -139,9 +139,9 @@ TEST(FirstStartPromptTest, FileNameOfMoreThan25CharactersIsRefused) {
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(folder.hasStateFile());
     ASSERT_FALSE(folder.presenter.screens.empty());
-    const BoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.line1, "The file name of this path is longer than 25 characters");
-    EXPECT_EQ(box.line2, "sim/" + name);
+    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.lines[0], "The file name of this path is longer than 25 characters");
+    EXPECT_EQ(box.lines[1], "sim/" + name);
 }
 
 TEST(FirstStartPromptTest, ClosingTheWindowLeavesNoStateFile) {
@@ -168,8 +168,9 @@ TEST(LaterStartTest, ReadsRaceNumberAndPath) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, farewell);
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const BoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.line2, platform::lowerCase(folder.root().string()) + "\\races\\02\\02qual.txt");
+    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.lines[1],
+              platform::lowerCase(folder.root().string()) + "\\races\\02\\02qual.txt");
     EXPECT_EQ(folder.stateFileBytes(), stateBytes(82, "SIM\\INDY.EXE"));
 }
 
@@ -186,10 +187,10 @@ TEST_P(DamagedStateFileTest, IsReportedAndDeleted) {
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(folder.hasStateFile());
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const BoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.line1, "'Korvant.ini' file is probably damaged !!!");
-    EXPECT_EQ(box.line2, "The size of this file is illegal !");
-    EXPECT_EQ(box.line3, "Press any key to exit, and correct this error !");
+    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.lines[0], "'Korvant.ini' file is probably damaged !!!");
+    EXPECT_EQ(box.lines[1], "The size of this file is illegal !");
+    EXPECT_EQ(box.lines[2], "Press any key to exit, and correct this error !");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DamagedStateFileTest,
@@ -233,9 +234,9 @@ TEST_P(StoredLimitTest, EndsWithErrorAndKeepsFile) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(folder.stateFileBytes(), bytes);
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const BoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.line1, "'Korvant.ini' file is probably damaged !!!");
-    EXPECT_EQ(box.line2, GetParam().line2);
+    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.lines[0], "'Korvant.ini' file is probably damaged !!!");
+    EXPECT_EQ(box.lines[1], GetParam().line2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,10 +273,10 @@ TEST_P(InstallationTest, MissingFileEndsWithItsBox) {
     EXPECT_EQ(result.output, "");
     EXPECT_TRUE(folder.hasStateFile());
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const BoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.line1, c.line1);
-    EXPECT_EQ(box.line2, c.line2);
-    EXPECT_EQ(box.line3, c.line3);
+    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.lines[0], c.line1);
+    EXPECT_EQ(box.lines[1], c.line2);
+    EXPECT_EQ(box.lines[2], c.line3);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -156,7 +156,7 @@ TEST_F(CarSetRefresh, OtherKeysAskAgainAndNoChangesNothing) {
     EXPECT_EQ(presenter.pendingKeys(), 0u);
     const auto boxes = presenter.boxes();
     ASSERT_EQ(boxes.size(), 4u);  // x, the extended key's two bytes, then n
-    for (const ShownScreen& box : boxes) {
+    for (const MessageBoxText& box : boxes) {
         EXPECT_EQ(box.title, "Question !!!");
     }
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), roster);

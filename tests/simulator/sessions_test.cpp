@@ -89,7 +89,7 @@ TEST_P(QualifyingWithoutFiles, ShowsOnlyTheFirstMissingFile) {
 
     const auto boxes = presenter.boxes();
     ASSERT_EQ(boxes.size(), 2u);  // the start box and one error box
-    const ShownScreen& error = boxes[1];
+    const MessageBoxText& error = boxes[1];
     EXPECT_EQ(error.title, "Error !!!");
     EXPECT_EQ(error.lines[0], c.line1);
     EXPECT_EQ(error.lines[1],

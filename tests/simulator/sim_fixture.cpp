@@ -7,98 +7,10 @@
 #include <sstream>
 
 #include "platform/text.h"
-#include "support/screen_probe.h"
 
 namespace fs = std::filesystem;
 
 namespace simulator_test {
-namespace {
-
-constexpr int boxTop = 200;
-constexpr int boxLineStep = 12;  // text height 8 plus 4
-constexpr int promptRow = 150;
-
-ShownScreen readScreen(const screen::Graphics& g) {
-    using testing_support::findTextRow;
-    ShownScreen shown;
-    shown.title = findTextRow(g, boxTop, screen::blue);
-    if (!shown.title.empty()) {
-        for (std::size_t k = 0; k < shown.lines.size(); ++k) {
-            const int y = boxTop + static_cast<int>(k + 1) * boxLineStep;
-            shown.lines[k] = findTextRow(g, y, screen::black);
-            if (k == 1 && shown.lines[k].empty()) {
-                for (int colour : {screen::red, screen::white}) {
-                    if (!findTextRow(g, y, colour).empty()) {
-                        shown.lines[k] = findTextRow(g, y, colour);
-                        shown.line2Colour = colour;
-                        break;
-                    }
-                }
-            } else if (k == 1) {
-                shown.line2Colour = screen::black;
-            }
-        }
-    }
-    shown.prompt = findTextRow(g, promptRow, screen::yellow);
-    return shown;
-}
-
-}  // namespace
-
-int RecordingPresenter::waitKey(const screen::Pixels& pixels) {
-    if (graphics_ != nullptr) {
-        shown_.push_back(readScreen(*graphics_));
-    }
-    return HeadlessPresenter::waitKey(pixels);
-}
-
-std::vector<ShownScreen> RecordingPresenter::boxes() const {
-    std::vector<ShownScreen> boxes;
-    for (const ShownScreen& shown : shown_) {
-        if (!shown.title.empty()) {
-            boxes.push_back(shown);
-        }
-    }
-    return boxes;
-}
-
-std::vector<std::string> RecordingPresenter::prompts() const {
-    std::vector<std::string> prompts;
-    std::string previous;
-    for (const ShownScreen& shown : shown_) {
-        if (!shown.prompt.empty() && shown.prompt != previous) {
-            prompts.push_back(shown.prompt);
-        }
-        previous = shown.prompt;
-    }
-    return prompts;
-}
-
-std::string driverLine(int car, const std::array<int, 8>& ratings, std::string_view nameField) {
-    char text[16];
-    std::string line(7, ' ');
-    std::snprintf(text, sizeof text, "%-9d", car);
-    line += text;
-    for (int rating : ratings) {
-        std::snprintf(text, sizeof text, "%3d ", rating);
-        line += text;
-    }
-    std::string name(nameField);
-    name.resize(30, ' ');
-    return line + name + " 1 Lola T93 Ford";
-}
-
-std::string rosterText(const std::vector<std::string>& driverLines) {
-    std::string text;
-    for (int i = 1; i <= 9; ++i) {
-        text += "Header line " + std::to_string(i) + " of the roster 100 200 300\r\n";
-    }
-    for (const std::string& line : driverLines) {
-        text += line + "\r\n";
-    }
-    return text;
-}
-
 std::string standardRoster() {
     return rosterText({
         driverLine(2, {100, 87, 15, 999, 100, 87, 5, 250}, "Ann_Player"),
@@ -136,7 +48,6 @@ void SessionTest::SetUp() {
     fs::current_path(own);
 
     graphics.start();
-    presenter.watch(&graphics);
 
     korvant::SeasonState& s = ctx.state;
     const std::string folder = platform::lowerCase(gameFolderText);

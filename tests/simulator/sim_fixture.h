@@ -1,7 +1,7 @@
 #pragma once
 // Test helpers for the game session code: a simulator installation in a temporary folder (the
-// stand-in simulator as its executable), a started headless screen whose presenter notes the
-// message boxes and prompts it shows, and roster lines in their fixed columns.
+// stand-in simulator as its executable), a started headless screen with the recording
+// presenter of the test-support kit, and the roster most tests use.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,43 +10,20 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/graphics.h"
-#include "screen/headless.h"
 #include "records/context.h"
+#include "screen/graphics.h"
 #include "support/fake_clock.h"
+#include "support/record_lines.h"
+#include "support/recording_presenter.h"
 #include "support/temp_folder.h"
 
 namespace simulator_test {
 
-// What was on the screen while one key was awaited: a message box's title and its four
-// lines (line 2 in whichever colour it has), and an input box's prompt.
-struct ShownScreen {
-    std::string title;
-    std::array<std::string, 4> lines;
-    int line2Colour = -1;  // -1 when line 2 is empty
-    std::string prompt;
-};
+using testing_support::driverLine;
+using testing_support::MessageBoxText;
+using testing_support::RecordingPresenter;
+using testing_support::rosterText;
 
-class RecordingPresenter : public screen::HeadlessPresenter {
-public:
-    void watch(const screen::Graphics* graphics) { graphics_ = graphics; }
-    int waitKey(const screen::Pixels& pixels) override;
-
-    // The message boxes shown, one entry per key awaited by a box.
-    std::vector<ShownScreen> boxes() const;
-    // The prompts of the input boxes shown (each box once).
-    std::vector<std::string> prompts() const;
-
-private:
-    const screen::Graphics* graphics_ = nullptr;
-    std::vector<ShownScreen> shown_;
-};
-
-// A roster driver line: car number at 7, the eight ratings right-aligned from 16, the name
-// field from 48 and a tail of other columns after it.
-std::string driverLine(int car, const std::array<int, 8>& ratings, std::string_view nameField);
-// A roster of nine header lines and the given driver lines, CR LF line ends.
-std::string rosterText(const std::vector<std::string>& driverLines);
 // The roster most tests use: the player and four computer drivers.
 std::string standardRoster();
 

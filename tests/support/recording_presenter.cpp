@@ -1,0 +1,87 @@
+#include "support/recording_presenter.h"
+
+#include <stdexcept>
+
+#include "support/screen_probe.h"
+
+namespace testing_support {
+
+namespace {
+
+// Rows of a message box in the default font: the title, then one line every 12 pixels.
+constexpr int boxTop = 200;
+constexpr int boxLineStep = 12;
+constexpr int promptRow = 150;
+
+}  // namespace
+
+MessageBoxText readMessageBox(const screen::Pixels& pixels) {
+    const ScreenCopy copy(pixels);
+    const screen::Graphics& g = copy.graphics();
+    MessageBoxText box;
+    box.title = findTextRow(g, boxTop, screen::blue);
+    for (std::size_t k = 0; k < box.lines.size(); ++k) {
+        const int y = boxTop + static_cast<int>(k + 1) * boxLineStep;
+        box.lines[k] = findTextRow(g, y, screen::black);
+        if (k != 1) {
+            continue;
+        }
+        if (!box.lines[k].empty()) {
+            box.line2Colour = screen::black;
+            continue;
+        }
+        for (int colour : {screen::red, screen::white}) {
+            const std::string text = findTextRow(g, y, colour);
+            if (!text.empty()) {
+                box.lines[k] = text;
+                box.line2Colour = colour;
+                break;
+            }
+        }
+    }
+    box.prompt = findTextRow(g, promptRow, screen::yellow);
+    return box;
+}
+
+int RecordingPresenter::waitKey(const screen::Pixels& pixels) {
+    screens.push_back(pixels);
+    if (closeAt_ && screens.size() == *closeAt_ + 1) {
+        throw screen::CloseRequested{};
+    }
+    if (failAt_ && screens.size() == *failAt_ + 1) {
+        throw std::runtime_error(failure_);
+    }
+    return HeadlessPresenter::waitKey(pixels);
+}
+
+std::vector<MessageBoxText> RecordingPresenter::boxes() const {
+    std::vector<MessageBoxText> boxes;
+    for (const screen::Pixels& pixels : screens) {
+        MessageBoxText box = readMessageBox(pixels);
+        if (!box.title.empty()) {
+            boxes.push_back(std::move(box));
+        }
+    }
+    return boxes;
+}
+
+std::vector<std::string> RecordingPresenter::prompts() const {
+    std::vector<std::string> prompts;
+    std::string previous;
+    for (const screen::Pixels& pixels : screens) {
+        const std::string prompt =
+            findTextRow(ScreenCopy(pixels).graphics(), promptRow, screen::yellow);
+        if (!prompt.empty() && prompt != previous) {
+            prompts.push_back(prompt);
+        }
+        previous = prompt;
+    }
+    return prompts;
+}
+
+ScreenCopy::ScreenCopy(const screen::Pixels& pixels) : graphics_(presenter_) {
+    graphics_.start();
+    graphics_.putImage(0, 0, screen::Image{screen::screenWidth, screen::screenHeight, pixels});
+}
+
+}  // namespace testing_support
