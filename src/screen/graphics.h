@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/program_exit.h"
+
 namespace screen {
 
 constexpr int screenWidth = 640;
@@ -48,7 +50,7 @@ public:
 };
 
 // Thrown by a presenter when the user closes the window: the program unwinds to its end step.
-struct CloseRequested {};
+struct CloseRequested : platform::ProgramEnd {};
 
 enum class Font { Default, Small };  // 8 x 8 bitmap font; small stroked font
 enum class HorizJustify { Left, Right };

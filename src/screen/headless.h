@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/program_exit.h"
 #include "screen/graphics.h"
 
 namespace screen {
 
-struct KeyScriptExhausted {};
+// Thrown when a key is awaited after the script ran out: the test fails instead of blocking.
+struct KeyScriptExhausted : platform::ProgramEnd {};
 
 class HeadlessPresenter : public Presenter {
 public:

@@ -1,6 +1,8 @@
 #include "season/korvant.h"
 
 #include <cstdio>
+#include <exception>
+#include <string>
 
 #include "platform/folders.h"
 #include "platform/program_exit.h"
@@ -9,6 +11,7 @@
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
 #include "season/calendar.h"
+#include "season/fatal_error.h"
 #include "season/race_menu.h"
 #include "season/state_file.h"
 #include "simulator/carset_refresh.h"
@@ -47,6 +50,24 @@ void closeFilesAndScreen(Context& ctx) {
     }
 }
 
+// The end after an exception no part of the program expected: the message in a box when
+// graphics are up, and on standard error; exit status 1.
+int endWithInternalError(Context& ctx, const char* what) {
+    const std::string message = std::string("Internal error: ") + what;
+    if (ctx.gfx.isOpen()) {
+        try {
+            showClosingBox(ctx, "Error !!!", screen::red, message, "Please report this error",
+                           "Press any key and the util will exit now !");
+        } catch (const std::exception&) {
+            // The box itself failed: the message still goes to standard error below.
+        }
+    }
+    closeFilesAndScreen(ctx);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    return 1;
+}
+
 // The normal end: back to text mode and the farewell line.
 int endNormally(Context& ctx) {
     closeFilesAndScreen(ctx);
@@ -68,6 +89,8 @@ int runKorvant(screen::Presenter& presenter, platform::Clock& clock) {
         return exit.status;
     } catch (const screen::CloseRequested&) {
         // The user closed the window: the program ends as it does on ESC.
+    } catch (const std::exception& error) {
+        return endWithInternalError(ctx, error.what());
     }
     return endNormally(ctx);
 }
