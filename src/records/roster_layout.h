@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fields.h"
 #include "platform/text.h"
 
 namespace roster {
@@ -28,12 +29,9 @@ constexpr std::size_t nameLimit = 29;
 // ends sooner, a line end ending the field), cut at the first space, else to 29 characters;
 // underscores become spaces.
 inline std::string driverName(std::string_view line) {
-    if (line.size() <= namePosition) {
-        return {};
-    }
-    std::string_view field = line.substr(namePosition, nameFieldWidth);
+    const std::string_view field = platform::fieldAt(line, namePosition, nameFieldWidth);
     // A line end inside the field ends the name as a space would.
-    std::size_t end = field.find_first_of(" \r\n");
+    const std::size_t end = field.find_first_of(" \r\n");
     std::string name(field.substr(0, end == std::string_view::npos ? nameLimit : end));
     if (name.size() > nameLimit) {
         name.resize(nameLimit);

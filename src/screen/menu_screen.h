@@ -4,7 +4,7 @@
 // every report screen.
 #include <string_view>
 
-#include "records/context.h"
+#include "records/season.h"
 #include "screen/graphics.h"
 
 namespace screen {
