@@ -21,23 +21,25 @@ write tools/standin_sim/main.cpp '#include "field.h"
 #include "records/roster_layout.h"'
 "$check" "$tree" > "$tree/out.txt" || { cat "$tree/out.txt"; echo "FAIL: downward includes refused"; exit 1; }
 
-# Upward: the screen reading the season's code.
-write src/screen/menu_screen.h '#pragma once
-#include "season/state.h"'
-if "$check" "$tree" > "$tree/out.txt"; then
-    echo "FAIL: an upward include passed"
-    exit 1
-fi
-grep -q 'src/screen/menu_screen.h:2: includes "season/state.h"' "$tree/out.txt" ||
-    { cat "$tree/out.txt"; echo "FAIL: the upward include is not named"; exit 1; }
-rm "$tree/src/screen/menu_screen.h"
+# One include against the layering: the check must fail and name the file, line and include.
+expect_refused() {
+    local file="$1" content="$2" named="$3"
+    write "$file" "$content"
+    if "$check" "$tree" > "$tree/out.txt"; then
+        echo "FAIL: $file passed"
+        exit 1
+    fi
+    grep -qF "$named" "$tree/out.txt" || { cat "$tree/out.txt"; echo "FAIL: not named: $named"; exit 1; }
+    rm "$tree/$file"
+}
 
+# Upward: the screen reading the season's code.
+expect_refused src/screen/menu_screen.h '#pragma once
+#include "season/state.h"' 'src/screen/menu_screen.h:2: includes "season/state.h"'
 # Sideways: m-forge reading the simulator's code.
-write src/carset_tool/roster_patch.cpp '#include "simulator/roster_layout.h"'
-if "$check" "$tree" > "$tree/out.txt"; then
-    echo "FAIL: a sideways include passed"
-    exit 1
-fi
-grep -q 'src/carset_tool/roster_patch.cpp:1: includes "simulator/roster_layout.h"' "$tree/out.txt" ||
-    { cat "$tree/out.txt"; echo "FAIL: the sideways include is not named"; exit 1; }
+expect_refused src/carset_tool/roster_patch.cpp '#include "simulator/roster_layout.h"' \
+    'src/carset_tool/roster_patch.cpp:1: includes "simulator/roster_layout.h"'
+# Sideways: the stand-in simulator reading the screen.
+expect_refused tools/standin_sim/field.cpp '#include "screen/graphics.h"' \
+    'tools/standin_sim/field.cpp:1: includes "screen/graphics.h"'
 echo "check-layers test: passed"
