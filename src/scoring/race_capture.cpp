@@ -1,0 +1,63 @@
+#include "scoring/race_capture.h"
+
+#include <array>
+#include <memory>
+
+#include "platform/files.h"
+#include "records/race_files.h"
+#include "scoring/report_files.h"
+
+namespace scoring {
+namespace {
+
+constexpr std::size_t copyBufferSize = 8192;
+
+// Writes the header and then the simulator's file through one buffer, at any length.
+bool writeCapture(std::string_view temporary, std::string_view header, platform::File& source) {
+    platform::File target =
+        platform::File::open(temporary, platform::OpenKind::Write, platform::FileMode::Binary);
+    if (!target || !target.write(header)) {
+        return false;
+    }
+    auto buffer = std::make_unique<std::array<char, copyBufferSize>>();
+    for (;;) {
+        const std::size_t count = source.read(buffer->data(), buffer->size());
+        if (count == 0) {
+            return true;
+        }
+        if (!target.write(buffer->data(), count)) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+std::string raceCaptureHeader(const korvant::SeasonState& state) {
+    return "\t\t\tRace results:\r\n\t\tRace No " + state.raceTag + " at '" + state.race.eventName +
+           "' ('" + state.race.trackName + "' track)\n\r";
+}
+
+bool captureRaceResults(korvant::Context& ctx, std::string_view simResultsPath) {
+    platform::File source =
+        platform::File::open(simResultsPath, platform::OpenKind::Read, platform::FileMode::Binary);
+    if (!source) {
+        showFileError(ctx, "Following file (Race results) could not be read:", simResultsPath,
+                      "The race results were not stored");
+        return false;
+    }
+    const std::string name = korvant::raceReportName(ctx.state.raceTag);
+    const std::string temporary = temporaryNameFor(name);
+    const bool written = writeCapture(temporary, raceCaptureHeader(ctx.state), source);
+    if (!written) {
+        platform::removeFile(temporary);
+    }
+    if (!written || !replaceWith(temporary, name)) {
+        showFileError(ctx, "The following file could not be written:", name,
+                      "The race results were not stored");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace scoring

@@ -1,0 +1,37 @@
+#pragma once
+// The scoring's file handling: whole files written under a temporary name in the same folder
+// and then put in place of the old one, lines read as the readers count them, and the message
+// box that names a file the scoring could not read or write.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "records/context.h"
+
+namespace scoring {
+
+// The name a new file is written under before it replaces `name`: its extension becomes "$$$".
+std::string temporaryNameFor(std::string_view name);
+
+// Writes `bytes` whole to `temporary` in `mode`; on a failure the temporary file is removed.
+bool writeWhole(std::string_view temporary, std::string_view bytes, platform::FileMode mode);
+
+// Puts `temporary` in place of `name`; on a failure the temporary file is removed and the old
+// file stays.
+bool replaceWith(std::string_view temporary, std::string_view name);
+
+// Writes a text file whole under its temporary name and puts it in place of `name`. On a
+// failure the old file stays, nothing is left behind and the message box names the file.
+bool writeTextFileReplacing(korvant::Context& ctx, std::string_view name, std::string_view text);
+
+// Every line of a text file in reads of bufferSize bytes (each piece keeps its line feed).
+// False when the file cannot be opened.
+bool readTextLines(std::string_view path, std::size_t bufferSize, std::vector<std::string>& lines);
+
+// The box for a file the scoring cannot use: "Error !!!", the file name in red on line 2.
+void showFileError(korvant::Context& ctx, std::string_view problem, std::string_view fileName,
+                   std::string_view consequence);
+
+}  // namespace scoring
