@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "platform/fields.h"
 #include "platform/files.h"
@@ -198,6 +199,11 @@ bool buildDatabase(korvant::Context& ctx, const korvant::DriverTable& race, Scor
     return true;
 }
 
+bool isReadOnly(std::string_view path) {
+    const std::optional<unsigned> attributes = platform::getAttributes(path);
+    return attributes && (*attributes & platform::attrReadOnly) != 0;
+}
+
 // korvant.tmp and the new NNstand.stn are written whole first; then the report replaces the
 // old one and korvant.tmp replaces korvant.pts last, so that a failure at any step leaves the
 // database as it was and scoring the race again gives the same result.
@@ -205,6 +211,11 @@ bool writeScoredFiles(korvant::Context& ctx, const ScoredRace& scored) {
     const std::string reportName = korvant::standingsReportName(ctx.state.raceTag);
     const std::string reportTemporary = temporaryNameFor(reportName);
     const std::string databaseTemporary = korvant::databaseTempFileName;
+    if (isReadOnly(korvant::databaseFileName)) {
+        showFileError(ctx, "The following file is read-only:", korvant::databaseFileName,
+                      "The standings were not generated, 'korvant.pts' is unchanged");
+        return false;
+    }
     if (!writeWhole(databaseTemporary, joined(scored.databaseLines), platform::FileMode::Text)) {
         showFileError(ctx, "The following file could not be written:", databaseTemporary,
                       "The standings were not generated, 'korvant.pts' is unchanged");

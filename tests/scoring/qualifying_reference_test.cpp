@@ -1,0 +1,124 @@
+// The player's qualifying from the simulator's NNqual.stn (and the mode it decides) and the
+// computer drivers' real qualifying from the race's reference file.
+#include "scoring/qualifying_reference.h"
+
+#include <gtest/gtest.h>
+
+#include "scoring_fixture.h"
+
+namespace scoring_test {
+namespace {
+
+TEST(TimeTexts, AreTruncatedAfterSingleOrDoublePrecisionSteps) {
+    struct Case {
+        std::string_view text;
+        std::uint32_t player;     // single precision seconds and total
+        std::uint32_t reference;  // double precision
+    };
+    const Case cases[] = {
+        {" 1:23.456", 83456, 83456},
+        {"59.5", 59500, 59500},
+        // 20.001 in single precision lies just below 20.001; in double the product is above.
+        {" 0:20.001", 20000, 20001},
+        {" 0:32.001", 32000, 32000},
+        {" 0:59.999", 59999, 59999},
+        {"12:34.567", 754567, 754567},
+        {"1:05.5", 65500, 65500},          // one character before the colon
+        {":30.25", 30250, 30250},          // none before it
+        {"123:10.000", 1390000, 1390000},  // only the two characters before the colon count
+        {" 1:23.456 mph 2:00", 83456, 83456},
+        {"", 0, 0},
+        {"-5.0", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scoring::playerTimeFromText(c.text), c.player) << '"' << c.text << '"';
+        EXPECT_EQ(scoring::referenceTimeFromText(c.text), c.reference) << '"' << c.text << '"';
+    }
+}
+
+class QualifyingReaders : public ScoringTest {
+protected:
+    QualifyingReaders() {
+        ctx.driverCount = 4;
+        ctx.drivers.assign(45, korvant::DriverRecord{});
+        const char* names[] = {"Ann Player", "Bo Racer", "Al Unser", "Al"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            ctx.drivers[i].name = names[i];
+        }
+    }
+
+    // A line of the simulator's results with the name at 5 and the value at `column`.
+    static std::string simulatorLine(std::string_view name, std::size_t column,
+                                     std::string_view value) {
+        return placed(placed(" 1", 5, name), column, value) + "\r\n";
+    }
+    // A reference line: position at 1, name at 4, value at 27.
+    static std::string referenceLine(int position, std::string_view name, std::string_view value) {
+        return placed(placed(" " + std::to_string(position), 4, name), 27, value) + "\r\n";
+    }
+};
+
+TEST_F(QualifyingReaders, PlayerSpeedAndTimeAreReadFromTheFirstLineWithTheName) {
+    write("track/03qual.stn", "Qualifying results\r\n" + simulatorLine("Bo Racer", 49, "201.5") +
+                                  simulatorLine("Ann Player", 49, "180.123456") +
+                                  simulatorLine("Ann Player", 49, "150.0") + "Time\r\n");
+    EXPECT_TRUE(scoring::readPlayerQualifying(ctx));
+    EXPECT_EQ(ctx.state.qualifyingMode, korvant::QualifyingMode::Speed);
+    EXPECT_EQ(ctx.drivers[0].qual_speed, 180.123456f);
+    EXPECT_EQ(ctx.drivers[0].qual_time, 0u);
+
+    write("track/03qual.stn",
+          "Pos  Driver       Time\r\n" + simulatorLine("Ann Player", 47, " 1:23.456"));
+    EXPECT_TRUE(scoring::readPlayerQualifying(ctx));
+    EXPECT_EQ(ctx.state.qualifyingMode, korvant::QualifyingMode::Time);
+    EXPECT_EQ(ctx.drivers[0].qual_time, 83456u);
+
+    // Once in time mode the run stays there, though no line says "Time" any more.
+    write("track/03qual.stn", simulatorLine("Ann Player", 47, " 0:20.001"));
+    EXPECT_TRUE(scoring::readPlayerQualifying(ctx));
+    EXPECT_EQ(ctx.state.qualifyingMode, korvant::QualifyingMode::Time);
+    EXPECT_EQ(ctx.drivers[0].qual_time, 20000u);
+}
+
+TEST_F(QualifyingReaders, MissingPlayerLineIsReportedAndLeavesThePlayerAlone) {
+    ctx.drivers[0].qual_speed = 1.5f;
+    write("track/03qual.stn", simulatorLine("Ann Racer", 49, "180.0") + "Time\r\n");
+    EXPECT_FALSE(scoring::readPlayerQualifying(ctx));
+    EXPECT_EQ(ctx.drivers[0].qual_speed, 1.5f);
+    EXPECT_EQ(ctx.drivers[0].qual_time, 0u);
+
+    ctx.state.qualResultsPath = "track/missing.stn";
+    EXPECT_FALSE(scoring::readPlayerQualifying(ctx));
+}
+
+TEST_F(QualifyingReaders, ReferenceLinesGoToTheFirstDriverNamedInThem) {
+    write("races/03/03qual.txt",
+          "Pos Driver                 Speed\r\n" + referenceLine(1, "Al Unser", "225.5") +
+              referenceLine(2, "Bo Racer and Al", "219.25") +
+              referenceLine(3, "Ann Player", "300.0") + referenceLine(4, "Not Raced", "190.0") +
+              referenceLine(5, "Bo Racer", "99.5"));
+    scoring::readRealQualifying(ctx);
+    const korvant::DriverTable& d = ctx.drivers;
+    EXPECT_EQ(d[0].qual_speed, 0.0f);  // the player is never matched here
+    EXPECT_EQ(d[0].realQualPos, 0);
+    EXPECT_EQ(d[1].qual_speed, 99.5f);  // the last line naming a driver counts
+    EXPECT_EQ(d[1].realQualPos, 5);
+    EXPECT_EQ(d[2].qual_speed, 225.5f);
+    EXPECT_EQ(d[2].realQualPos, 1);
+    EXPECT_EQ(d[3].qual_speed, 0.0f);  // "Al" comes after "Al Unser" and "Bo Racer"
+    EXPECT_EQ(d[3].realQualPos, 0);
+
+    // "Al" first in the table takes Al Unser's line.
+    std::swap(ctx.drivers[2].name, ctx.drivers[3].name);
+    ctx.state.qualifyingMode = korvant::QualifyingMode::Time;
+    write("races/03/03qual.txt",
+          referenceLine(1, "Al Unser", " 0:32.001") + referenceLine(2, "Bo Racer", "59.5"));
+    scoring::readRealQualifying(ctx);
+    EXPECT_EQ(d[2].qual_time, 32000u);
+    EXPECT_EQ(d[2].realQualPos, 1);
+    EXPECT_EQ(d[3].qual_time, 0u);
+    EXPECT_EQ(d[1].qual_time, 59500u);
+}
+
+}  // namespace
+}  // namespace scoring_test

@@ -1,0 +1,121 @@
+#include "scoring_fixture.h"
+
+#include <cstdio>
+
+#include "support/screen_probe.h"
+
+namespace scoring_test {
+namespace {
+
+constexpr int boxTop = 200;
+constexpr int boxLineStep = 12;  // text height 8 plus 4
+
+ShownBox readBox(const screen::Graphics& g) {
+    using testing_support::findTextRow;
+    ShownBox box;
+    box.title = findTextRow(g, boxTop, screen::blue);
+    for (std::size_t k = 0; k < box.lines.size(); ++k) {
+        const int y = boxTop + static_cast<int>(k + 1) * boxLineStep;
+        box.lines[k] = findTextRow(g, y, screen::black);
+        if (k != 1) {
+            continue;
+        }
+        for (int colour : {screen::black, screen::red, screen::white}) {
+            const std::string text = findTextRow(g, y, colour);
+            if (!text.empty()) {
+                box.lines[k] = text;
+                box.line2Colour = colour;
+                break;
+            }
+        }
+    }
+    return box;
+}
+
+}  // namespace
+
+int BoxPresenter::waitKey(const screen::Pixels& pixels) {
+    if (graphics_ != nullptr) {
+        ShownBox box = readBox(*graphics_);
+        if (!box.title.empty()) {
+            boxes_.push_back(std::move(box));
+        }
+    }
+    return HeadlessPresenter::waitKey(pixels);
+}
+
+std::string rosterLine(int car, std::string_view nameField) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%-9d", car);
+    std::string line = std::string(7, ' ') + number;
+    for (int k = 0; k < 8; ++k) {
+        line += "100 ";
+    }
+    return line + std::string(nameField) + "  0  0";
+}
+
+std::string rosterText(const std::vector<std::string>& driverLines) {
+    std::string text;
+    for (int k = 1; k <= 9; ++k) {
+        text += "header line " + std::to_string(k) + "\r\n";
+    }
+    for (const std::string& line : driverLines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+std::string placed(std::string line, std::size_t column, std::string_view text) {
+    if (line.size() < column + text.size()) {
+        line.resize(column + text.size(), ' ');
+    }
+    line.replace(column, text.size(), text);
+    return line;
+}
+
+std::string racesaveBytes(const std::vector<unsigned>& lapTimes, std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(i % 251);
+    }
+    for (std::size_t i = 0; i < lapTimes.size(); ++i) {
+        const std::size_t offset = 821 + 81 * i;
+        bytes[offset] = static_cast<char>(lapTimes[i] & 0xFF);
+        bytes[offset + 1] = static_cast<char>((lapTimes[i] >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+ScoringTest::ScoringTest() {
+    graphics.start();
+    presenter.watch(&graphics);
+    korvant::SeasonState& s = ctx.state;
+    s.raceNumber = 3;
+    s.raceTag = "03";
+    s.ownFolder = temp.path().string();
+    s.savedFolder = s.ownFolder;
+    s.carSetFolder = "carset\\";
+    s.saveFilePath = "track\\racesave.bin";
+    s.qualResultsPath = "track\\03qual.stn";
+    s.raceResultsPath = "track\\03race.stn";
+    s.qualRefPath = "races\\03\\03qual.txt";
+    s.playerName = "Ann Player";
+    s.race.eventName = "Indy 500";
+    s.race.trackName = "indy";
+    s.race.carCount = 4;
+    s.race.aiStrength = 100;
+}
+
+void ScoringTest::write(std::string_view relative, std::string_view bytes) const {
+    testing_support::writeFile(temp / relative, bytes);
+}
+
+std::string ScoringTest::read(std::string_view relative) const {
+    return testing_support::readFile(temp / relative);
+}
+
+bool ScoringTest::exists(std::string_view relative) const {
+    return std::filesystem::exists(temp / relative);
+}
+
+}  // namespace scoring_test

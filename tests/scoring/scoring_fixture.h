@@ -1,0 +1,70 @@
+#pragma once
+// Test helpers for the scoring: a started headless screen whose presenter notes every message
+// box it shows, a Context for race 3 at "indy" with its files in the test's temporary folder,
+// and the lines of the files the scoring reads, in their fixed columns.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/context.h"
+#include "screen/graphics.h"
+#include "screen/headless.h"
+#include "support/fake_clock.h"
+#include "support/temp_folder.h"
+
+namespace scoring_test {
+
+// A message box as it was on the screen while its key was awaited.
+struct ShownBox {
+    std::string title;
+    std::array<std::string, 4> lines;
+    int line2Colour = -1;  // -1 when line 2 is empty
+};
+
+class BoxPresenter : public screen::HeadlessPresenter {
+public:
+    void watch(const screen::Graphics* graphics) { graphics_ = graphics; }
+    int waitKey(const screen::Pixels& pixels) override;
+    const std::vector<ShownBox>& boxes() const { return boxes_; }
+
+private:
+    const screen::Graphics* graphics_ = nullptr;
+    std::vector<ShownBox> boxes_;
+};
+
+// A roster driver line: the car number at 7, ratings of 100 from 16, the name field at 48.
+std::string rosterLine(int car, std::string_view nameField);
+// Nine header lines and the driver lines, CR LF line ends.
+std::string rosterText(const std::vector<std::string>& driverLines);
+
+// A line with `text` placed at `column` over blanks (the line grows as needed).
+std::string placed(std::string line, std::size_t column, std::string_view text);
+
+// A saved game of `size` bytes of a pattern (byte i is i mod 251), with the given 16-bit
+// little-endian lap times at 821 + 81 x i.
+std::string racesaveBytes(const std::vector<unsigned>& lapTimes, std::size_t size = 4500);
+
+// A Context as start-up and the sessions leave it for race 3 at "indy" ("Indy 500", AI cars
+// strength 100): the roster in carset\, the simulator's files in track\, korvant's own folder
+// the current one (the test's temporary folder).
+class ScoringTest : public ::testing::Test {
+protected:
+    ScoringTest();
+
+    // Writes a file below the temporary folder.
+    void write(std::string_view relative, std::string_view bytes) const;
+    std::string read(std::string_view relative) const;
+    bool exists(std::string_view relative) const;
+
+    testing_support::TempFolder temp;
+    BoxPresenter presenter;
+    screen::Graphics graphics{presenter};
+    testing_support::FakeClock clock;
+    korvant::Context ctx{graphics, clock};
+};
+
+}  // namespace scoring_test

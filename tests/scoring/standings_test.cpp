@@ -1,0 +1,350 @@
+// Points, the season database and the standings report: the pure rules, then scoreRace on the
+// files of a season folder.
+#include "scoring/standings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "scoring_fixture.h"
+
+namespace scoring_test {
+namespace {
+
+using korvant::DriverRecord;
+
+// A result line: finishing position at 1, "#" and the car at 5, starting position at 9, the
+// name at 20, laps completed at 54, laps led at 60.
+std::string resultLine(int finish, int car, int start, std::string_view name, int lcompl,
+                       int lled) {
+    std::string line = placed(" " + std::to_string(finish), 5, "#" + std::to_string(car));
+    line = placed(line, 9, std::to_string(start));
+    line = placed(line, 20, name);
+    line = placed(line, 54, std::to_string(lcompl));
+    return placed(line, 60, std::to_string(lled)) + "  Running\n";
+}
+
+struct Season {
+    int points, car;
+    const char* name;
+    int lcompl, lled, starts, wins, poles, top5, top10, best, worst;
+};
+
+// A database line by its format: points, car, name, laps completed, laps led, starts, wins,
+// poles, top 5, top 10, best, worst.
+std::string dbLine(const Season& s) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%-4d %-2d %-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", s.points, s.car,
+                  s.name, s.lcompl, s.lled, s.starts, s.wins, s.poles, s.top5, s.top10, s.best,
+                  s.worst);
+    return text;
+}
+
+// A standings row by its format, for position k.
+std::string standingsRow(int k, const Season& s) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%2d   %2d    %-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n",
+                  k, s.car, s.name, s.points, s.starts, s.wins, s.poles, s.lcompl, s.lled, s.top5,
+                  s.top10, s.best, s.worst);
+    return text;
+}
+
+std::string standingsHeader(std::string_view tag) {
+    return "\t\tSeason standings after Race No " + std::string(tag) +
+           "\n\t\t\tat 'Indy 500' ('indy' track)\n\n"
+           "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 "
+           "top10 best worst\n" +
+           std::string(96, '=') + "\n";
+}
+
+std::string withCrLf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+Season seasonOf(const DriverRecord& r) {
+    return {r.points, r.carNumber, r.name.c_str(), r.lcompl, r.lled, r.starts,
+            r.wins,   r.poles,     r.top5,         r.top10,  r.best, r.worst};
+}
+
+void expectSeason(const DriverRecord& r, const Season& s) {
+    EXPECT_EQ(dbLine(seasonOf(r)), dbLine(s));
+}
+
+TEST(ResultLines, AreLinesWhoseFirstHashIsNotFollowedByASpace) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {" 1   #12  1", true},
+        {"#7", true},
+        {"Pos  # Car  Start", false},
+        {"Pos  # Car  #12", false},  // only the first "#" counts
+        {"\t\t\tRace results:\n", false},
+        {"\t\tRace No 03 at 'Indy 500' ('indy' track)\n", false},
+        {"", false},
+        {"no hash at all", false},
+    };
+    for (const auto& [line, result] : cases) {
+        EXPECT_EQ(scoring::isResultLine(line), result) << '"' << line << '"';
+    }
+}
+
+TEST(Points, FollowTheIndexOfTheResultLine) {
+    const int expected[] = {20, 16, 14, 12, 10, 8, 6, 5, 4, 3, 2, 1, 0};
+    for (std::size_t k = 0; k < 13; ++k) {
+        EXPECT_EQ(scoring::pointsForIndex(k), expected[k]) << k;
+    }
+    EXPECT_EQ(scoring::pointsForIndex(39), 0);
+    EXPECT_EQ(scoring::pointsForIndex(40), 0);
+    EXPECT_EQ(scoring::pointsForIndex(1000), 0);
+}
+
+TEST(ScoreResultLines, GivesPointsByLineIndexAndTheBonuses) {
+    // The winner starts first and leads most: 20 + 1 + 1.
+    auto table =
+        scoring::scoreResultLines({"Pos  # Car\n", resultLine(1, 12, 1, "Ann Player", 200, 120),
+                                   resultLine(2, 3, 3, "Bo Racer", 200, 80)});
+    ASSERT_EQ(table.size(), 2u);
+    expectSeason(table[0], {22, 12, "Ann Player", 200, 120, 1, 1, 1, 1, 1, 1, 1});
+    expectSeason(table[1], {16, 3, "Bo Racer", 200, 80, 1, 0, 0, 1, 1, 2, 2});
+
+    // Position 3 on the first line scores 20 and no win; two drivers tied on most laps led.
+    table = scoring::scoreResultLines(
+        {resultLine(3, 5, 4, "Cy Third", 200, 10), resultLine(1, 12, 1, "Ann Player", 200, 80),
+         resultLine(2, 3, 2, "Bo Racer", 200, 80), resultLine(12, 9, 3, "Dee Last", 150, 0)});
+    ASSERT_EQ(table.size(), 4u);
+    expectSeason(table[0], {20, 5, "Cy Third", 200, 10, 1, 0, 0, 1, 1, 3, 3});
+    expectSeason(table[1], {18, 12, "Ann Player", 200, 80, 1, 1, 1, 1, 1, 1, 1});
+    expectSeason(table[2], {15, 3, "Bo Racer", 200, 80, 1, 0, 0, 1, 1, 2, 2});
+    expectSeason(table[3], {12, 9, "Dee Last", 150, 0, 1, 0, 0, 0, 0, 12, 12});
+}
+
+TEST(ScoreResultLines, LinesPastTheFortiethTakeNoPointsAndAreAllKept) {
+    std::vector<std::string> lines;
+    for (int k = 0; k < 50; ++k) {
+        lines.push_back(
+            resultLine(k + 1, k + 1, k + 1, "Driver " + std::to_string(k), 100, k == 0 ? 5 : 0));
+    }
+    const auto table = scoring::scoreResultLines(lines);
+    ASSERT_EQ(table.size(), 50u);
+    EXPECT_EQ(table[0].points, 22);
+    EXPECT_EQ(table[11].points, 1);
+    for (std::size_t k = 12; k < 50; ++k) {
+        EXPECT_EQ(table[k].points, 0) << k;
+        EXPECT_EQ(table[k].name, "Driver " + std::to_string(k));
+    }
+}
+
+TEST(DatabaseLines, AreWrittenAndReadAtFixedColumns) {
+    DriverRecord r;
+    r.points = 22;
+    r.carNumber = 12;
+    r.name = "Ann Player";
+    r.lcompl = 200;
+    r.lled = 120;
+    r.starts = 1;
+    r.wins = 1;
+    r.poles = 0;
+    r.top5 = 1;
+    r.top10 = 1;
+    r.best = 1;
+    r.worst = 4;
+    EXPECT_EQ(scoring::databaseLine(r),
+              "22   12 Ann Player                200   120   1  1  0  1  1  1  4 \n");
+
+    const std::pair<std::string, std::string> names[] = {
+        {"Ann Player", "Ann Player"},
+        {"Twenty Three Characters", "Twenty Three Characters"},
+        {"A Name Of Twenty Four Ch", "A Name Of Twenty Four Ch"},
+        {"A Name Of Twenty-Six Chars", "A Name Of Twenty-Six Chars 20"},
+    };
+    for (const auto& [written, readBack] : names) {
+        const DriverRecord back = scoring::parseDatabaseLine(
+            dbLine({-3, 7, written.c_str(), 200, 120, 1, 1, 0, 1, 1, 1, 4}));
+        EXPECT_EQ(back.name, readBack);
+        if (written.size() <= 25) {
+            expectSeason(back, {-3, 7, written.c_str(), 200, 120, 1, 1, 0, 1, 1, 1, 4});
+        }
+    }
+}
+
+TEST(MergeDatabase, UpdatesRacedDriversCopiesTheOthersAndAppendsNewcomers) {
+    const std::vector<std::string> old = {
+        dbLine({30, 12, "Ann Player", 400, 100, 2, 1, 1, 2, 2, 1, 1}),
+        dbLine({10, 7, "Absent Driver", 390, 0, 2, 0, 0, 0, 1, 6, 9}),
+        "a line naming nobody, without its line feed"};
+    korvant::DriverTable race(2);
+    race[0] =
+        scoring::parseDatabaseLine(dbLine({17, 8, "Ed Newcomer", 200, 50, 1, 0, 1, 1, 1, 2, 2}));
+    race[1] =
+        scoring::parseDatabaseLine(dbLine({12, 12, "Ann Player", 199, 0, 1, 0, 0, 1, 1, 4, 4}));
+    const std::vector<std::string> expected = {
+        dbLine({42, 12, "Ann Player", 599, 100, 3, 1, 1, 3, 3, 1, 4}), old[1],
+        "a line naming nobody, without its line feed\n",
+        dbLine({17, 8, "Ed Newcomer", 200, 50, 1, 0, 1, 1, 1, 2, 2})};
+    EXPECT_EQ(scoring::mergeDatabase(old, race), expected);
+
+    // A name inside another driver's name takes that driver's line in the first pass, and is
+    // then still new in the second.
+    race.resize(1);
+    race[0] = scoring::parseDatabaseLine(dbLine({20, 2, "Al", 200, 10, 1, 1, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(
+        scoring::mergeDatabase({dbLine({5, 9, "Al Unser", 100, 0, 1, 0, 0, 0, 1, 8, 8})}, race),
+        (std::vector<std::string>{dbLine({25, 2, "Al", 300, 10, 2, 1, 0, 1, 2, 1, 8}),
+                                  dbLine({25, 2, "Al", 300, 10, 2, 1, 0, 1, 2, 1, 8})}));
+
+    // A line whose name columns are empty names no driver: newcomers are still appended.
+    EXPECT_EQ(
+        scoring::mergeDatabase({"\n"}, race),
+        (std::vector<std::string>{"\n", dbLine({20, 2, "Al", 200, 10, 1, 1, 0, 1, 1, 1, 1})}));
+}
+
+TEST(StandingsReport, ListsEveryRecordInTableOrder) {
+    korvant::SeasonState state;
+    state.raceTag = "07";
+    state.race.eventName = "Indy 500";
+    state.race.trackName = "indy";
+    korvant::DriverTable table(2);
+    table[0] =
+        scoring::parseDatabaseLine(dbLine({37, 3, "Bo Racer", 410, 180, 2, 1, 0, 2, 2, 1, 2}));
+    table[1] = scoring::parseDatabaseLine(dbLine({0, 44, "Zed", 3, 0, 1, 0, 0, 0, 0, 33, 33}));
+    EXPECT_EQ(scoring::standingsReportText(state, table),
+              standingsHeader("07") +
+                  " 1    3    Bo Racer                      37     2     1    0   410   180    2   "
+                  " 2     1    2\n"
+                  " 2   44    Zed                            0     1     0    0     3     0    0   "
+                  " 0    33   33\n");
+}
+
+class ScoreRace : public ScoringTest {
+protected:
+    void captureRace(std::string_view tag, const std::vector<std::string>& lines) {
+        std::string text = "\t\t\tRace results:\r\n\t\tRace No " + std::string(tag) +
+                           " at 'Indy 500' ('indy' track)\n\r Pos  # Car  Start  Driver\r\n";
+        for (const std::string& line : lines) {
+            text += withCrLf(line);
+        }
+        write(std::string(tag) + "race.stn", text);
+        ctx.state.raceTag = std::string(tag);
+    }
+
+    void raceOne() {
+        captureRace("03", {resultLine(1, 12, 1, "Ann Player", 200, 120),
+                           resultLine(2, 3, 3, "Bo Racer", 200, 80),
+                           resultLine(3, 5, 2, "Cy Third", 199, 0)});
+    }
+};
+
+const Season annAfterOne{22, 12, "Ann Player", 200, 120, 1, 1, 1, 1, 1, 1, 1};
+const Season boAfterOne{16, 3, "Bo Racer", 200, 80, 1, 0, 0, 1, 1, 2, 2};
+const Season cyAfterOne{14, 5, "Cy Third", 199, 0, 1, 0, 0, 1, 1, 3, 3};
+
+TEST_F(ScoreRace, FirstRaceCreatesTheDatabaseAndSecondMergesIntoIt) {
+    raceOne();
+    // A real qualifying position 1 left from the qualifying earns nothing.
+    ctx.drivers.assign(45, DriverRecord{});
+    ctx.drivers[1].realQualPos = 1;
+    ctx.drivers[2].realQualPos = 1;
+    ASSERT_EQ(scoring::scoreRace(ctx), 0);
+    EXPECT_EQ(read("korvant.pts"),
+              withCrLf(dbLine(annAfterOne) + dbLine(boAfterOne) + dbLine(cyAfterOne)));
+    EXPECT_EQ(read("03stand.stn"),
+              withCrLf(standingsHeader("03") + standingsRow(1, annAfterOne) +
+                       standingsRow(2, boAfterOne) + standingsRow(3, cyAfterOne)));
+    EXPECT_EQ(ctx.driverCount, 3u);
+
+    // Race 4 in time mode: Cy does not race, Ed is new.
+    ctx.state.qualifyingMode = korvant::QualifyingMode::Time;
+    captureRace("04", {resultLine(1, 3, 2, "Bo Racer", 210, 100),
+                       resultLine(2, 8, 1, "Ed Newcomer", 210, 50),
+                       resultLine(3, 12, 3, "Ann Player", 209, 60)});
+    ASSERT_EQ(scoring::scoreRace(ctx), 0);
+    const Season ann{36, 12, "Ann Player", 409, 180, 2, 1, 1, 2, 2, 1, 3};
+    const Season bo{37, 3, "Bo Racer", 410, 180, 2, 1, 0, 2, 2, 1, 2};
+    const Season ed{17, 8, "Ed Newcomer", 210, 50, 1, 0, 1, 1, 1, 2, 2};
+    EXPECT_EQ(read("korvant.pts"),
+              withCrLf(dbLine(ann) + dbLine(bo) + dbLine(cyAfterOne) + dbLine(ed)));
+    EXPECT_EQ(read("04stand.stn"),
+              withCrLf(standingsHeader("04") + standingsRow(1, bo) + standingsRow(2, ann) +
+                       standingsRow(3, ed) + standingsRow(4, cyAfterOne)));
+    ASSERT_EQ(ctx.driverCount, 4u);
+    EXPECT_EQ(ctx.drivers[0].name, "Bo Racer");
+    for (const char* leftOver : {"korvant.tmp", "04stand.$$$"}) {
+        EXPECT_FALSE(exists(leftOver)) << leftOver;
+    }
+    EXPECT_TRUE(presenter.boxes().empty());
+}
+
+TEST_F(ScoreRace, ReadsALargeDatabaseBackWhole) {
+    std::string database;
+    for (int k = 0; k < 50; ++k) {
+        database += dbLine({50 - k, k, ("Old Driver " + std::to_string(k)).c_str(), 100, 0, 1, 0, 0,
+                            0, 0, 20, 20});
+    }
+    write("korvant.pts", withCrLf(database));
+    raceOne();
+    ASSERT_EQ(scoring::scoreRace(ctx), 0);
+    EXPECT_EQ(read("korvant.pts"),
+              withCrLf(database + dbLine(annAfterOne) + dbLine(boAfterOne) + dbLine(cyAfterOne)));
+    ASSERT_EQ(ctx.driverCount, 53u);
+    EXPECT_EQ(ctx.drivers[0].name, "Old Driver 0");
+    EXPECT_EQ(ctx.drivers[52].name, "Old Driver 49");
+    const std::string report = read("03stand.stn");
+    EXPECT_NE(report.find(withCrLf(
+                  standingsRow(53, {1, 49, "Old Driver 49", 100, 0, 1, 0, 0, 0, 0, 20, 20}))),
+              std::string::npos);
+}
+
+TEST_F(ScoreRace, MissingRaceResultsAreReported) {
+    presenter.pushKeys(" ");
+    write("korvant.pts", "kept\r\n");
+    EXPECT_EQ(scoring::scoreRace(ctx), 1);
+    ASSERT_EQ(presenter.boxes().size(), 1u);
+    const ShownBox& box = presenter.boxes()[0];
+    EXPECT_EQ(box.title, "Error !!!");
+    EXPECT_EQ(box.lines, (std::array<std::string, 4>{
+                             "Following file (Race results) was not found:", "03race.stn",
+                             "Probably Race yet to be run !!!!", "Press any key to continue"}));
+    EXPECT_EQ(box.line2Colour, screen::red);
+    EXPECT_EQ(read("korvant.pts"), "kept\r\n");
+    EXPECT_FALSE(exists("03stand.stn"));
+}
+
+TEST_F(ScoreRace, FilesThatCannotBeWrittenAreNamedAndTheDatabaseIsUnchanged) {
+    const std::string database = withCrLf(dbLine(boAfterOne));
+    struct Case {
+        const char* readOnly;
+        const char* named;
+    };
+    for (const Case c : {Case{"korvant.pts", "korvant.pts"}, Case{"korvant.tmp", "korvant.tmp"},
+                         Case{"03stand.stn", "03stand.stn"}}) {
+        SCOPED_TRACE(c.readOnly);
+        write("korvant.pts", database);
+        write("03stand.stn", "old standings\r\n");
+        write("korvant.tmp", "stale\r\n");
+        testing_support::makeReadOnly(temp / c.readOnly);
+        raceOne();
+        presenter.pushKeys(" ");
+        const std::size_t before = presenter.boxes().size();
+        EXPECT_EQ(scoring::scoreRace(ctx), 1);
+        ASSERT_EQ(presenter.boxes().size(), before + 1);
+        EXPECT_EQ(presenter.boxes().back().lines[1], c.named);
+        EXPECT_EQ(presenter.boxes().back().title, "Error !!!");
+        EXPECT_EQ(read("korvant.pts"), database);
+        EXPECT_EQ(read("03stand.stn"), "old standings\r\n");
+        EXPECT_FALSE(exists("03stand.$$$"));
+        testing_support::makeReadOnly(temp / c.readOnly, false);
+    }
+    // With the files writable again the same race scores normally.
+    ASSERT_EQ(scoring::scoreRace(ctx), 0);
+    EXPECT_FALSE(exists("korvant.tmp"));
+}
+
+}  // namespace
+}  // namespace scoring_test
