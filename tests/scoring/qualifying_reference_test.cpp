@@ -21,6 +21,8 @@ TEST(TimeTexts, AreTruncatedAfterSingleOrDoublePrecisionSteps) {
         // 20.001 in single precision lies just below 20.001; in double the product is above.
         {" 0:20.001", 20000, 20001},
         {" 0:32.001", 32000, 32000},
+        // The seconds are rounded on their own before the total is: 61.072998 x 1000.
+        {" 1:01.073", 61072, 61073},
         {" 0:59.999", 59999, 59999},
         {"12:34.567", 754567, 754567},
         {"1:05.5", 65500, 65500},          // one character before the colon
