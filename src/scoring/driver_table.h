@@ -9,7 +9,8 @@ namespace scoring {
 
 // Fills ctx.drivers from drivers2.txt of the car set (the player first, line 10), at most
 // the race's number of cars when it is 1 or more and at most driverTableSize records; sets
-// ctx.driverCount. Each record's racesaveOffset is 821 + 81 x its index.
+// ctx.driverCount. Each record's racesaveOffset is 821 + 81 x its index. The table then
+// holds driverTableSize records, those past driverCount all zero.
 void loadDriverTable(korvant::Context& ctx);
 
 // Records first to end - 1 by points, highest first; equal points keep their order.

@@ -27,12 +27,6 @@ struct GridTime {
     bool write = true;
 };
 
-std::string formatted(const char* format, auto... values) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 bool readLapTime(platform::File& file, std::int32_t offset, std::uint16_t& value) {
     unsigned char bytes[lapTimeBytes] = {};
     if (offset < 0 || !file.seek(offset) || file.read(bytes, lapTimeBytes) != lapTimeBytes) {

@@ -5,6 +5,7 @@
 #include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "scoring/report_files.h"
 #include "scoring/time_value.h"
 
 namespace scoring {
@@ -15,10 +16,6 @@ constexpr std::size_t playerTimePosition = 47;
 constexpr std::size_t referencePositionColumn = 1;
 constexpr std::size_t referenceValuePosition = 27;
 constexpr std::size_t minuteCharacters = 2;
-
-bool contains(std::string_view line, std::string_view text) {
-    return line.find(text) != std::string_view::npos;
-}
 
 // The text from a position of a line (empty past its end).
 std::string_view textFrom(std::string_view line, std::size_t position) {

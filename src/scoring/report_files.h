@@ -1,8 +1,9 @@
 #pragma once
-// The scoring's file handling: whole files written under a temporary name in the same folder
-// and then put in place of the old one, lines read as the readers count them, and the message
-// box that names a file the scoring could not read or write.
+// The scoring's text and file handling: substring tests and report lines, whole files written under
+// a temporary name in the same folder and then put in place of the old one, lines read as the
+// readers count them, and the message box that names a file the scoring could not read or write.
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,19 @@
 #include "records/context.h"
 
 namespace scoring {
+
+// True when `part` occurs anywhere in `text` (an empty part occurs in every text).
+inline bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// One report line formatted as the C library's printf does (at most 255 characters).
+template <typename... Values>
+std::string formatted(const char* format, Values... values) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
 
 // The name a new file is written under before it replaces `name`: its extension becomes "$$$".
 std::string temporaryNameFor(std::string_view name);

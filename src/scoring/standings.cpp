@@ -98,10 +98,6 @@ void giveLapsLedBonus(korvant::DriverTable& table) {
     }
 }
 
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
 // The record a database line belongs to in the first pass: the first whose name occurs in it.
 const korvant::DriverRecord* firstNamedIn(std::string_view line, const korvant::DriverTable& race) {
     for (const korvant::DriverRecord& record : race) {
@@ -142,12 +138,6 @@ std::string withLineFeed(std::string line) {
         line += '\n';
     }
     return line;
-}
-
-std::string formatted(const char* format, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
 }
 
 std::string joined(const std::vector<std::string>& lines) {

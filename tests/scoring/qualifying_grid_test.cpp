@@ -137,17 +137,6 @@ std::string row(int position, std::string name, std::string_view values) {
     return text + "     " + name + std::string(14, ' ') + std::string(values) + "\n";
 }
 
-std::string withCrLf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
 TEST_F(Grid, ReportListsTheGridOrderWithSpeedsAndTimes) {
     setUp({"",
            QualifyingMode::Speed,

@@ -44,6 +44,9 @@ std::string rosterText(const std::vector<std::string>& driverLines);
 // A line with `text` placed at `column` over blanks (the line grows as needed).
 std::string placed(std::string line, std::size_t column, std::string_view text);
 
+// The text with each line feed written as CR LF, as text mode writes it on disk.
+std::string withCrLf(std::string_view text);
+
 // A saved game of `size` bytes of a pattern (byte i is i mod 251), with the given 16-bit
 // little-endian lap times at 821 + 81 x i.
 std::string racesaveBytes(const std::vector<unsigned>& lapTimes, std::size_t size = 4500);

@@ -59,17 +59,6 @@ std::string standingsHeader(std::string_view tag) {
            std::string(96, '=') + "\n";
 }
 
-std::string withCrLf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
 Season seasonOf(const DriverRecord& r) {
     return {r.points, r.carNumber, r.name.c_str(), r.lcompl, r.lled, r.starts,
             r.wins,   r.poles,     r.top5,         r.top10,  r.best, r.worst};
