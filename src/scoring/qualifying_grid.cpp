@@ -137,7 +137,8 @@ std::string qualifyingReportText(const korvant::Context& ctx) {
         text += "Pos.  Driver                                qual_speed    qual_time\n" +
                 std::string(69, '-') + "\n";
     }
-    for (std::size_t k = 0; k < ctx.driverCount; ++k) {
+    const std::size_t rows = std::min(ctx.driverCount, ctx.qualifyingOrder.size());
+    for (std::size_t k = 0; k < rows; ++k) {
         const korvant::DriverRecord& record = ctx.qualifyingOrder[k];
         const double seconds = static_cast<float>(record.qual_time / 1000.0);
         text +=

@@ -133,13 +133,6 @@ bool inDatabase(const korvant::DriverRecord& record, const std::vector<std::stri
     });
 }
 
-std::string withLineFeed(std::string line) {
-    if (line.empty() || line.back() != '\n') {
-        line += '\n';
-    }
-    return line;
-}
-
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
@@ -148,16 +141,18 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The table a database text gives when it is read back in 149-character lines.
+// The table a database text gives when it is read back in 149-character reads, as the
+// lines of korvant.tmp are.
 korvant::DriverTable tableFromDatabase(const std::vector<std::string>& lines) {
+    const std::string text = joined(lines);
     korvant::DriverTable table;
-    for (const std::string& line : lines) {
-        std::string_view rest = line;
-        do {
-            const std::size_t piece = std::min(rest.size(), resultBufferSize - 1);
-            table.push_back(parseDatabaseLine(rest.substr(0, piece)));
-            rest.remove_prefix(piece);
-        } while (!rest.empty());
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t lineEnd = rest.find('\n');
+        const std::size_t length = std::min(
+            lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1, resultBufferSize - 1);
+        table.push_back(parseDatabaseLine(rest.substr(0, length)));
+        rest.remove_prefix(length);
     }
     return table;
 }
@@ -281,12 +276,16 @@ std::vector<std::string> mergeDatabase(const std::vector<std::string>& oldLines,
     for (const std::string& line : oldLines) {
         const korvant::DriverRecord* named = firstNamedIn(line, race);
         if (named == nullptr) {
-            merged.push_back(withLineFeed(line));
+            merged.push_back(line);
             continue;
         }
         korvant::DriverRecord& record = records[static_cast<std::size_t>(named - race.data())];
         addSeason(record, parseDatabaseLine(line));
         merged.push_back(databaseLine(record));
+    }
+    // A last line without its line feed gets one, so that a newcomer starts a line of its own.
+    if (!merged.empty() && !merged.back().empty() && merged.back().back() != '\n') {
+        merged.back() += '\n';
     }
     // A newcomer is written as the first pass left its record.
     for (const korvant::DriverRecord& record : records) {

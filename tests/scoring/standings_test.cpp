@@ -276,14 +276,19 @@ TEST_F(ScoreRace, ReadsALargeDatabaseBackWhole) {
         database += dbLine({50 - k, k, ("Old Driver " + std::to_string(k)).c_str(), 100, 0, 1, 0, 0,
                             0, 0, 20, 20});
     }
+    // A line longer than one read of korvant.pts is copied whole and read back as one driver.
+    std::string longLine = dbLine({0, 50, "Long Line", 1, 0, 1, 0, 0, 0, 0, 30, 30});
+    longLine.insert(longLine.size() - 1, 130 - longLine.size(), 'x');
+    database += longLine;
     write("korvant.pts", withCrLf(database));
     raceOne();
     ASSERT_EQ(scoring::scoreRace(ctx), 0);
     EXPECT_EQ(read("korvant.pts"),
               withCrLf(database + dbLine(annAfterOne) + dbLine(boAfterOne) + dbLine(cyAfterOne)));
-    ASSERT_EQ(ctx.driverCount, 53u);
+    ASSERT_EQ(ctx.driverCount, 54u);
     EXPECT_EQ(ctx.drivers[0].name, "Old Driver 0");
     EXPECT_EQ(ctx.drivers[52].name, "Old Driver 49");
+    EXPECT_EQ(ctx.drivers[53].name, "Long Line");
     const std::string report = read("03stand.stn");
     EXPECT_NE(report.find(withCrLf(
                   standingsRow(53, {1, 49, "Old Driver 49", 100, 0, 1, 0, 0, 0, 0, 20, 20}))),
