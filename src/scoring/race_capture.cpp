@@ -13,9 +13,7 @@ namespace {
 constexpr std::size_t copyBufferSize = 8192;
 
 // Writes the header and then the simulator's file through one buffer, at any length.
-bool writeCapture(std::string_view temporary, std::string_view header, platform::File& source) {
-    platform::File target =
-        platform::File::open(temporary, platform::OpenKind::Write, platform::FileMode::Binary);
+bool writeCapture(platform::NewFile& target, std::string_view header, platform::File& source) {
     if (!target || !target.write(header)) {
         return false;
     }
@@ -23,7 +21,7 @@ bool writeCapture(std::string_view temporary, std::string_view header, platform:
     for (;;) {
         const std::size_t count = source.read(buffer->data(), buffer->size());
         if (count == 0) {
-            return true;
+            return !source.readFailed();
         }
         if (!target.write(buffer->data(), count)) {
             return false;
@@ -47,12 +45,17 @@ bool captureRaceResults(korvant::Context& ctx, std::string_view simResultsPath) 
         return false;
     }
     const std::string name = korvant::raceReportName(ctx.state.raceTag);
-    const std::string temporary = temporaryNameFor(name);
-    const bool written = writeCapture(temporary, raceCaptureHeader(ctx.state), source);
-    if (!written) {
-        platform::removeFile(temporary);
+    platform::NewFile target = platform::NewFile::create(name, platform::FileMode::Binary);
+    if (!writeCapture(target, raceCaptureHeader(ctx.state), source)) {
+        target.discard();
+        showFileError(ctx,
+                      source.readFailed() ? "Following file (Race results) could not be read:"
+                                          : "The following file could not be written:",
+                      source.readFailed() ? simResultsPath : std::string_view(name),
+                      "The race results were not stored");
+        return false;
     }
-    if (!written || !replaceWith(temporary, name)) {
+    if (!target.commit()) {
         showFileError(ctx, "The following file could not be written:", name,
                       "The race results were not stored");
         return false;

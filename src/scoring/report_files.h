@@ -26,22 +26,16 @@ std::string formatted(const char* format, Values... values) {
     return text;
 }
 
-// The name a new file is written under before it replaces `name`: its extension becomes "$$$".
-std::string temporaryNameFor(std::string_view name);
+// Writes `bytes` whole to `path` (created or emptied) in `mode`, flushed to disk and closed
+// with the result checked. On a failure the file is removed.
+bool writeWhole(std::string_view path, std::string_view bytes, platform::FileMode mode);
 
-// Writes `bytes` whole to `temporary` in `mode`; on a failure the temporary file is removed.
-bool writeWhole(std::string_view temporary, std::string_view bytes, platform::FileMode mode);
-
-// Puts `temporary` in place of `name`; on a failure the temporary file is removed and the old
-// file stays.
-bool replaceWith(std::string_view temporary, std::string_view name);
-
-// Writes a text file whole under its temporary name and puts it in place of `name`. On a
+// Writes a text file whole under a temporary name and puts it in place of `name`. On a
 // failure the old file stays, nothing is left behind and the message box names the file.
 bool writeTextFileReplacing(korvant::Context& ctx, std::string_view name, std::string_view text);
 
 // Every line of a text file in reads of bufferSize bytes (each piece keeps its line feed).
-// False when the file cannot be opened.
+// False when the file cannot be opened or a read fails before its end.
 bool readTextLines(std::string_view path, std::size_t bufferSize, std::vector<std::string>& lines);
 
 // The box for a file the scoring cannot use: "Error !!!", the file name in red on line 2.

@@ -193,28 +193,30 @@ bool isReadOnly(std::string_view path) {
 // old one and korvant.tmp replaces korvant.pts last, so that a failure at any step leaves the
 // database as it was and scoring the race again gives the same result.
 bool writeScoredFiles(korvant::Context& ctx, const ScoredRace& scored) {
+    constexpr const char* notGenerated =
+        "The standings were not generated, 'korvant.pts' is unchanged";
     const std::string reportName = korvant::standingsReportName(ctx.state.raceTag);
-    const std::string reportTemporary = temporaryNameFor(reportName);
     const std::string databaseTemporary = korvant::databaseTempFileName;
     if (isReadOnly(korvant::databaseFileName)) {
         showFileError(ctx, "The following file is read-only:", korvant::databaseFileName,
-                      "The standings were not generated, 'korvant.pts' is unchanged");
+                      notGenerated);
         return false;
     }
     if (!writeWhole(databaseTemporary, joined(scored.databaseLines), platform::FileMode::Text)) {
         showFileError(ctx, "The following file could not be written:", databaseTemporary,
-                      "The standings were not generated, 'korvant.pts' is unchanged");
+                      notGenerated);
         return false;
     }
-    if (!writeWhole(reportTemporary, standingsReportText(ctx.state, scored.standings),
-                    platform::FileMode::Text) ||
-        !replaceWith(reportTemporary, reportName)) {
+    platform::NewFile report = platform::NewFile::create(reportName, platform::FileMode::Text);
+    if (!report || !report.write(standingsReportText(ctx.state, scored.standings)) ||
+        !report.commit()) {
+        report.discard();
         platform::removeFile(databaseTemporary);
-        showFileError(ctx, "The following file could not be written:", reportName,
-                      "The standings were not generated, 'korvant.pts' is unchanged");
+        showFileError(ctx, "The following file could not be written:", reportName, notGenerated);
         return false;
     }
-    if (!replaceWith(databaseTemporary, korvant::databaseFileName)) {
+    if (!platform::replaceFile(databaseTemporary, korvant::databaseFileName)) {
+        platform::removeFile(databaseTemporary);
         showFileError(ctx, "The following file could not be written:", korvant::databaseFileName,
                       "The season database was not updated");
         return false;

@@ -176,7 +176,30 @@ TEST_F(Grid, TimeModeReportShowsTheFullTime) {
         std::string(53, '-') + "\n" + row(1, "Ann Player", " 60.500") +
         row(2, "Bo Racer", " 69.536");
     EXPECT_EQ(read("03qual_r.stn"), withCrLf(expected));
-    EXPECT_FALSE(exists("03qual_r.$$$"));
+    EXPECT_EQ(ownFiles(), std::vector<std::string>{"03qual_r.stn"});
+}
+
+TEST_F(Grid, AFailureAtAnyFileCallKeepsTheOldReportAndIsReported) {
+    const GridCase c{
+        "", QualifyingMode::Time, 90, 0, {{"Ann Player", 60000}, {"Bo Racer", 61000}}, {}, 0.0f};
+    const std::string expected =
+        "\t\tQualifying order in Race No 03 at indy track\n\n"
+        "Pos.  Driver                                qual_time\n" +
+        std::string(53, '-') + "\n" + row(1, "Bo Racer", " 61.000") +
+        row(2, "Ann Player", " 66.000");
+    tryEveryFault(
+        [&] {
+            setUp(c, {1, 2});
+            write("03qual_r.stn", "old report\r\n");
+        },
+        [&] { return scoring::computeQualifyingGrid(ctx, true); },
+        [&](bool succeeded) {
+            EXPECT_EQ(read("03qual_r.stn"), succeeded ? withCrLf(expected) : "old report\r\n");
+            if (succeeded) {
+                EXPECT_EQ(read("track/racesave.bin"), racesaveBytes({66000 & 0xFFFF, 61000}));
+            }
+            EXPECT_EQ(ownFiles(), std::vector<std::string>{"03qual_r.stn"});
+        });
 }
 
 TEST_F(Grid, IsNotWrittenWithoutThePlayersLineOrWithStrengthOf200OrMore) {
@@ -227,7 +250,7 @@ TEST_F(Grid, FilesThatCannotBeUsedAreNamedAndNothingIsLost) {
     testing_support::makeReadOnly(temp / "03qual_r.stn");
     EXPECT_FALSE(scoring::computeQualifyingGrid(ctx, true));
     EXPECT_EQ(read("03qual_r.stn"), "old report\r\n");
-    EXPECT_FALSE(exists("03qual_r.$$$"));
+    EXPECT_EQ(ownFiles(), std::vector<std::string>{"03qual_r.stn"});
 
     ASSERT_EQ(presenter.boxes().size(), 3u);
     EXPECT_EQ(presenter.boxes()[0].lines[1], "track\\racesave.bin");

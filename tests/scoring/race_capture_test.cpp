@@ -31,7 +31,7 @@ TEST_F(Capture, CopiesTheSimulatorsFileWholeAtAnyLength) {
         ASSERT_TRUE(scoring::captureRaceResults(ctx, "track\\03race.stn"));
         EXPECT_EQ(read("03race.stn"), header + simulatorFile) << simulatorFile.size();
     }
-    EXPECT_FALSE(exists("03race.$$$"));
+    EXPECT_EQ(ownFiles(), std::vector<std::string>{"03race.stn"});
     EXPECT_TRUE(presenter.boxes().empty());
 }
 
@@ -44,7 +44,7 @@ TEST_F(Capture, FailuresNameTheFileAndKeepTheOldCopy) {
     EXPECT_FALSE(scoring::captureRaceResults(ctx, "track\\03race.stn"));
 
     EXPECT_EQ(read("03race.stn"), "old capture");
-    EXPECT_FALSE(exists("03race.$$$"));
+    EXPECT_EQ(ownFiles(), std::vector<std::string>{"03race.stn"});
     ASSERT_EQ(presenter.boxes().size(), 2u);
     EXPECT_EQ(presenter.boxes()[0].lines[1], "track\\03race.stn");
     EXPECT_EQ(presenter.boxes()[1].lines[1], "03race.stn");
@@ -52,6 +52,26 @@ TEST_F(Capture, FailuresNameTheFileAndKeepTheOldCopy) {
         EXPECT_EQ(box.title, "Error !!!");
         EXPECT_EQ(box.line2Colour, screen::red);
     }
+}
+
+TEST_F(Capture, AFailureAtAnyFileCallKeepsTheOldCopyAndIsReported) {
+    std::string content;
+    for (int k = 0; content.size() < 20000; ++k) {
+        content += " " + std::to_string(k) + "  #12 line\r\n";
+    }
+    const std::string header =
+        "\t\t\tRace results:\r\n\t\tRace No 03 at 'Indy 500' ('indy' track)\n\r";
+    tryEveryFault(
+        [&] {
+            write("track/03race.stn", content);
+            write("03race.stn", "old capture");
+        },
+        [&] { return scoring::captureRaceResults(ctx, "track\\03race.stn"); },
+        [&](bool succeeded) {
+            EXPECT_EQ(read("03race.stn"), succeeded ? header + content : "old capture");
+            EXPECT_EQ(read("track/03race.stn"), content);
+            EXPECT_EQ(ownFiles(), std::vector<std::string>{"03race.stn"});
+        });
 }
 
 }  // namespace

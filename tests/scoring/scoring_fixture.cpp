@@ -1,6 +1,9 @@
 #include "scoring_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "platform/fault_seam.h"
 
 #include "support/screen_probe.h"
 
@@ -127,6 +130,59 @@ std::string ScoringTest::read(std::string_view relative) const {
 
 bool ScoringTest::exists(std::string_view relative) const {
     return std::filesystem::exists(temp / relative);
+}
+
+std::vector<std::string> ScoringTest::ownFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+        if (entry.is_regular_file()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void ScoringTest::tryEveryFault(const std::function<void()>& prepare,
+                                const std::function<bool()>& attempt,
+                                const std::function<void(bool succeeded)>& check) {
+    using platform::FileCall;
+    constexpr FileCall kinds[] = {FileCall::Open,   FileCall::Read,      FileCall::Write,
+                                  FileCall::Sync,   FileCall::Close,     FileCall::Rename,
+                                  FileCall::Remove, FileCall::Attributes};
+    std::vector<long> counts;
+    prepare();
+    {
+        platform::FaultInjection counting(FileCall::Open, 0);
+        ASSERT_TRUE(attempt());
+        for (FileCall kind : kinds) {
+            counts.push_back(counting.count(kind));
+        }
+    }
+    check(true);
+    long runs = 0;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        for (long n = 1; n <= counts[k]; ++n) {
+            SCOPED_TRACE("call " + std::to_string(n) + " of kind " + std::to_string(k) + " fails");
+            prepare();
+            if (presenter.pendingKeys() == 0) {
+                presenter.pushKeys(" ");
+            }
+            const std::size_t boxesBefore = presenter.boxes().size();
+            bool succeeded = false;
+            {
+                platform::FaultInjection fault(kinds[k], n);
+                succeeded = attempt();
+                EXPECT_TRUE(fault.fired());
+            }
+            if (!succeeded) {
+                EXPECT_EQ(presenter.boxes().size(), boxesBefore + 1);
+            }
+            check(succeeded);
+            ++runs;
+        }
+    }
+    EXPECT_GT(runs, 3);
 }
 
 }  // namespace scoring_test

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,15 @@ protected:
     void write(std::string_view relative, std::string_view bytes) const;
     std::string read(std::string_view relative) const;
     bool exists(std::string_view relative) const;
+    // The names of the files in the temporary (own) folder, sorted.
+    std::vector<std::string> ownFiles() const;
+
+    // Runs `attempt` once counting the platform's file calls, then again with each of those
+    // calls failing in turn, `prepare` making the files afresh before every run. A failed
+    // run must have shown a message box; `check` then looks at the files, told whether the
+    // run succeeded.
+    void tryEveryFault(const std::function<void()>& prepare, const std::function<bool()>& attempt,
+                       const std::function<void(bool succeeded)>& check);
 
     testing_support::TempFolder temp;
     BoxPresenter presenter;

@@ -223,6 +223,12 @@ protected:
         ctx.state.raceTag = std::string(tag);
     }
 
+    void raceFour() {
+        captureRace("04", {resultLine(1, 3, 2, "Bo Racer", 210, 100),
+                           resultLine(2, 8, 1, "Ed Newcomer", 210, 50),
+                           resultLine(3, 12, 3, "Ann Player", 209, 60)});
+    }
+
     void raceOne() {
         captureRace("03", {resultLine(1, 12, 1, "Ann Player", 200, 120),
                            resultLine(2, 3, 3, "Bo Racer", 200, 80),
@@ -233,6 +239,10 @@ protected:
 const Season annAfterOne{22, 12, "Ann Player", 200, 120, 1, 1, 1, 1, 1, 1, 1};
 const Season boAfterOne{16, 3, "Bo Racer", 200, 80, 1, 0, 0, 1, 1, 2, 2};
 const Season cyAfterOne{14, 5, "Cy Third", 199, 0, 1, 0, 0, 1, 1, 3, 3};
+
+const Season annAfterFour{36, 12, "Ann Player", 409, 180, 2, 1, 1, 2, 2, 1, 3};
+const Season boAfterFour{37, 3, "Bo Racer", 410, 180, 2, 1, 0, 2, 2, 1, 2};
+const Season edAfterFour{17, 8, "Ed Newcomer", 210, 50, 1, 0, 1, 1, 1, 2, 2};
 
 TEST_F(ScoreRace, FirstRaceCreatesTheDatabaseAndSecondMergesIntoIt) {
     raceOne();
@@ -250,13 +260,11 @@ TEST_F(ScoreRace, FirstRaceCreatesTheDatabaseAndSecondMergesIntoIt) {
 
     // Race 4 in time mode: Cy does not race, Ed is new.
     ctx.state.qualifyingMode = korvant::QualifyingMode::Time;
-    captureRace("04", {resultLine(1, 3, 2, "Bo Racer", 210, 100),
-                       resultLine(2, 8, 1, "Ed Newcomer", 210, 50),
-                       resultLine(3, 12, 3, "Ann Player", 209, 60)});
+    raceFour();
     ASSERT_EQ(scoring::scoreRace(ctx), 0);
-    const Season ann{36, 12, "Ann Player", 409, 180, 2, 1, 1, 2, 2, 1, 3};
-    const Season bo{37, 3, "Bo Racer", 410, 180, 2, 1, 0, 2, 2, 1, 2};
-    const Season ed{17, 8, "Ed Newcomer", 210, 50, 1, 0, 1, 1, 1, 2, 2};
+    const Season& ann = annAfterFour;
+    const Season& bo = boAfterFour;
+    const Season& ed = edAfterFour;
     EXPECT_EQ(read("korvant.pts"),
               withCrLf(dbLine(ann) + dbLine(bo) + dbLine(cyAfterOne) + dbLine(ed)));
     EXPECT_EQ(read("04stand.stn"),
@@ -264,9 +272,8 @@ TEST_F(ScoreRace, FirstRaceCreatesTheDatabaseAndSecondMergesIntoIt) {
                        standingsRow(3, ed) + standingsRow(4, cyAfterOne)));
     ASSERT_EQ(ctx.driverCount, 4u);
     EXPECT_EQ(ctx.drivers[0].name, "Bo Racer");
-    for (const char* leftOver : {"korvant.tmp", "04stand.$$$"}) {
-        EXPECT_FALSE(exists(leftOver)) << leftOver;
-    }
+    EXPECT_EQ(ownFiles(), (std::vector<std::string>{"03race.stn", "03stand.stn", "04race.stn",
+                                                    "04stand.stn", "korvant.pts"}));
     EXPECT_TRUE(presenter.boxes().empty());
 }
 
@@ -332,12 +339,42 @@ TEST_F(ScoreRace, FilesThatCannotBeWrittenAreNamedAndTheDatabaseIsUnchanged) {
         EXPECT_EQ(presenter.boxes().back().title, "Error !!!");
         EXPECT_EQ(read("korvant.pts"), database);
         EXPECT_EQ(read("03stand.stn"), "old standings\r\n");
-        EXPECT_FALSE(exists("03stand.$$$"));
+        // No temporary file is left (a stale korvant.tmp of the test's may be).
+        std::vector<std::string> files = ownFiles();
+        std::erase(files, "korvant.tmp");
+        EXPECT_EQ(files, (std::vector<std::string>{"03race.stn", "03stand.stn", "korvant.pts"}));
         testing_support::makeReadOnly(temp / c.readOnly, false);
     }
     // With the files writable again the same race scores normally.
     ASSERT_EQ(scoring::scoreRace(ctx), 0);
     EXPECT_FALSE(exists("korvant.tmp"));
+}
+
+TEST_F(ScoreRace, AFailureAtAnyFileCallKeepsTheDatabaseAndIsReported) {
+    const std::string oldDatabase =
+        withCrLf(dbLine(annAfterOne) + dbLine(boAfterOne) + dbLine(cyAfterOne));
+    const std::string newDatabase = withCrLf(dbLine(annAfterFour) + dbLine(boAfterFour) +
+                                             dbLine(cyAfterOne) + dbLine(edAfterFour));
+    const std::string oldReport = "old standings\r\n";
+    const std::string newReport = withCrLf(
+        standingsHeader("04") + standingsRow(1, boAfterFour) + standingsRow(2, annAfterFour) +
+        standingsRow(3, edAfterFour) + standingsRow(4, cyAfterOne));
+    tryEveryFault(
+        [&] {
+            write("korvant.pts", oldDatabase);
+            write("04stand.stn", oldReport);
+            raceFour();
+        },
+        [&] { return scoring::scoreRace(ctx) == 0; },
+        [&](bool succeeded) {
+            EXPECT_EQ(read("korvant.pts"), succeeded ? newDatabase : oldDatabase);
+            const std::string report = read("04stand.stn");
+            if (succeeded || report != oldReport) {
+                EXPECT_EQ(report, newReport);
+            }
+            EXPECT_EQ(ownFiles(),
+                      (std::vector<std::string>{"04race.stn", "04stand.stn", "korvant.pts"}));
+        });
 }
 
 }  // namespace
