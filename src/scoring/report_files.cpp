@@ -51,7 +51,7 @@ bool readTextLines(std::string_view path, std::size_t bufferSize, std::vector<st
     while (file.readLine(line, bufferSize)) {
         lines.push_back(line);
     }
-    return true;
+    return !file.readFailed();
 }
 
 void showFileError(korvant::Context& ctx, std::string_view problem, std::string_view fileName,
