@@ -1,41 +1,30 @@
 #include "scoring/report_files.h"
 
-#include "platform/fields.h"
 #include "screen/graphics.h"
 #include "screen/panels.h"
 
 namespace scoring {
 
-std::string temporaryNameFor(std::string_view name) {
-    return platform::withExtension(name, ".$$$");
-}
-
-bool writeWhole(std::string_view temporary, std::string_view bytes, platform::FileMode mode) {
-    platform::File file = platform::File::open(temporary, platform::OpenKind::Write, mode);
+bool writeWhole(std::string_view path, std::string_view bytes, platform::FileMode mode) {
+    platform::File file = platform::File::open(path, platform::OpenKind::Write, mode);
     if (!file) {
         return false;
     }
-    const bool written = file.write(bytes);
-    file.close();
+    bool written = file.write(bytes);
+    written = file.sync() && written;
+    written = file.close() && written;
     if (!written) {
-        platform::removeFile(temporary);
+        platform::removeFile(path);
     }
     return written;
 }
 
-bool replaceWith(std::string_view temporary, std::string_view name) {
-    if (platform::replaceFile(temporary, name)) {
-        return true;
-    }
-    platform::removeFile(temporary);
-    return false;
-}
-
 bool writeTextFileReplacing(korvant::Context& ctx, std::string_view name, std::string_view text) {
-    const std::string temporary = temporaryNameFor(name);
-    if (writeWhole(temporary, text, platform::FileMode::Text) && replaceWith(temporary, name)) {
+    platform::NewFile file = platform::NewFile::create(name, platform::FileMode::Text);
+    if (file && file.write(text) && file.commit()) {
         return true;
     }
+    file.discard();
     showFileError(ctx, "The following file could not be written:", name,
                   "The old file was kept as it was");
     return false;
