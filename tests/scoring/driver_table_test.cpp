@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "scoring_fixture.h"
+#include "support/record_lines.h"
 
 namespace scoring_test {
 namespace {
 
 using korvant::DriverRecord;
 using korvant::DriverTable;
+using testing_support::rosterText;
+
+// A roster driver line with every rating 100.
+std::string rosterLine(int car, std::string_view nameField) {
+    return testing_support::driverLine(car, {100, 100, 100, 100, 100, 100, 100, 100}, nameField);
+}
 
 class LoadDriverTable : public ScoringTest {
 protected:

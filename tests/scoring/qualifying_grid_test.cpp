@@ -215,12 +215,13 @@ TEST_F(Grid, IsNotWrittenWithoutThePlayersLineOrWithStrengthOf200OrMore) {
     EXPECT_FALSE(scoring::computeQualifyingGrid(ctx, true));
 
     ASSERT_EQ(presenter.boxes().size(), 2u);
-    const ShownBox& notFound = presenter.boxes()[0];
+    const std::vector<ShownBox> boxes = presenter.boxes();
+    const ShownBox& notFound = boxes[0];
     EXPECT_EQ(notFound.title, "Error !!!");
     EXPECT_EQ(notFound.lines[1], "track\\03qual.stn");
     EXPECT_EQ(notFound.line2Colour, screen::red);
     EXPECT_NE(notFound.lines[2].find("'Ann Player'"), std::string::npos) << notFound.lines[2];
-    const ShownBox& strength = presenter.boxes()[1];
+    const ShownBox& strength = boxes[1];
     EXPECT_EQ(strength.lines[1], "AI cars strength is 200, it must be below 200 !");
     EXPECT_EQ(read("track/racesave.bin"), saved);
     EXPECT_FALSE(exists("03qual_r.stn"));

@@ -5,74 +5,11 @@
 
 #include "platform/fault_seam.h"
 
-#include "support/screen_probe.h"
+#include "support/record_lines.h"
 
 namespace scoring_test {
-namespace {
-
-constexpr int boxTop = 200;
-constexpr int boxLineStep = 12;  // text height 8 plus 4
-
-ShownBox readBox(const screen::Graphics& g) {
-    using testing_support::findTextRow;
-    ShownBox box;
-    box.title = findTextRow(g, boxTop, screen::blue);
-    for (std::size_t k = 0; k < box.lines.size(); ++k) {
-        const int y = boxTop + static_cast<int>(k + 1) * boxLineStep;
-        box.lines[k] = findTextRow(g, y, screen::black);
-        if (k != 1) {
-            continue;
-        }
-        for (int colour : {screen::black, screen::red, screen::white}) {
-            const std::string text = findTextRow(g, y, colour);
-            if (!text.empty()) {
-                box.lines[k] = text;
-                box.line2Colour = colour;
-                break;
-            }
-        }
-    }
-    return box;
-}
-
-}  // namespace
-
-int BoxPresenter::waitKey(const screen::Pixels& pixels) {
-    if (graphics_ != nullptr) {
-        ShownBox box = readBox(*graphics_);
-        if (!box.title.empty()) {
-            boxes_.push_back(std::move(box));
-        }
-    }
-    return HeadlessPresenter::waitKey(pixels);
-}
-
-std::string rosterLine(int car, std::string_view nameField) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%-9d", car);
-    std::string line = std::string(7, ' ') + number;
-    for (int k = 0; k < 8; ++k) {
-        line += "100 ";
-    }
-    return line + std::string(nameField) + "  0  0";
-}
-
-std::string rosterText(const std::vector<std::string>& driverLines) {
-    std::string text;
-    for (int k = 1; k <= 9; ++k) {
-        text += "header line " + std::to_string(k) + "\r\n";
-    }
-    for (const std::string& line : driverLines) {
-        text += line + "\r\n";
-    }
-    return text;
-}
-
 std::string placed(std::string line, std::size_t column, std::string_view text) {
-    if (line.size() < column + text.size()) {
-        line.resize(column + text.size(), ' ');
-    }
-    line.replace(column, text.size(), text);
+    testing_support::putAt(line, column, text);
     return line;
 }
 
@@ -102,7 +39,6 @@ std::string racesaveBytes(const std::vector<unsigned>& lapTimes, std::size_t siz
 
 ScoringTest::ScoringTest() {
     graphics.start();
-    presenter.watch(&graphics);
     korvant::SeasonState& s = ctx.state;
     s.raceNumber = 3;
     s.raceTag = "03";

@@ -1,5 +1,5 @@
 #pragma once
-// Test helpers for the scoring: a started headless screen whose presenter notes every message
+// Test helpers for the scoring: a started headless screen whose presenter keeps every message
 // box it shows, a Context for race 3 at "indy" with its files in the test's temporary folder,
 // and the lines of the files the scoring reads, in their fixed columns.
 #include <gtest/gtest.h>
@@ -13,34 +13,13 @@
 
 #include "records/context.h"
 #include "screen/graphics.h"
-#include "screen/headless.h"
 #include "support/fake_clock.h"
+#include "support/recording_presenter.h"
 #include "support/temp_folder.h"
 
 namespace scoring_test {
 
-// A message box as it was on the screen while its key was awaited.
-struct ShownBox {
-    std::string title;
-    std::array<std::string, 4> lines;
-    int line2Colour = -1;  // -1 when line 2 is empty
-};
-
-class BoxPresenter : public screen::HeadlessPresenter {
-public:
-    void watch(const screen::Graphics* graphics) { graphics_ = graphics; }
-    int waitKey(const screen::Pixels& pixels) override;
-    const std::vector<ShownBox>& boxes() const { return boxes_; }
-
-private:
-    const screen::Graphics* graphics_ = nullptr;
-    std::vector<ShownBox> boxes_;
-};
-
-// A roster driver line: the car number at 7, ratings of 100 from 16, the name field at 48.
-std::string rosterLine(int car, std::string_view nameField);
-// Nine header lines and the driver lines, CR LF line ends.
-std::string rosterText(const std::vector<std::string>& driverLines);
+using ShownBox = testing_support::MessageBoxText;
 
 // A line with `text` placed at `column` over blanks (the line grows as needed).
 std::string placed(std::string line, std::size_t column, std::string_view text);
@@ -74,7 +53,7 @@ protected:
                        const std::function<void(bool succeeded)>& check);
 
     testing_support::TempFolder temp;
-    BoxPresenter presenter;
+    testing_support::RecordingPresenter presenter;
     screen::Graphics graphics{presenter};
     testing_support::FakeClock clock;
     korvant::Context ctx{graphics, clock};

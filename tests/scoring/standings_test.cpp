@@ -307,7 +307,7 @@ TEST_F(ScoreRace, MissingRaceResultsAreReported) {
     write("korvant.pts", "kept\r\n");
     EXPECT_EQ(scoring::scoreRace(ctx), 1);
     ASSERT_EQ(presenter.boxes().size(), 1u);
-    const ShownBox& box = presenter.boxes()[0];
+    const ShownBox box = presenter.boxes()[0];
     EXPECT_EQ(box.title, "Error !!!");
     EXPECT_EQ(box.lines, (std::array<std::string, 4>{
                              "Following file (Race results) was not found:", "03race.stn",
