@@ -7,6 +7,7 @@
 #
 # build/demo/season/  korvant's own folder: korvant.ini, korvant.cal and races/NN/ with the real
 #                     qualifying NNqual.txt, goNN.bat, mipNN.exe and drivers2.txt of each race
+#                     and, once a race is scored, season.html: the season as a web page
 # build/demo/sim/     the simulator's folder: standin-sim (the project's stand-in for the
 #                     simulator), gameopts.cfg, cars/wvydh78/ and tracks/<name>/<name>.dat
 # The text data comes from demo/; the binary files are made here.
@@ -29,7 +30,7 @@ source tools/ensure-deps.sh
 ensure_deps
 
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target korvant
+cmake --build --preset default -j "$(nproc)" --target korvant korvant-page
 if ! cmake --build --preset default -j "$(nproc)" --target standin-sim; then
     echo "note: the stand-in simulator could not be built; the sessions will find no simulator" >&2
 fi
@@ -126,4 +127,11 @@ if [ -x "$standin" ]; then
 fi
 
 cd "$season"
-exec "$repo/build/src/season/korvant"
+status=0
+"$repo/build/src/season/korvant" || status=$?
+
+# After a scored race, the season as a web page: standings, chart and every race.
+if [ -f "$season/korvant.pts" ] && "$repo/build/src/page/korvant-page" "$season" >/dev/null; then
+    echo "The season's web page: $season/season.html"
+fi
+exit "$status"

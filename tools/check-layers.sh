@@ -4,7 +4,9 @@
 #
 # The allowed table: each folder and the folders its files may include from (its own first).
 # platform < records < screen < simulator, scoring < season; m-forge (carset_tool) and the
-# stand-in simulator (tools/standin_sim) use only platform and records.
+# stand-in simulator (tools/standin_sim) use only platform and records; korvant-page
+# (src/page) uses platform, records and the scoring's rules (it links korvant_scoring_rules,
+# which holds no screen code).
 set -euo pipefail
 
 declare -A allowed=(
@@ -16,9 +18,10 @@ declare -A allowed=(
     [src/season]="season scoring simulator screen records platform"
     [src/carset_tool]="carset_tool records platform"
     [tools/standin_sim]="records platform"
+    [src/page]="page scoring records platform"
 )
 # The folders an include can name; anything else ("field.h", <vector>) is not a layer.
-layers="platform records screen simulator scoring season carset_tool"
+layers="platform records screen simulator scoring season carset_tool page"
 
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 failures=0

@@ -10,6 +10,7 @@ KORVANT_PACKAGES=(
     pkg-config            # finds SDL2
     libsdl2-dev           # the window the screen is shown in
     libgtest-dev          # GoogleTest, for the tests
+    libpng-dev            # reads the browser's screenshot in the season page's test
     gzip                  # unpacks the console font at build time
     console-setup-linux   # Lat15-VGA8.psf.gz: the 8 x 8 screen font, compiled in
     hershey-fonts-data    # futural.jhf: the small stroked font, compiled in

@@ -42,4 +42,9 @@ expect_refused src/carset_tool/roster_patch.cpp '#include "simulator/roster_layo
 # Sideways: the stand-in simulator reading the screen.
 expect_refused tools/standin_sim/field.cpp '#include "screen/graphics.h"' \
     'tools/standin_sim/field.cpp:1: includes "screen/graphics.h"'
+# The season page reading the screen or the season's code.
+expect_refused src/page/season_page.cpp '#include "scoring/standings.h"
+#include "screen/panels.h"' 'src/page/season_page.cpp:2: includes "screen/panels.h"'
+expect_refused src/page/korvant_page.cpp '#include "season/calendar.h"' \
+    'src/page/korvant_page.cpp:1: includes "season/calendar.h"'
 echo "check-layers test: passed"

@@ -1,0 +1,11 @@
+#pragma once
+// Text from korvant's files made safe for an HTML page: the five special characters as
+// entities, the DOS character set's upper half as UTF-8, control characters as blanks.
+#include <string>
+#include <string_view>
+
+namespace page {
+
+std::string escapeHtml(std::string_view dosText);
+
+}  // namespace page

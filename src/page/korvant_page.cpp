@@ -1,0 +1,62 @@
+#include "page/korvant_page.h"
+
+#include "page/season_model.h"
+#include "page/season_page.h"
+#include "page/season_reader.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "records/race_files.h"
+
+namespace page {
+namespace {
+
+constexpr const char* programName = "korvant-page";
+
+void printUsage(std::ostream& out) {
+    out << "Usage: " << programName << " [FOLDER]\n"
+        << "Writes FOLDER/" << pageFileName
+        << ", the season as a web page: the standings, every\n"
+           "driver's points after every race as a chart, each race's grid and results, and the\n"
+           "calendar. FOLDER is korvant's season folder (the one with korvant.cal); the current\n"
+           "folder when none is given.\n";
+}
+
+bool writePage(const std::string& path, const std::string& html) {
+    platform::NewFile file = platform::NewFile::create(path, platform::FileMode::Binary);
+    return file && file.write(html) && file.commit();
+}
+
+}  // namespace
+
+int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        printUsage(out);
+        return 0;
+    }
+    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].rfind("-", 0) == 0)) {
+        printUsage(err);
+        return 1;
+    }
+    const std::string folder = arguments.empty() ? "." : arguments[0];
+    const std::optional<Calendar> calendar = readCalendar(folder);
+    if (!calendar) {
+        err << programName << ": '" << korvant::calendarFileName << "' was not found in " << folder
+            << ": that folder holds no season of korvant\n";
+        return 1;
+    }
+    std::vector<std::string> messages;
+    const SeasonModel model = readSeasonModel(folder, *calendar, messages);
+    for (const std::string& message : messages) {
+        err << programName << ": " << message << "\n";
+    }
+    const std::string path = seasonFile(folder, pageFileName);
+    if (!writePage(path, seasonPageHtml(model))) {
+        err << programName << ": the page could not be written to " << platform::hostPath(path)
+            << "; nothing was changed\n";
+        return 1;
+    }
+    out << "The season page was written to " << platform::hostPath(path) << "\n";
+    return 0;
+}
+
+}  // namespace page

@@ -1,0 +1,191 @@
+#include "page/season_model.h"
+
+#include <algorithm>
+
+#include "records/race_files.h"
+#include "scoring/driver_table.h"
+#include "scoring/standings.h"
+
+namespace page {
+namespace {
+
+// Reads of the reports and korvant.pts, in the buffer sizes the scoring uses.
+constexpr std::size_t reportBufferSize = 150;
+constexpr std::size_t databaseBufferSize = 120;
+
+// Collects what the page says about a problem and the matching line for standard error.
+struct Problems {
+    std::vector<std::string>& messages;
+    void report(std::vector<std::string>& notes, const std::string& note) {
+        notes.push_back(note);
+        messages.push_back(note);
+    }
+};
+
+std::string whyLeftOut(const ReportLines& report, const std::string& name) {
+    return report.status == ReportLines::Status::Missing ? "'" + name + "' was not found"
+                                                         : "'" + name + "' could not be read";
+}
+
+// The races korvant has scored: those before the next race of the state file. Without a
+// readable state file, those up to the last with a standings report.
+int lastScoredRace(std::string_view folder, const Calendar& calendar, Problems& problems,
+                   std::vector<std::string>& notes) {
+    const int listed = static_cast<int>(calendar.races.size());
+    if (std::optional<SeasonProgress> progress = readSeasonProgress(folder)) {
+        return std::clamp(progress->nextRace - 1, 0, listed);
+    }
+    problems.report(notes, std::string("'") + korvant::stateFileName +
+                               "' is missing or damaged: the races with a standings report "
+                               "count as scored");
+    int last = 0;
+    for (const CalendarRace& race : calendar.races) {
+        const std::string name = korvant::standingsReportName(korvant::twoDigits(race.number));
+        if (readReportLines(seasonFile(folder, name), reportBufferSize).status ==
+            ReportLines::Status::Read) {
+            last = race.number;
+        }
+    }
+    return last;
+}
+
+std::string playerNameOf(std::string_view folder, Problems& problems,
+                         std::vector<std::string>& notes) {
+    std::optional<SeasonProgress> progress = readSeasonProgress(folder);
+    std::string name = progress ? readPlayerName(folder, progress->simulatorPath) : std::string();
+    if (name.empty()) {
+        problems.report(notes,
+                        "The player's name was not found in the car set's roster: no driver "
+                        "is marked as the player");
+    }
+    return name;
+}
+
+void readGrid(std::string_view folder, RaceSection& section, Problems& problems) {
+    const std::string name = korvant::qualifyingReportName(korvant::twoDigits(section.race.number));
+    const ReportLines report = readReportLines(seasonFile(folder, name), reportBufferSize);
+    std::optional<Grid> grid;
+    if (report.status == ReportLines::Status::Read) {
+        grid = parseGrid(report.lines);
+    }
+    if (grid) {
+        section.grid = std::move(*grid);
+        return;
+    }
+    const std::string why = report.status == ReportLines::Status::Read
+                                ? "'" + name + "' is not a qualifying report"
+                                : whyLeftOut(report, name);
+    problems.report(section.notes, "Race " + std::to_string(section.race.number) +
+                                       ": the grid is left out, " + why);
+}
+
+// Scores one captured race into the replayed database; false when the race is left out.
+bool replayRace(std::string_view folder, RaceSection& section, std::vector<std::string>& database,
+                Problems& problems) {
+    const std::string name = korvant::raceReportName(korvant::twoDigits(section.race.number));
+    const ReportLines report = readReportLines(seasonFile(folder, name), reportBufferSize);
+    std::optional<std::vector<ResultRow>> results;
+    korvant::DriverTable scored;
+    if (report.status == ReportLines::Status::Read) {
+        scored = scoring::scoreResultLines(report.lines);
+        results = parseResults(report.lines, scored);
+    }
+    if (!results) {
+        const std::string why = report.status == ReportLines::Status::Read
+                                    ? "'" + name + "' holds no result line"
+                                    : whyLeftOut(report, name);
+        problems.report(section.notes, "Race " + std::to_string(section.race.number) +
+                                           ": the results are left out of the page and the "
+                                           "chart, " +
+                                           why);
+        return false;
+    }
+    section.results = std::move(*results);
+    database = scoring::mergeDatabase(database, scored);
+    return true;
+}
+
+// Adds the points of the database after one more race to the series (a driver's line is
+// found by its place in the database, which keeps its line order from race to race).
+void addChartPoints(const std::vector<std::string>& database, std::vector<PointsSeries>& series,
+                    std::size_t racesBefore) {
+    for (std::size_t i = 0; i < database.size(); ++i) {
+        const korvant::DriverRecord record = scoring::parseDatabaseLine(database[i]);
+        if (i == series.size()) {
+            series.push_back({record.name, std::vector<int>(racesBefore, 0)});
+        }
+        series[i].pointsAfter.push_back(record.points);
+    }
+}
+
+korvant::DriverTable standingsOf(const std::vector<std::string>& databaseLines) {
+    korvant::DriverTable table;
+    for (const std::string& line : databaseLines) {
+        table.push_back(scoring::parseDatabaseLine(line));
+    }
+    scoring::sortByPoints(table, 0, table.size());
+    return table;
+}
+
+bool isBlank(const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The standings of korvant.pts; the replayed database when it cannot be read.
+korvant::DriverTable readStandings(std::string_view folder,
+                                   const std::vector<std::string>& replayed, Problems& problems,
+                                   std::vector<std::string>& notes) {
+    const ReportLines database =
+        readReportLines(seasonFile(folder, korvant::databaseFileName), databaseBufferSize);
+    std::vector<std::string> lines;
+    for (const std::string& line : database.lines) {
+        if (!isBlank(line)) {
+            lines.push_back(line);
+        }
+    }
+    if (database.status == ReportLines::Status::Read && !lines.empty()) {
+        return standingsOf(lines);
+    }
+    if (replayed.empty()) {
+        return {};
+    }
+    problems.report(notes, whyLeftOut(database, korvant::databaseFileName) +
+                               ": the standings are worked out from the race results");
+    return standingsOf(replayed);
+}
+
+}  // namespace
+
+SeasonModel readSeasonModel(std::string_view folder, const Calendar& calendar,
+                            std::vector<std::string>& messages) {
+    Problems problems{messages};
+    SeasonModel model;
+    model.calendar = calendar;
+    if (static_cast<int>(calendar.races.size()) < calendar.announcedRaces) {
+        problems.report(model.notes, std::string("'") + korvant::calendarFileName + "' lists " +
+                                         std::to_string(calendar.races.size()) + " of its " +
+                                         std::to_string(calendar.announcedRaces) + " races");
+    }
+    model.lastScoredRace = lastScoredRace(folder, calendar, problems, model.notes);
+    model.playerName = playerNameOf(folder, problems, model.notes);
+    std::vector<std::string> database;
+    for (const CalendarRace& race : calendar.races) {
+        if (race.number > model.lastScoredRace) {
+            break;
+        }
+        RaceSection section;
+        section.race = race;
+        readGrid(folder, section, problems);
+        if (replayRace(folder, section, database, problems)) {
+            addChartPoints(database, model.series, model.chartRaces.size());
+            model.chartRaces.push_back(race.number);
+        }
+        model.races.push_back(std::move(section));
+    }
+    if (model.lastScoredRace > 0) {
+        model.standings = readStandings(folder, database, problems, model.standingsNotes);
+    }
+    return model;
+}
+
+}  // namespace page

@@ -1,0 +1,45 @@
+#pragma once
+// Everything the season page shows, gathered from a season folder: the calendar, the
+// standings after the last scored race, each scored race's grid and results, and each
+// driver's points after every race, replayed from the captured race results with the
+// scoring's own rules. What cannot be read is left out with a note.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "page/race_tables.h"
+#include "page/season_reader.h"
+#include "records/drivers.h"
+
+namespace page {
+
+struct RaceSection {
+    CalendarRace race;
+    Grid grid;                       // empty rows when left out
+    std::vector<ResultRow> results;  // empty when left out
+    std::vector<std::string> notes;  // why a table is left out
+};
+
+// One driver's line on the chart: the points after each replayed race.
+struct PointsSeries {
+    std::string name;
+    std::vector<int> pointsAfter;  // one per entry of SeasonModel::chartRaces
+};
+
+struct SeasonModel {
+    Calendar calendar;
+    int lastScoredRace = 0;          // races 1 to this one are scored
+    std::string playerName;          // empty: no row is marked
+    korvant::DriverTable standings;  // by points, equal points in database order
+    std::vector<std::string> standingsNotes;
+    std::vector<RaceSection> races;    // the scored races, in calendar order
+    std::vector<int> chartRaces;       // race numbers replayed onto the chart
+    std::vector<PointsSeries> series;  // in the season database's line order
+    std::vector<std::string> notes;    // about the season as a whole
+};
+
+// Reads the season folder. `messages` gets one line per problem, for standard error.
+SeasonModel readSeasonModel(std::string_view folder, const Calendar& calendar,
+                            std::vector<std::string>& messages);
+
+}  // namespace page

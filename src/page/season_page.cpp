@@ -1,0 +1,182 @@
+#include "page/season_page.h"
+
+#include "page/html_text.h"
+#include "page/points_chart.h"
+
+namespace page {
+namespace {
+
+constexpr const char* styles = R"(
+body { font-family: "DejaVu Sans", Verdana, sans-serif; margin: 24px; color: #222; background: #fff; }
+h1 { margin: 0 0 4px 0; font-size: 26px; }
+h2 { margin: 28px 0 8px 0; font-size: 20px; border-bottom: 2px solid #c0392b; padding-bottom: 3px; }
+h3 { margin: 18px 0 6px 0; font-size: 16px; }
+p.sub { margin: 0 0 12px 0; color: #555; }
+table { border-collapse: collapse; font-size: 13px; }
+th, td { padding: 3px 8px; border-bottom: 1px solid #e2e2e2; }
+th { background: #2c3e50; color: #fff; text-align: left; }
+td.n, th.n { text-align: right; }
+tr.player td { background: #d9f2d9; font-weight: bold; }
+.note { color: #8a4b00; background: #fff4e0; border-left: 4px solid #e67e22; padding: 4px 8px; margin: 6px 0; }
+.status-to-run { color: #777; }
+.races { display: flex; flex-wrap: wrap; gap: 24px; }
+svg text { font-size: 12px; fill: #333; }
+svg text.label { font-weight: bold; }
+)";
+
+std::string cell(const std::string& text, bool numeric = false) {
+    return numeric ? "<td class=\"n\">" + text + "</td>" : "<td>" + text + "</td>";
+}
+std::string cell(int value) {
+    return cell(std::to_string(value), true);
+}
+
+std::string headerRow(std::initializer_list<const char*> titles, std::size_t firstNumeric = 0) {
+    std::string row = "<tr>";
+    std::size_t i = 0;
+    for (const char* title : titles) {
+        row += i++ >= firstNumeric ? "<th class=\"n\">" : "<th>";
+        row += std::string(title) + "</th>";
+    }
+    return row + "</tr>\n";
+}
+
+std::string rowStart(bool player) {
+    return player ? "<tr class=\"player\">" : "<tr>";
+}
+
+bool isPlayer(const SeasonModel& model, const std::string& name) {
+    return !model.playerName.empty() && name == model.playerName;
+}
+
+std::string notes(const std::vector<std::string>& lines) {
+    std::string html;
+    for (const std::string& line : lines) {
+        html += "<p class=\"note\">" + escapeHtml(line) + "</p>\n";
+    }
+    return html;
+}
+
+std::string raceTitle(const CalendarRace& race) {
+    return "Race " + std::to_string(race.number) + ": " + escapeHtml(race.eventName) + " (" +
+           escapeHtml(race.trackName) + ")";
+}
+
+std::string calendarTable(const SeasonModel& model) {
+    std::string html = "<h2>Calendar</h2>\n<table id=\"calendar\">\n";
+    html += headerRow({"Race", "Event", "Track", "Status"}, 99);
+    for (const CalendarRace& race : model.calendar.races) {
+        const bool scored = race.number <= model.lastScoredRace;
+        html += std::string(scored ? "<tr>" : "<tr class=\"status-to-run\">") + cell(race.number) +
+                cell(escapeHtml(race.eventName)) + cell(escapeHtml(race.trackName)) +
+                cell(scored                                    ? "Scored"
+                     : race.number == model.lastScoredRace + 1 ? "Next race"
+                                                               : "To be run") +
+                "</tr>\n";
+    }
+    return html + "</table>\n";
+}
+
+std::string standingsTable(const SeasonModel& model) {
+    std::string html = "<h2>Standings after race " + std::to_string(model.lastScoredRace) +
+                       "</h2>\n" + notes(model.standingsNotes);
+    if (model.standings.empty()) {
+        return html + "<p>No race has been scored yet.</p>\n";
+    }
+    html += "<table id=\"standings\">\n";
+    html += headerRow({"Pos.", "#", "Driver", "Points", "Starts", "Wins", "Poles", "Laps", "Led",
+                       "Top 5", "Top 10", "Best", "Worst"},
+                      3);
+    for (std::size_t k = 0; k < model.standings.size(); ++k) {
+        const korvant::DriverRecord& r = model.standings[k];
+        html += rowStart(isPlayer(model, r.name)) + cell(static_cast<int>(k + 1)) +
+                cell(r.carNumber) + cell(escapeHtml(r.name)) + cell(r.points) + cell(r.starts) +
+                cell(r.wins) + cell(r.poles) + cell(r.lcompl) + cell(r.lled) + cell(r.top5) +
+                cell(r.top10) + cell(r.best) + cell(r.worst) + "</tr>\n";
+    }
+    return html + "</table>\n";
+}
+
+std::string chartSection(const SeasonModel& model) {
+    std::string html = "<h2>Points after every race</h2>\n";
+    if (model.chartRaces.empty()) {
+        return html + "<p>No race results to chart yet.</p>\n";
+    }
+    std::vector<std::string> labels;
+    for (const RaceSection& section : model.races) {
+        if (!section.results.empty()) {
+            labels.push_back(section.race.trackName);
+        }
+    }
+    return html + pointsChartSvg(labels, model.series, model.playerName);
+}
+
+std::string gridTable(const SeasonModel& model, const Grid& grid) {
+    std::string html = "<div><h3>Grid</h3>\n<table class=\"grid\">\n";
+    html += grid.speedMode ? headerRow({"Pos.", "Driver", "Speed", "Time"}, 2)
+                           : headerRow({"Pos.", "Driver", "Time"}, 2);
+    for (const GridRow& row : grid.rows) {
+        html +=
+            rowStart(isPlayer(model, row.name)) + cell(row.position) + cell(escapeHtml(row.name));
+        if (grid.speedMode) {
+            html += cell(escapeHtml(row.speed), true);
+        }
+        html += cell(escapeHtml(row.time), true) + "</tr>\n";
+    }
+    return html + "</table></div>\n";
+}
+
+std::string resultsTable(const SeasonModel& model, const std::vector<ResultRow>& rows) {
+    std::string html = "<div><h3>Results</h3>\n<table class=\"results\">\n";
+    html += headerRow({"Pos.", "#", "Driver", "Start", "Laps", "Led", "Points"}, 3);
+    for (const ResultRow& row : rows) {
+        html += rowStart(isPlayer(model, row.name)) + cell(row.finishPos) + cell(row.carNumber) +
+                cell(escapeHtml(row.name)) + cell(row.startPos) + cell(row.lapsCompleted) +
+                cell(row.lapsLed) + cell(row.points) + "</tr>\n";
+    }
+    return html + "</table></div>\n";
+}
+
+std::string raceSections(const SeasonModel& model) {
+    std::string html;
+    for (const RaceSection& section : model.races) {
+        html += "<section class=\"race\" id=\"race-" + std::to_string(section.race.number) +
+                "\">\n<h2>" + raceTitle(section.race) + "</h2>\n" + notes(section.notes) +
+                "<div class=\"races\">\n";
+        if (!section.grid.rows.empty()) {
+            html += gridTable(model, section.grid);
+        }
+        if (!section.results.empty()) {
+            html += resultsTable(model, section.results);
+        }
+        html += "</div>\n</section>\n";
+    }
+    return html;
+}
+
+std::string subtitle(const SeasonModel& model) {
+    std::string text = std::to_string(model.lastScoredRace) + " of " +
+                       std::to_string(model.calendar.races.size()) + " races scored";
+    if (!model.playerName.empty()) {
+        text += "; the player, " + escapeHtml(model.playerName) + ", is marked in green";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string seasonPageHtml(const SeasonModel& model) {
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>Indycar 2 season</title>\n<style>" +
+        std::string(styles) + "</style>\n</head>\n<body>\n";
+    html += "<h1>Indycar 2 season</h1>\n<p class=\"sub\">" + subtitle(model) + "</p>\n";
+    html += notes(model.notes);
+    html += standingsTable(model);
+    html += chartSection(model);
+    html += raceSections(model);
+    html += calendarTable(model);
+    return html + "</body>\n</html>\n";
+}
+
+}  // namespace page

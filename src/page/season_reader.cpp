@@ -1,0 +1,143 @@
+#include "page/season_reader.h"
+
+#include "platform/fields.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "records/race_files.h"
+#include "records/roster_layout.h"
+#include "records/season.h"
+
+namespace page {
+namespace {
+
+constexpr std::size_t eventColumn = 4;
+constexpr std::size_t eventWidth = 20;
+constexpr std::size_t trackColumn = 25;
+constexpr std::size_t trackWidth = 10;
+constexpr int raceNumberBias = 80;
+
+// The names without the blanks that fill their columns.
+std::string withoutTrailingBlanks(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+CalendarRace calendarRace(int number, std::string_view line) {
+    CalendarRace race;
+    race.number = number;
+    race.eventName = withoutTrailingBlanks(
+        platform::beforePairOfSpaces(platform::fieldAt(line, eventColumn, eventWidth)));
+    race.trackName = withoutTrailingBlanks(
+        platform::beforePairOfSpaces(platform::fieldAt(line, trackColumn, trackWidth)));
+    return race;
+}
+
+// The folder part of a path text: up to and including its last separator.
+std::string_view folderOf(std::string_view path) {
+    return path.substr(0, platform::afterLastBackslash(path));
+}
+
+bool isAbsolute(std::string_view path) {
+    return (!path.empty() && platform::isSeparator(path[0])) ||
+           (path.size() >= 2 && path[1] == ':');
+}
+
+}  // namespace
+
+std::string seasonFile(std::string_view folder, std::string_view name) {
+    return platform::joinPath(folder, name);
+}
+
+std::optional<Calendar> readCalendar(std::string_view folder) {
+    platform::File file = platform::File::open(seasonFile(folder, korvant::calendarFileName),
+                                               platform::OpenKind::Read, platform::FileMode::Text);
+    if (!file) {
+        return std::nullopt;
+    }
+    Calendar calendar;
+    std::string line;
+    if (!file.readLine(line, korvant::lineBufferSize)) {
+        return calendar;
+    }
+    calendar.announcedRaces = static_cast<int>(platform::parseDecimal(line) & 0xff);
+    if (platform::skipLines(file, 1, korvant::lineBufferSize) < 1) {
+        return calendar;
+    }
+    for (int k = 1; k <= calendar.announcedRaces; ++k) {
+        if (!file.readLine(line, korvant::lineBufferSize)) {
+            break;
+        }
+        calendar.races.push_back(calendarRace(k, line));
+    }
+    return calendar;
+}
+
+std::optional<SeasonProgress> readSeasonProgress(std::string_view folder) {
+    platform::File file =
+        platform::File::open(seasonFile(folder, korvant::stateFileName), platform::OpenKind::Read,
+                             platform::FileMode::Binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string bytes(2 + 255, '\0');
+    bytes.resize(file.read(bytes.data(), bytes.size()));
+    if (file.readFailed() || bytes.size() <= 2) {
+        return std::nullopt;
+    }
+    const auto pathLength = static_cast<unsigned char>(bytes[1]);
+    if (bytes.size() < 2u + pathLength) {
+        return std::nullopt;
+    }
+    SeasonProgress progress;
+    progress.nextRace = (static_cast<unsigned char>(bytes[0]) + 256 - raceNumberBias) % 256;
+    progress.simulatorPath = platform::lowerCase(std::string_view(bytes).substr(2, pathLength));
+    return progress;
+}
+
+std::string readPlayerName(std::string_view folder, std::string_view simulatorPath) {
+    std::string gameFolder(folderOf(simulatorPath));
+    if (!isAbsolute(gameFolder)) {
+        gameFolder = platform::joinPath(folder, gameFolder);
+    }
+    const std::string rosterPath = platform::joinPath(
+        platform::joinPath(gameFolder, korvant::carSetSubfolder), roster::fileName);
+    platform::File file =
+        platform::File::open(rosterPath, platform::OpenKind::Read, platform::FileMode::Text);
+    if (!file) {
+        return {};
+    }
+    std::string line;
+    if (platform::skipLines(file, roster::playerLineNumber, korvant::lineBufferSize, &line) <
+        roster::playerLineNumber) {
+        return {};
+    }
+    return roster::driverName(line);
+}
+
+ReportLines readReportLines(std::string_view path, std::size_t bufferSize) {
+    ReportLines report;
+    platform::File file =
+        platform::File::open(path, platform::OpenKind::Read, platform::FileMode::Text);
+    if (!file) {
+        report.status =
+            platform::exists(path) ? ReportLines::Status::Unreadable : ReportLines::Status::Missing;
+        return report;
+    }
+    std::string line;
+    while (file.readLine(line, bufferSize)) {
+        if (line.find('\0') != std::string::npos) {
+            report.status = ReportLines::Status::Unreadable;
+            report.lines.clear();
+            return report;
+        }
+        report.lines.emplace_back(platform::withoutLineEnd(line));
+    }
+    report.status = file.readFailed() ? ReportLines::Status::Unreadable : ReportLines::Status::Read;
+    if (file.readFailed()) {
+        report.lines.clear();
+    }
+    return report;
+}
+
+}  // namespace page

@@ -1,0 +1,55 @@
+#pragma once
+// Reading korvant's season folder for the season page: the state file, the calendar, the
+// player's name from the car set's roster, and the lines of the per-race reports. Every
+// reader is tolerant: a missing or damaged file gives an empty result, never an exception.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace page {
+
+// One race line of korvant.cal.
+struct CalendarRace {
+    int number = 0;
+    std::string eventName;
+    std::string trackName;
+};
+
+// korvant.cal: the races it lists (fewer than announced when the file ends early).
+struct Calendar {
+    int announcedRaces = 0;  // line 1, low 8 bits
+    std::vector<CalendarRace> races;
+};
+
+// korvant.ini: the race to run next and the simulator's executable path.
+struct SeasonProgress {
+    int nextRace = 1;
+    std::string simulatorPath;
+};
+
+// A file of the season folder (a DOS path text joined to the folder).
+std::string seasonFile(std::string_view folder, std::string_view name);
+
+// The calendar of the folder; nothing when the folder has no korvant.cal.
+std::optional<Calendar> readCalendar(std::string_view folder);
+
+// The state file; nothing when it is missing or damaged (2 bytes or less, or shorter than the
+// path length it gives).
+std::optional<SeasonProgress> readSeasonProgress(std::string_view folder);
+
+// The player's name, line 10 of the car set's roster below the simulator's folder (a relative
+// simulator path counts from the season folder). Empty when the roster cannot be read.
+std::string readPlayerName(std::string_view folder, std::string_view simulatorPath);
+
+// The lines of a text report (CR dropped, each without its line feed).
+struct ReportLines {
+    enum class Status { Read, Missing, Unreadable };
+    Status status = Status::Missing;
+    std::vector<std::string> lines;
+};
+// Reads a text report in pieces of at most bufferSize - 1 characters, as korvant does. A file
+// that cannot be read whole, or that holds a NUL byte (not a text report), is Unreadable.
+ReportLines readReportLines(std::string_view path, std::size_t bufferSize);
+
+}  // namespace page

@@ -1,0 +1,136 @@
+// The season page in a real browser: headless Chromium draws it without console errors and
+// the chart's box holds the drivers' lines.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "page/korvant_page.h"
+#include "page/season_fixture.h"
+#include "support/temp_folder.h"
+
+namespace page_test {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+    Rgb at(int x, int y) const {
+        const std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+bool readPng(const std::filesystem::path& file, Picture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
+}
+
+bool near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+// The chart's plot area is filled with a colour used nowhere else on the page.
+constexpr Rgb plotFill = {0xf4, 0xf1, 0xe4};
+constexpr Rgb playerColour = {0x1a, 0x96, 0x41};
+constexpr Rgb firstLeaderColour = {0xd7, 0x19, 0x1c};
+// The plot area as the chart lays it out: 960 x 440 less the margins.
+constexpr int plotWidth = 960 - 56 - 220;
+constexpr int plotHeight = 440 - 20 - 50;
+
+Box boxOf(const Picture& picture, Rgb colour) {
+    Box box;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (near(picture.at(x, y), colour, 0)) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    return box;
+}
+
+int countIn(const Picture& picture, const Box& box, auto predicate) {
+    int count = 0;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            count += predicate(picture.at(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool haveChromium() {
+    return std::system(
+               "command -v chromium >/dev/null 2>&1 || "
+               "command -v chromium-browser >/dev/null 2>&1") == 0;
+}
+
+TEST(SeasonPageBrowserTest, ChromiumDrawsTheChartWithoutConsoleErrors) {
+    if (!haveChromium()) {
+        if (std::getenv("KORVANT_REQUIRE_BROWSER") != nullptr) {
+            FAIL() << "chromium is required here (KORVANT_REQUIRE_BROWSER) but not installed";
+        }
+        GTEST_SKIP() << "chromium is not installed, so the page is not checked in a browser "
+                        "(apt-get install chromium; .ci/run installs it)";
+    }
+    testing_support::TempFolder temp;
+    const SeasonFolder season{temp / "season", "Cy Castro"};
+    season.write();
+    std::ostringstream out, err;
+    ASSERT_EQ(page::runSeasonPage({season.folder.string()}, out, err), 0) << err.str();
+
+    const std::filesystem::path shot = temp / "season.png";
+    const std::filesystem::path log = temp / "chromium.log";
+    const std::string command = std::string(KORVANT_SOURCE_DIR) + "/tools/page-screenshot.sh '" +
+                                (season.folder / "season.html").string() + "' '" + shot.string() +
+                                "' 1100 1400 2>'" + log.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::readFile(log);
+
+    // No message of the page's console (script errors, blocked or failed loads).
+    std::istringstream lines(testing_support::readFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("CONSOLE"), std::string::npos) << line;
+    }
+
+    Picture picture;
+    ASSERT_TRUE(readPng(shot, picture)) << shot;
+    const Box box = boxOf(picture, plotFill);
+    ASSERT_GE(box.right, 0) << "the chart's plot area is not on the screenshot";
+    EXPECT_NEAR(box.width(), plotWidth, 4);
+    EXPECT_NEAR(box.height(), plotHeight, 4);
+    const int area = box.width() * box.height();
+    const int drawn = countIn(picture, box, [](Rgb c) { return !near(c, plotFill, 0); });
+    EXPECT_GT(drawn, area / 100) << "hardly anything drawn in the chart's box";
+    // The player's line and the first leader's line run across the whole box: thousands of
+    // pixels each at 3 pixels wide.
+    EXPECT_GT(countIn(picture, box, [](Rgb c) { return near(c, playerColour, 12); }), 1000);
+    EXPECT_GT(countIn(picture, box, [](Rgb c) { return near(c, firstLeaderColour, 12); }), 1000);
+}
+
+}  // namespace
+}  // namespace page_test

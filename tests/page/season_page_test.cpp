@@ -1,0 +1,279 @@
+// korvant-page on a season folder of three races written by the test: the standings, the
+// chart's values, each race's tables, the calendar, and what the page does with damaged files.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "page/korvant_page.h"
+#include "page/season_fixture.h"
+#include "support/temp_folder.h"
+
+namespace page_test {
+namespace {
+
+using Cells = std::vector<std::string>;
+
+struct PageRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+PageRun runPage(const std::vector<std::string>& arguments) {
+    std::ostringstream out;
+    std::ostringstream err;
+    PageRun run;
+    run.status = page::runSeasonPage(arguments, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+class SeasonPageTest : public ::testing::Test {
+protected:
+    testing_support::TempFolder temp;
+    SeasonFolder season{temp / "season", "Cy Castro"};
+
+    void SetUp() override { season.write(); }
+
+    std::string build() {
+        const PageRun run = runPage({season.folder.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        lastErr = run.err;
+        return readPage(season.folder);
+    }
+    std::string lastErr;
+};
+
+std::vector<Cells> cellsOf(const std::vector<TableRow>& rows) {
+    std::vector<Cells> cells;
+    for (const TableRow& row : rows) {
+        cells.push_back(row.cells);
+    }
+    return cells;
+}
+
+std::vector<std::string> playerRows(const std::vector<TableRow>& rows) {
+    std::vector<std::string> marked;
+    for (const TableRow& row : rows) {
+        if (row.player) {
+            marked.push_back(row.cells.at(0));
+        }
+    }
+    return marked;
+}
+
+TEST_F(SeasonPageTest, StandingsAreKorvantsAfterTheLastScoredRace) {
+    const std::string html = build();
+    EXPECT_EQ(lastErr, "");
+    const std::vector<TableRow> rows = tableRows(html, "id=\"standings\"");
+    // By points; columns as korvant's standings: pos, car, driver, points, starts, wins,
+    // poles, laps completed, laps led, top 5, top 10, best, worst.
+    const std::vector<Cells> expected = {
+        {"1", "7", "Ann Player", "52", "3", "1", "1", "150", "35", "3", "3", "1", "3"},
+        {"2", "5", "Di Nguyen", "50", "3", "1", "0", "148", "65", "3", "3", "1", "4"},
+        {"3", "3", "Bo Rivers", "48", "3", "1", "1", "150", "30", "3", "3", "1", "4"},
+        {"4", "12", "Cy Castro", "26", "2", "0", "0", "100", "0", "2", "2", "3", "4"},
+        {"5", "21", "Ed Newman", "17", "1", "0", "1", "50", "5", "1", "1", "2", "2"},
+    };
+    EXPECT_EQ(cellsOf(rows), expected);
+    EXPECT_EQ(playerRows(rows), std::vector<std::string>{"1"});
+    EXPECT_NE(html.find("Standings after race 3"), std::string::npos);
+}
+
+TEST_F(SeasonPageTest, ChartReplaysEveryRaceWithTheScoringRules) {
+    const std::string html = build();
+    // One line per driver in database order, the points after races 1, 2 and 3 as worked out
+    // in the fixture: a newcomer has 0 before his first race, an absent driver keeps his.
+    const std::vector<ChartLine> lines = chartLines(html);
+    ASSERT_EQ(lines.size(), 5u);
+    const std::vector<std::pair<std::string, std::vector<int>>> expected = {
+        {"Bo Rivers", {22, 36, 48}}, {"Ann Player", {16, 38, 52}}, {"Cy Castro", {14, 26, 26}},
+        {"Di Nguyen", {12, 29, 50}}, {"Ed Newman", {0, 0, 17}},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lines[i].driver, expected[i].first);
+        EXPECT_EQ(lines[i].points, expected[i].second) << expected[i].first;
+    }
+    // The leaders are labelled with their points; the race axis names the tracks.
+    for (const char* label :
+         {"Ann Player (52)", "Di Nguyen (50)", "Bo Rivers (48)", "Cy Castro (26)", "Ed Newman (17)",
+          ">miami<", ">surfers<", ">phoenix<"}) {
+        EXPECT_NE(html.find(label), std::string::npos) << label;
+    }
+}
+
+TEST_F(SeasonPageTest, EachRaceShowsItsGridAndResultsWithThePlayerMarked) {
+    const std::string html = build();
+    EXPECT_NE(html.find("Race 2: Gold Coast IndyCar (surfers)"), std::string::npos);
+    // Race 2 in speed mode: the grid as the report gives it.
+    const std::vector<TableRow> grid = tableRows(html, "id=\"race-2\"");
+    EXPECT_EQ(cellsOf(grid), (std::vector<Cells>{{"1", "Ann Player", "180.000", "40.000"},
+                                                 {"2", "Di Nguyen", "179.500", "40.111"},
+                                                 {"3", "Cy Castro", "170.000", "42.353"},
+                                                 {"4", "Bo Rivers", "160.000", "45.000"}}));
+    EXPECT_EQ(playerRows(grid), std::vector<std::string>{"1"});
+    // Its results in finishing order with the race's points: 20 + pole + laps led for Ann,
+    // 16 + laps led (shared) for Di.
+    const std::size_t results = html.find("class=\"results\"", html.find("id=\"race-2\""));
+    const std::vector<TableRow> rows = tableRows(html.substr(results - 20), "class=\"results\"");
+    EXPECT_EQ(cellsOf(rows), (std::vector<Cells>{{"1", "7", "Ann Player", "1", "50", "25", "22"},
+                                                 {"2", "5", "Di Nguyen", "2", "50", "25", "17"},
+                                                 {"3", "3", "Bo Rivers", "4", "50", "0", "14"},
+                                                 {"4", "12", "Cy Castro", "3", "50", "0", "12"}}));
+    EXPECT_EQ(playerRows(rows), std::vector<std::string>{"1"});
+    // Race 3 qualified in time mode: no speed column.
+    const std::vector<TableRow> timeGrid = tableRows(html, "id=\"race-3\"");
+    ASSERT_EQ(timeGrid.size(), 4u);
+    EXPECT_EQ(timeGrid[2].cells, (Cells{"3", "Ann Player", "20.750"}));
+    EXPECT_TRUE(timeGrid[2].player);
+}
+
+TEST_F(SeasonPageTest, CalendarShowsTheRacesStillToRun) {
+    const std::string html = build();
+    EXPECT_EQ(cellsOf(tableRows(html, "id=\"calendar\"")),
+              (std::vector<Cells>{{"1", "Grand Prix of Miami", "miami", "Scored"},
+                                  {"2", "Gold Coast IndyCar", "surfers", "Scored"},
+                                  {"3", "Phoenix 200", "phoenix", "Scored"},
+                                  {"4", "Long Beach GP", "longbch", "Next race"}}));
+    // Race 4 has no section of its own yet.
+    EXPECT_EQ(html.find("id=\"race-4\""), std::string::npos);
+}
+
+TEST_F(SeasonPageTest, PageIsSelfContained) {
+    const std::string html = build();
+    for (const char* outside : {"http:", "https:", "<script", "<link", "src=", "@import"}) {
+        EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    }
+    EXPECT_NE(html.find("<style>"), std::string::npos);
+    EXPECT_NE(html.find("<svg id=\"points-chart\""), std::string::npos);
+}
+
+TEST_F(SeasonPageTest, DamagedAndMissingReportsLeaveThatRaceOutWithANote) {
+    // Race 2's capture is overwritten with bytes that are no race results; race 3's grid
+    // report is gone.
+    season.writeFile("02race.stn", std::string("\x01\x02garbage\0\xff more", 17));
+    season.remove("03qual_r.stn");
+    const std::string html = build();
+
+    EXPECT_NE(lastErr.find("Race 2: the results are left out"), std::string::npos) << lastErr;
+    EXPECT_NE(lastErr.find("02race.stn"), std::string::npos);
+    EXPECT_NE(lastErr.find("Race 3: the grid is left out, '03qual_r.stn' was not found"),
+              std::string::npos)
+        << lastErr;
+    EXPECT_NE(html.find("<p class=\"note\">Race 2: the results are left out"), std::string::npos);
+    EXPECT_NE(html.find("<p class=\"note\">Race 3: the grid is left out"), std::string::npos);
+
+    // The chart replays races 1 and 3 only: race 3 merged onto race 1's database.
+    // Race 3 alone: Di 21, Ed 17, Ann 14, Bo 12.
+    const std::vector<ChartLine> lines = chartLines(html);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].points, (std::vector<int>{22, 34}));  // Bo
+    EXPECT_EQ(lines[1].points, (std::vector<int>{16, 30}));  // Ann
+    EXPECT_EQ(lines[2].points, (std::vector<int>{14, 14}));  // Cy
+    EXPECT_EQ(lines[3].points, (std::vector<int>{12, 33}));  // Di
+    EXPECT_EQ(lines[4].points, (std::vector<int>{0, 17}));   // Ed
+    // Race 2's grid is still shown, race 3's results too.
+    EXPECT_EQ(tableRows(html, "id=\"race-2\"").size(), 4u);
+    EXPECT_EQ(tableRows(html, "id=\"race-3\"").size(), 4u);
+    // korvant.pts is untouched by all this and still gives the standings.
+    EXPECT_EQ(tableRows(html, "id=\"standings\"").at(0).cells.at(3), "52");
+}
+
+TEST_F(SeasonPageTest, WithoutTheDatabaseTheStandingsComeFromTheReplay) {
+    season.remove("korvant.pts");
+    const std::string html = build();
+    EXPECT_NE(lastErr.find("'korvant.pts' was not found"), std::string::npos) << lastErr;
+    const std::vector<TableRow> rows = tableRows(html, "id=\"standings\"");
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].cells, (Cells{"1", "7", "Ann Player", "52", "3", "1", "1", "150", "35", "3",
+                                    "3", "1", "3"}));
+    EXPECT_EQ(rows[4].cells,
+              (Cells{"5", "21", "Ed Newman", "17", "1", "0", "1", "50", "5", "1", "1", "2", "2"}));
+}
+
+TEST_F(SeasonPageTest, WithoutTheRosterNoRowIsMarked) {
+    std::filesystem::remove(season.folder / ".." / "sim" / "cars" / "wvydh78" / "drivers2.txt");
+    const std::string html = build();
+    EXPECT_NE(lastErr.find("The player's name was not found"), std::string::npos) << lastErr;
+    EXPECT_EQ(html.find("<tr class=\"player\""), std::string::npos);
+    EXPECT_EQ(tableRows(html, "id=\"standings\"").size(), 5u);
+}
+
+TEST_F(SeasonPageTest, RunsInTheCurrentFolderWithoutArgument) {
+    std::filesystem::current_path(season.folder);
+    const PageRun run = runPage({});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("season.html"), std::string::npos);
+    EXPECT_EQ(tableRows(readPage(season.folder), "id=\"standings\"").size(), 5u);
+}
+
+TEST(SeasonPageEscapingTest, DriverNamesAreEscapedEverywhere) {
+    testing_support::TempFolder temp;
+    const SeasonFolder season{temp / "season", "Cy <Fast> & Co"};
+    season.write();
+    const PageRun run = runPage({season.folder.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string html = readPage(season.folder);
+    EXPECT_EQ(html.find("<Fast>"), std::string::npos);
+    EXPECT_EQ(html.find("& Co"), std::string::npos);
+    // Standings, the grids and results of races 1 and 2, the chart's line and label.
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = html.find("Cy &lt;Fast&gt; &amp; Co", at)) != std::string::npos;
+         ++at) {
+        ++count;
+    }
+    EXPECT_EQ(count, 1u + 2u + 2u + 2u);
+    EXPECT_EQ(tableRows(html, "id=\"standings\"").at(3).cells.at(2), "Cy &lt;Fast&gt; &amp; Co");
+}
+
+TEST(SeasonPageStatusTest, FolderWithoutCalendarIsNoSeason) {
+    testing_support::TempFolder temp;
+    const PageRun run = runPage({temp.path().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("'korvant.cal' was not found"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(temp / "season.html"));
+}
+
+TEST(SeasonPageStatusTest, PageThatCannotBeWrittenKeepsTheOldOne) {
+    testing_support::TempFolder temp;
+    const SeasonFolder season{temp / "season", "Cy Castro"};
+    season.write();
+    season.writeFile("season.html", "old page");
+    testing_support::makeReadOnly(season.folder / "season.html");
+    const PageRun run = runPage({season.folder.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("could not be written"), std::string::npos) << run.err;
+    EXPECT_EQ(readPage(season.folder), "old page");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(season.folder)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 10u);  // the season's 9 files and the old page, no temporary left
+}
+
+TEST(SeasonPageStatusTest, HelpAndWrongArguments) {
+    const PageRun help = runPage({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: korvant-page [FOLDER]"), std::string::npos);
+    const PageRun wrong = runPage({"a", "b"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("Usage: korvant-page [FOLDER]"), std::string::npos);
+}
+
+TEST(SeasonPageEmptySeasonTest, NewSeasonHasNoStandingsYet) {
+    testing_support::TempFolder temp;
+    const SeasonFolder season{temp / "season", "Cy Castro"};
+    season.write();
+    const std::string ini = "\x51\x05x.exe";  // race 1 next
+    season.writeFile("korvant.ini", ini);
+    const PageRun run = runPage({season.folder.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string html = readPage(season.folder);
+    EXPECT_NE(html.find("No race has been scored yet."), std::string::npos);
+    EXPECT_TRUE(chartLines(html).empty());
+    EXPECT_EQ(cellsOf(tableRows(html, "id=\"calendar\"")).at(0).at(3), "Next race");
+}
+
+}  // namespace
+}  // namespace page_test
