@@ -154,7 +154,18 @@ TEST_F(SeasonPageTest, DamagedAndMissingReportsLeaveThatRaceOutWithANote) {
     // report is gone.
     season.writeFile("02race.stn", std::string("\x01\x02garbage\0\xff more", 17));
     season.remove("03qual_r.stn");
+    // Race 1's grid report was cut off after its title.
+    season.writeFile("01qual_r.stn", "\t\tQualifying order in Race No 01 at miami track\r\n\r\n");
     const std::string html = build();
+    EXPECT_NE(lastErr.find("Race 1: the grid is left out, '01qual_r.stn' is not a qualifying "
+                           "report"),
+              std::string::npos)
+        << lastErr;
+    // Race 1 shows its results only.
+    const std::string race1 = html.substr(html.find("id=\"race-1\""),
+                                          html.find("id=\"race-2\"") - html.find("id=\"race-1\""));
+    EXPECT_EQ(race1.find("class=\"grid\""), std::string::npos);
+    EXPECT_NE(race1.find("class=\"results\""), std::string::npos);
 
     EXPECT_NE(lastErr.find("Race 2: the results are left out"), std::string::npos) << lastErr;
     EXPECT_NE(lastErr.find("02race.stn"), std::string::npos);
