@@ -29,10 +29,11 @@ std::string whyLeftOut(const ReportLines& report, const std::string& name) {
 
 // The races korvant has scored: those before the next race of the state file. Without a
 // readable state file, those up to the last with a standings report.
-int lastScoredRace(std::string_view folder, const Calendar& calendar, Problems& problems,
+int lastScoredRace(std::string_view folder, const Calendar& calendar,
+                   const std::optional<SeasonProgress>& progress, Problems& problems,
                    std::vector<std::string>& notes) {
     const int listed = static_cast<int>(calendar.races.size());
-    if (std::optional<SeasonProgress> progress = readSeasonProgress(folder)) {
+    if (progress) {
         return std::clamp(progress->nextRace - 1, 0, listed);
     }
     problems.report(notes, std::string("'") + korvant::stateFileName +
@@ -49,9 +50,8 @@ int lastScoredRace(std::string_view folder, const Calendar& calendar, Problems& 
     return last;
 }
 
-std::string playerNameOf(std::string_view folder, Problems& problems,
-                         std::vector<std::string>& notes) {
-    std::optional<SeasonProgress> progress = readSeasonProgress(folder);
+std::string playerNameOf(std::string_view folder, const std::optional<SeasonProgress>& progress,
+                         Problems& problems, std::vector<std::string>& notes) {
     std::string name = progress ? readPlayerName(folder, progress->simulatorPath) : std::string();
     if (name.empty()) {
         problems.report(notes,
@@ -166,8 +166,9 @@ SeasonModel readSeasonModel(std::string_view folder, const Calendar& calendar,
                                          std::to_string(calendar.races.size()) + " of its " +
                                          std::to_string(calendar.announcedRaces) + " races");
     }
-    model.lastScoredRace = lastScoredRace(folder, calendar, problems, model.notes);
-    model.playerName = playerNameOf(folder, problems, model.notes);
+    const std::optional<SeasonProgress> progress = readSeasonProgress(folder);
+    model.lastScoredRace = lastScoredRace(folder, calendar, progress, problems, model.notes);
+    model.playerName = playerNameOf(folder, progress, problems, model.notes);
     std::vector<std::string> database;
     for (const CalendarRace& race : calendar.races) {
         if (race.number > model.lastScoredRace) {

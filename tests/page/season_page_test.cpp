@@ -203,6 +203,19 @@ TEST_F(SeasonPageTest, WithoutTheDatabaseTheStandingsComeFromTheReplay) {
               (Cells{"5", "21", "Ed Newman", "17", "1", "0", "1", "50", "5", "1", "1", "2", "2"}));
 }
 
+TEST_F(SeasonPageTest, WithoutTheStateFileTheStandingsReportsSayWhatIsScored) {
+    season.remove("korvant.ini");
+    season.writeFile("01stand.stn", "\t\tSeason standings after Race No 01\r\n");
+    season.writeFile("02stand.stn", "\t\tSeason standings after Race No 02\r\n");
+    const std::string html = build();
+    EXPECT_NE(lastErr.find("'korvant.ini' is missing or damaged"), std::string::npos) << lastErr;
+    const std::vector<TableRow> calendar = tableRows(html, "id=\"calendar\"");
+    ASSERT_EQ(calendar.size(), 4u);
+    EXPECT_EQ(calendar[1].cells.at(3), "Scored");
+    EXPECT_EQ(calendar[2].cells.at(3), "Next race");
+    EXPECT_EQ(chartLines(html).at(0).points, (std::vector<int>{22, 36}));  // Bo
+}
+
 TEST_F(SeasonPageTest, WithoutTheRosterNoRowIsMarked) {
     std::filesystem::remove(season.folder / ".." / "sim" / "cars" / "wvydh78" / "drivers2.txt");
     const std::string html = build();
