@@ -25,7 +25,7 @@ constexpr const char* plotFill = "#f4f1e4";
 constexpr const char* otherDriverColour = "#bdbdbd";
 constexpr const char* playerColour = "#1a9641";
 constexpr std::array<const char*, labelledLeaders> leaderColours = {"#d7191c", "#2b83ba", "#fdae61",
-                                                                    "#7b3294", "#008080"};
+                                                                    "#7b3294", "#e7298a"};
 
 struct Layout {
     std::size_t points = 0;  // positions on the x axis: the start and each race
