@@ -14,10 +14,11 @@ constexpr int height = 440;
 constexpr int left = 56;
 constexpr int right = 220;  // room for the labels
 constexpr int top = 20;
-constexpr int bottom = 50;
+constexpr int bottom = 64;
 constexpr int plotWidth = width - left - right;
 constexpr int plotHeight = height - top - bottom;
 constexpr int labelSpacing = 15;
+constexpr std::size_t uprightLabels = 9;  // axis positions whose names fit side by side
 
 // The plot area's fill: a colour found nowhere else on the page, so that the chart's box can
 // be found in a picture of the page.
@@ -79,9 +80,14 @@ std::string axes(const Layout& layout, const std::vector<std::string>& raceLabel
     }
     for (std::size_t i = 0; i < layout.points; ++i) {
         const std::string label = i == 0 ? "Start" : escapeHtml(raceLabels[i - 1]);
-        svg += "<text x=\"" + number(layout.x(i)) + "\" y=\"" +
-               std::to_string(top + plotHeight + 18) + "\" text-anchor=\"middle\">" + label +
-               "</text>\n";
+        const std::string x = number(layout.x(i));
+        const std::string y = std::to_string(top + plotHeight + 18);
+        // Names of many races are set aslant so that they do not run into each other.
+        const std::string placing =
+            layout.points > uprightLabels
+                ? "text-anchor=\"end\" transform=\"rotate(-35 " + x + " " + y + ")\""
+                : std::string("text-anchor=\"middle\"");
+        svg += "<text x=\"" + x + "\" y=\"" + y + "\" " + placing + ">" + label + "</text>\n";
     }
     svg += "<text x=\"14\" y=\"" + std::to_string(top + plotHeight / 2) +
            "\" transform=\"rotate(-90 14 " + std::to_string(top + plotHeight / 2) +

@@ -57,7 +57,7 @@ constexpr Rgb playerColour = {0x1a, 0x96, 0x41};
 constexpr Rgb firstLeaderColour = {0xd7, 0x19, 0x1c};
 // The plot area as the chart lays it out: 960 x 440 less the margins.
 constexpr int plotWidth = 960 - 56 - 220;
-constexpr int plotHeight = 440 - 20 - 50;
+constexpr int plotHeight = 440 - 20 - 64;
 
 Box boxOf(const Picture& picture, Rgb colour) {
     Box box;
