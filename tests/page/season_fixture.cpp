@@ -5,17 +5,11 @@
 #include <iterator>
 #include <sstream>
 
+#include "support/record_lines.h"
 #include "support/temp_folder.h"
 
 namespace page_test {
 namespace {
-
-void put(std::string& line, std::size_t column, const std::string& text) {
-    if (line.size() < column + text.size()) {
-        line.resize(column + text.size(), ' ');
-    }
-    line.replace(column, text.size(), text);
-}
 
 template <typename... Values>
 std::string format(const char* pattern, Values... values) {
@@ -67,13 +61,13 @@ std::string withoutTags(const std::string& html) {
 
 std::string resultLine(const Finish& f) {
     std::string line;
-    put(line, 0, " " + std::to_string(f.position));
-    put(line, 4, "#" + std::to_string(f.car));
-    put(line, 9, std::to_string(f.start));
-    put(line, 20, f.name);
-    put(line, 54, std::to_string(f.laps));
-    put(line, 60, std::to_string(f.led));
-    put(line, 66, "Running");
+    testing_support::putAt(line, 0, " " + std::to_string(f.position));
+    testing_support::putAt(line, 4, "#" + std::to_string(f.car));
+    testing_support::putAt(line, 9, std::to_string(f.start));
+    testing_support::putAt(line, 20, f.name);
+    testing_support::putAt(line, 54, std::to_string(f.laps));
+    testing_support::putAt(line, 60, std::to_string(f.led));
+    testing_support::putAt(line, 66, "Running");
     return line;
 }
 
@@ -176,15 +170,10 @@ void SeasonFolder::write() const {
     // Race 4 is next: byte 84. The simulator path is relative to the season folder.
     const std::string path = "..\\sim\\indy.exe";
     writeFile("korvant.ini", std::string(1, char(84)) + char(path.size()) + path);
-    std::string roster;
-    for (int i = 1; i <= 9; ++i) {
-        roster += "header line " + std::to_string(i) + "\n";
-    }
-    // Car number at column 7, eight ratings from column 16, the name from column 48.
-    roster += "       7         90  90  90  90  90  90  90  90 Ann_Player\n";
-    roster += "       3         80  80  80  80  80  80  80  80 Bo_Rivers\n";
-    testing_support::writeFile(folder / ".." / "sim" / "cars" / "wvydh78" / "drivers2.txt",
-                               crlf(roster));
+    const std::string roster = testing_support::rosterText(
+        {testing_support::driverLine(7, {90, 90, 90, 90, 90, 90, 90, 90}, "Ann_Player"),
+         testing_support::driverLine(3, {80, 80, 80, 80, 80, 80, 80, 80}, "Bo_Rivers")});
+    testing_support::writeFile(folder / ".." / "sim" / "cars" / "wvydh78" / "drivers2.txt", roster);
 
     const char* events[] = {"Grand Prix of Miami", "Gold Coast IndyCar", "Phoenix 200"};
     const char* tracks[] = {"miami", "surfers", "phoenix"};
