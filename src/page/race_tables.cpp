@@ -5,7 +5,7 @@
 #include "platform/fields.h"
 #include "platform/text.h"
 #include "records/season.h"
-#include "scoring/standings.h"
+#include "scoring/season_rules.h"
 
 namespace page {
 namespace {

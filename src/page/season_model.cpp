@@ -4,7 +4,7 @@
 
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
-#include "scoring/standings.h"
+#include "scoring/season_rules.h"
 
 namespace page {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-// The scoring's text and file handling: substring tests and report lines, whole files written under
-// a temporary name in the same folder and then put in place of the old one, lines read as the
-// readers count them, and the message box that names a file the scoring could not read or write.
+// The scoring's file handling: whole files written under a temporary name in the same folder
+// and then put in place of the old one, lines read as the readers count them, and the message
+// box that names a file the scoring could not read or write.
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -10,21 +10,9 @@
 
 #include "platform/files.h"
 #include "records/context.h"
+#include "scoring/report_text.h"
 
 namespace scoring {
-
-// True when `part` occurs anywhere in `text` (an empty part occurs in every text).
-inline bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
-// One report line formatted as the C library's printf does (at most 255 characters).
-template <typename... Values>
-std::string formatted(const char* format, Values... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
 
 // Writes `bytes` whole to `path` (created or emptied) in `mode`, flushed to disk and closed
 // with the result checked. On a failure the file is removed.

@@ -1,0 +1,39 @@
+#pragma once
+// The season's scoring rules as pure functions over lines and records: which lines are result
+// lines, points by line index and the bonuses, the season database line and its merge, and
+// the standings report text. korvant's scoring applies them to its files; every program that
+// replays a season (the season page) uses the same ones.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/drivers.h"
+#include "records/season.h"
+
+namespace scoring {
+
+// A result line: contains "#" and the character right after its first "#" is not a space.
+bool isResultLine(std::string_view line);
+
+// The points of the result line with index k among the result lines (0 past the table).
+int pointsForIndex(std::size_t k);
+
+// The records of one race from its result lines (any other lines are skipped), with points,
+// pole and laps-led bonuses given and sorted by points, as the scoring's steps 2 to 4 do.
+korvant::DriverTable scoreResultLines(const std::vector<std::string>& lines);
+
+// One database line (with its line feed), and a record read back from one.
+std::string databaseLine(const korvant::DriverRecord& record);
+korvant::DriverRecord parseDatabaseLine(std::string_view line);
+
+// The new database from the old one's lines and a race's records (both passes of the merge):
+// matched lines updated in place, other lines copied, new drivers appended.
+std::vector<std::string> mergeDatabase(const std::vector<std::string>& oldLines,
+                                       const korvant::DriverTable& race);
+
+// The standings report text for a table in its final order.
+std::string standingsReportText(const korvant::SeasonState& state,
+                                const korvant::DriverTable& table);
+
+}  // namespace scoring
