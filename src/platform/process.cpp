@@ -11,15 +11,15 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/files.h"
+#include "platform/batch.h"
+#include "platform/child.h"
+#include "platform/dosbox.h"
 #include "platform/host_names.h"
 #include "platform/paths.h"
 
 namespace platform {
 
 namespace {
-
-constexpr const char* shellPath = "/bin/sh";
 
 bool hasSeparator(std::string_view name) {
     for (const char c : name) {
@@ -104,15 +104,24 @@ bool execFailed(int readEnd) {
     return got > 0;
 }
 
-// Runs `path` with `arguments` (argv[0] included) and standard input and output inherited,
-// waits for it and returns its exit status; -1 when it cannot be started. A child whose exec
-// fails ends with status 127 after telling the parent, which then returns -1.
-int runChild(const std::string& path, const std::vector<std::string>& arguments) {
+}  // namespace
+
+namespace host {
+
+int runChild(const std::string& path, const std::vector<std::string>& arguments,
+             const ChildSetup& setup) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    if (setup.environment != nullptr) {
+        for (const std::string& entry : *setup.environment) {
+            envp.push_back(const_cast<char*>(entry.c_str()));
+        }
+        envp.push_back(nullptr);
+    }
 
     std::array<int, 2> report{};
     if (::pipe2(report.data(), O_CLOEXEC) != 0) {
@@ -124,7 +133,14 @@ int runChild(const std::string& path, const std::vector<std::string>& arguments)
     if (child == 0) {
         interrupts.restore();
         ::close(report[0]);
-        ::execv(path.c_str(), argv.data());
+        if (setup.standardOutput >= 0 && setup.standardOutput != STDOUT_FILENO) {
+            ::dup2(setup.standardOutput, STDOUT_FILENO);
+        }
+        if (setup.environment != nullptr) {
+            ::execve(path.c_str(), argv.data(), envp.data());
+        } else {
+            ::execv(path.c_str(), argv.data());
+        }
         const int error = errno;
         [[maybe_unused]] const ssize_t ignored = ::write(report[1], &error, sizeof error);
         ::_exit(127);
@@ -140,48 +156,72 @@ int runChild(const std::string& path, const std::vector<std::string>& arguments)
     return failed ? -1 : status;
 }
 
-// The batch file's text as the shell should see it: carriage returns dropped, ended at a
-// Ctrl-Z (text mode does both).
-std::optional<std::string> batchText(const std::string& name) {
-    File file = File::open(name, OpenKind::Read, FileMode::Text);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::string text;
-    std::array<char, 8192> block{};
-    while (const std::size_t got = file.read(block.data(), block.size())) {
-        text.append(block.data(), got);
-    }
-    return text;
+bool isExecutableFile(const std::string& path) {
+    return isRegularFile(path) && ::access(path.c_str(), X_OK) == 0;
 }
 
-}  // namespace
+std::string findOnPath(const std::string& name, const char* pathList) {
+    if (pathList == nullptr) {
+        pathList = std::getenv("PATH");
+    }
+    const std::string_view folders =
+        pathList != nullptr ? pathList : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string_view::npos) {
+            end = folders.size();
+        }
+        const std::string folder(folders.substr(start, end - start));
+        const std::string where = folder.empty() ? "." : folder;
+        if (const auto found = findEntry(where, name, isExecutableFile)) {
+            return joinPath(where, *found);
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace host
 
 int runProgram(std::string_view name, const std::vector<std::string>& arguments) {
     const auto found = findProgram(name);
     if (!found) {
-        return -1;
+        return runNotStarted;
+    }
+    if (isDosProgram(*found)) {
+        return runDosProgram(*found, dosCommandTail(arguments));
     }
     std::vector<std::string> argv{"./" + *found};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return runChild(argv.front(), argv);
+    return host::runChild(argv.front(), argv);
+}
+
+std::string_view runFailureText(int status) {
+    switch (status) {
+        case runNotStarted:
+            return "The program was not found or cannot be started";
+        case runNoDosbox:
+            return "DOSBox was not found: install it (apt-get install dosbox) or set KORVANT_DOSBOX";
+        case runCommandTailRefused:
+            return "The command line cannot be given to a DOS program (at most 126 characters, "
+                   "no < > | %)";
+        default:
+            return {};
+    }
 }
 
 int runBatchFile(std::string_view name) {
     const auto found = findInCurrentFolder(name);
     if (!found) {
-        return -1;
+        return runNotStarted;
     }
     const char* comspec = std::getenv("COMSPEC");
     if (comspec != nullptr && *comspec != '\0') {
         const std::string interpreter = hostPath(comspec);
-        return runChild(interpreter, {interpreter, "/c", *found});
+        return host::runChild(interpreter, {interpreter, "/c", *found});
     }
-    const auto text = batchText("./" + *found);
-    if (!text) {
-        return -1;
-    }
-    return runChild(shellPath, {shellPath, "-c", *text, *found});
+    return interpretBatchFile(*found);
 }
 
 }  // namespace platform

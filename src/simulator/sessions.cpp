@@ -70,14 +70,26 @@ void patchOptions(korvant::Context& ctx, SessionRestore& restore) {
     restore.optionsPatchedAt(std::move(optionsPath), saved);
 }
 
+// A DOS simulator needs DOSBox; without one the user is told what to install.
+void showNoDosbox(korvant::Context& ctx) {
+    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
+                           "Your Indycar 2 is a DOS program and DOSBox was not found",
+                           "Install it with: apt-get install dosbox",
+                           "or set KORVANT_DOSBOX to the DOSBox program to use",
+                           "Press any key to continue");
+}
+
 // Hands the machine to the simulator and takes it back with the race menu drawn.
 void runSimulator(korvant::Context& ctx, const std::vector<std::string>& arguments) {
     ctx.gfx.present();
     ctx.clock.pause(pauseBeforeRun);
     ctx.gfx.shutdown();
-    platform::runProgram(ctx.state.gameExeName, arguments);
+    const int status = platform::runProgram(ctx.state.gameExeName, arguments);
     ctx.gfx.start();
     screen::drawMenuScreen(ctx.gfx, ctx.state);
+    if (status == platform::runNoDosbox) {
+        showNoDosbox(ctx);
+    }
 }
 
 void showMissingFile(korvant::Context& ctx, std::string_view what, std::string_view path,

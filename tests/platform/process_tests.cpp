@@ -115,16 +115,18 @@ TEST_F(PlatformProcess, TheWaitingProgramOutlivesAnInterruptAtTheTerminal) {
     EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
-TEST_F(PlatformProcess, BatchFileRunsThroughTheShellWithoutCarriageReturns) {
+TEST_F(PlatformProcess, BatchFileRunsThroughTheInterpreterWithoutCarriageReturns) {
     const EnvironmentVariable noComspec("COMSPEC", nullptr);
-    writeFile(temp / "GO05.BAT", "echo one > out.txt\r\necho two >> out.txt\r\nexit 4\r\n\x1a");
+    writeScript(temp / "four", "exit 4\n");
+    // DOS echo keeps the blank before ">"; redirected text gets DOS line ends.
+    writeFile(temp / "GO05.BAT", "echo one > out.txt\r\necho two>>out.txt\r\nfour\r\n\x1a");
     EXPECT_EQ(platform::runBatchFile("go05.bat"), 4);
-    EXPECT_EQ(readFile(temp / "out.txt"), "one\ntwo\n");
+    EXPECT_EQ(readFile(temp / "out.txt"), "one \r\ntwo\r\n");
     EXPECT_FALSE(fs::exists(temp / "out.txt\r"));
 
-    writeFile(temp / "ok.bat", "echo fine > ok.txt\r\n\x1a");
+    writeFile(temp / "ok.bat", "echo fine> ok.txt\r\n\x1a");
     EXPECT_EQ(platform::runBatchFile("OK.BAT"), 0);
-    EXPECT_EQ(readFile(temp / "ok.txt"), "fine\n");
+    EXPECT_EQ(readFile(temp / "ok.txt"), "fine\r\n");
 }
 
 TEST_F(PlatformProcess, BatchFileRunsThroughComspecWhenSet) {

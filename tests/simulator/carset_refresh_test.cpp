@@ -106,7 +106,7 @@ class CarSetRefresh : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        unsetenv("COMSPEC");  // batch files run through /bin/sh
+        unsetenv("COMSPEC");  // batch files run through the platform's own interpreter
         races = own / "races" / "03";
         // The batch file notes the folder it runs in and that it ran.
         writeFile(races / "go03.bat", "pwd > ran.txt\necho race >> ran.txt\n");
@@ -129,7 +129,7 @@ TEST_F(CarSetRefresh, YesCopiesTheFilesAndRunsTheBatchFileInTheCarSet) {
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), "race roster\r\n");
     EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
     EXPECT_TRUE(isReadOnly(races / "drivers2.txt"));
-    EXPECT_EQ(readFile(carSet / "ran.txt"), carSet.string() + "\nrace\n");
+    EXPECT_EQ(readFile(carSet / "ran.txt"), carSet.string() + "\nrace \r\n");
     EXPECT_EQ(fs::path(platform::currentFolder()), own);
     EXPECT_EQ(presenter.opens(), 2);
     EXPECT_EQ(presenter.closes(), 1);
@@ -175,7 +175,7 @@ TEST_F(CarSetRefresh, ReadOnlyRaceFilesAreSkippedAndTheOldBatchFileRuns) {
 
     EXPECT_EQ(readFile(carSet / "go03.bat"), "echo old > ran.txt\r\n");
     EXPECT_EQ(readFile(carSet / "mip03.exe"), "old program");
-    EXPECT_EQ(readFile(carSet / "ran.txt"), "old\n");
+    EXPECT_EQ(readFile(carSet / "ran.txt"), "old \r\n");
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), "race roster\r\n");
 }
 
@@ -190,7 +190,7 @@ TEST_F(CarSetRefresh, RaceTwelveUsesItsOwnFolderAndNames) {
 
     EXPECT_EQ(readFile(carSet / "mip12.exe"), "program 12");
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), "roster 12\r\n");
-    EXPECT_EQ(readFile(carSet / "ran.txt"), "twelve\n");
+    EXPECT_EQ(readFile(carSet / "ran.txt"), "twelve \r\n");
     EXPECT_TRUE(isReadOnly(own / "races" / "12" / "drivers2.txt"));
     EXPECT_FALSE(fs::exists(carSet / "go03.bat"));
 }

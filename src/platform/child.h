@@ -1,0 +1,28 @@
+#pragma once
+// Internal to the platform layer: starting a host program as a child and waiting for it, with
+// standard input inherited and standard output optionally sent elsewhere.
+#include <string>
+#include <vector>
+
+namespace platform::host {
+
+struct ChildSetup {
+    int standardOutput = -1;  // a descriptor for the child's standard output; -1 inherits it
+    // The child's whole environment ("NAME=value" each); nullptr passes the program's own.
+    const std::vector<std::string>* environment = nullptr;
+};
+
+// Runs `path` with `arguments` (argv[0] included), waits for it and returns its exit status
+// (128 + the signal for a killed child); -1 when it cannot be started.
+int runChild(const std::string& path, const std::vector<std::string>& arguments,
+             const ChildSetup& setup = {});
+
+// True for a regular file the program may execute.
+bool isExecutableFile(const std::string& path);
+
+// The first executable regular file called `name` (matched without regard to case) in the
+// folders of `pathList` (":"-separated, as PATH); empty when none. Without a list, the
+// program's own PATH.
+std::string findOnPath(const std::string& name, const char* pathList = nullptr);
+
+}  // namespace platform::host

@@ -1,0 +1,141 @@
+#include "platform/dosbox.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/host_names.h"
+#include "platform/process.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* dosboxSetting = "KORVANT_DOSBOX";
+constexpr const char* dosboxName = "dosbox";
+
+bool endsWithCom(std::string_view name) {
+    return name.size() > 4 && lowerCase(name.substr(name.size() - 4)) == ".com";
+}
+
+// The first bytes of a host file, fewer when it is shorter; empty when it cannot be read.
+std::string leadingBytes(const std::string& hostFile, std::size_t count) {
+    File file = File::open(hostFile, OpenKind::Read, FileMode::Binary);
+    std::string bytes(count, '\0');
+    bytes.resize(file ? file.read(bytes.data(), count) : 0);
+    return bytes;
+}
+
+bool isDosNameCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        byte >= 0x80) {
+        return true;
+    }
+    return std::string_view("!#$&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+bool isDosNamePart(std::string_view part, std::size_t longest) {
+    if (part.empty() || part.size() > longest) {
+        return false;
+    }
+    for (const char c : part) {
+        if (!isDosNameCharacter(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Characters DOSBox's shell would take for something else inside a quoted folder name.
+bool isQuotableFolder(std::string_view folder) {
+    for (const char c : folder) {
+        if (c == '"' || c == '%' || static_cast<unsigned char>(c) < 0x20) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isDosProgram(const std::string& hostFile) {
+    const std::string head = leadingBytes(hostFile, 4);
+    if (head.starts_with("MZ") || head.starts_with("ZM")) {
+        return true;
+    }
+    const bool hostExecutable = head.starts_with("#!") || head.starts_with("\x7f" "ELF");
+    return endsWithCom(hostFile) && !hostExecutable;
+}
+
+bool isDosFileName(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) {
+        return isDosNamePart(name, 8);
+    }
+    const std::string_view extension = name.substr(dot + 1);
+    return isDosNamePart(name.substr(0, dot), 8) &&
+           (extension.empty() || isDosNamePart(extension, 3));
+}
+
+std::string findDosbox() {
+    const char* setting = std::getenv(dosboxSetting);
+    if (setting == nullptr || *setting == '\0') {
+        return host::findOnPath(dosboxName);
+    }
+    const std::string named(setting);
+    if (named.find('/') == std::string::npos) {
+        return host::findOnPath(named);
+    }
+    return host::isExecutableFile(named) ? named : std::string();
+}
+
+std::string dosCommandTail(const std::vector<std::string>& arguments) {
+    std::string tail;
+    for (const std::string& argument : arguments) {
+        tail += ' ';
+        tail += argument;
+    }
+    return tail;
+}
+
+bool isPassableCommandTail(std::string_view tail) {
+    if (tail.size() > maxCommandTail) {
+        return false;
+    }
+    for (const char c : tail) {
+        if (c == '<' || c == '>' || c == '|' || c == '%' || static_cast<unsigned char>(c) < 0x20) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> dosboxArguments(const std::string& folder, std::string_view program,
+                                         std::string_view tail) {
+    const std::string mounted = isQuotableFolder(folder) ? "\"" + folder + "\"" : ".";
+    return {"-c", "mount -u c", "-c", "mount c " + mounted, "-c", "c:",
+            "-c", std::string(program) + std::string(tail),    "-c", "exit"};
+}
+
+int runDosProgram(std::string_view program, std::string_view tail,
+                  const host::ChildSetup& setup) {
+    if (!isDosFileName(program)) {
+        return runNotStarted;
+    }
+    if (!isPassableCommandTail(tail)) {
+        return runCommandTailRefused;
+    }
+    const std::string dosbox = findDosbox();
+    if (dosbox.empty()) {
+        return runNoDosbox;
+    }
+    std::vector<std::string> argv{dosbox};
+    const std::vector<std::string> rest = dosboxArguments(currentFolder(), program, tail);
+    argv.insert(argv.end(), rest.begin(), rest.end());
+    return host::runChild(dosbox, argv, setup);
+}
+
+}  // namespace platform

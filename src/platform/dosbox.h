@@ -1,0 +1,52 @@
+#pragma once
+// DOS programs on a host that cannot run them: recognising one, and running it through DOSBox
+// (`dosbox` on the PATH, or the program KORVANT_DOSBOX names) with the current folder mounted
+// as drive C:, made current, and the program started there with its command tail. The
+// user's own DOSBox configuration stays in force: no configuration file is given.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/child.h"
+
+namespace platform {
+
+// The longest command tail DOS holds (the PSP's 127 bytes less the closing CR).
+constexpr std::size_t maxCommandTail = 126;
+
+// True when the host file is a DOS program: it begins with "MZ" (or "ZM"), or its name ends
+// in ".com" and it is not a host executable (a "#!" script or an ELF file).
+bool isDosProgram(const std::string& hostFile);
+
+// True for a DOS 8.3 file name ("MIP03.EXE"): up to 8 characters, optionally a dot and up to
+// 3 more, of the characters DOS allows in names.
+bool isDosFileName(std::string_view name);
+
+// The DOSBox to run DOS programs in: the program KORVANT_DOSBOX names (a path, or a name
+// looked up on the PATH) when it is set, else `dosbox` on the PATH. Empty when none is found.
+std::string findDosbox();
+
+// The command tail DOS gives a program for these arguments: each preceded by one space.
+std::string dosCommandTail(const std::vector<std::string>& arguments);
+
+// True when DOS can hold the tail and DOSBox's shell passes it on unchanged: at most 126
+// characters, none of them "<", ">", "|" (redirection, pipes), "%" (variables) or a control
+// character.
+bool isPassableCommandTail(std::string_view tail);
+
+// The arguments, after DOSBox's own name, that run `program` (an 8.3 name) with `tail` in
+// `folder` (an absolute host path that is also DOSBox's current folder): any drive C: of the
+// user's configuration unmounted, the folder mounted as C:, C: made current, the program
+// started, DOSBox ended. A folder name DOSBox's shell could misread (quotes, "%", control
+// characters) is mounted as "." instead, which DOSBox takes from its current folder.
+std::vector<std::string> dosboxArguments(const std::string& folder, std::string_view program,
+                                         std::string_view tail);
+
+// Runs the DOS program `program` of the current folder through DOSBox and waits for it.
+// Returns DOSBox's exit status (DOSBox does not pass on the program's), runNoDosbox,
+// runCommandTailRefused, or runNotStarted when the name is no 8.3 name or DOSBox cannot
+// be started.
+int runDosProgram(std::string_view program, std::string_view tail,
+                  const host::ChildSetup& setup = {});
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+#include "platform/wildcards.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+
+#include "platform/host_names.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+struct NameParts {
+    std::string_view name;
+    std::string_view extension;
+    bool hasDot = false;
+};
+
+NameParts splitName(std::string_view text) {
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return {text, {}, false};
+    }
+    return {text.substr(0, dot), text.substr(dot + 1), true};
+}
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool matchesPart(std::string_view pattern, std::string_view text) {
+    if (pattern.empty()) {
+        return text.empty();
+    }
+    const char first = pattern.front();
+    if (first == '*') {
+        for (std::size_t skip = 0; skip <= text.size(); ++skip) {
+            if (matchesPart(pattern.substr(1), text.substr(skip))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (text.empty()) {
+        // "?" matches nothing at the end of a part.
+        return first == '?' && matchesPart(pattern.substr(1), text);
+    }
+    if (first != '?' && lowerAscii(first) != lowerAscii(text.front())) {
+        return false;
+    }
+    return matchesPart(pattern.substr(1), text.substr(1));
+}
+
+std::string partUnderPattern(std::string_view pattern, std::string_view part) {
+    std::string result;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '*') {
+            if (i < part.size()) {
+                result += part.substr(i);
+            }
+            break;
+        }
+        if (pattern[i] == '?') {
+            if (i < part.size()) {
+                result += part[i];
+            }
+            continue;
+        }
+        result += pattern[i];
+    }
+    return result;
+}
+
+std::vector<std::string> folderEntries(const std::string& hostFolder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(hostFolder.empty() ? "." : hostFolder.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.') {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+bool hasWildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+bool matchesWildcard(std::string_view pattern, std::string_view name) {
+    if (pattern == "*" || pattern == "*.*") {
+        return true;
+    }
+    const NameParts wanted = splitName(pattern);
+    const NameParts given = splitName(name);
+    return matchesPart(wanted.name, given.name) && matchesPart(wanted.extension, given.extension);
+}
+
+std::string nameUnderPattern(std::string_view pattern, std::string_view name) {
+    const NameParts target = splitName(pattern);
+    const NameParts given = splitName(name);
+    std::string result = partUnderPattern(target.name, given.name);
+    const std::string extension = partUnderPattern(target.extension, given.extension);
+    if (!extension.empty()) {
+        result += '.' + extension;
+    }
+    return result;
+}
+
+std::vector<std::string> matchingFiles(std::string_view pattern) {
+    const std::size_t nameStart = afterLastBackslash(pattern);
+    const std::string_view folder = pattern.substr(0, nameStart);
+    const std::string_view wanted = pattern.substr(nameStart);
+    std::vector<std::string> files;
+    if (!hasWildcards(wanted)) {
+        if (!wanted.empty() && host::isRegularFile(hostPath(pattern))) {
+            files.emplace_back(pattern);
+        }
+        return files;
+    }
+    const std::string hostFolder = folder.empty() ? std::string() : hostPath(folder);
+    for (const std::string& name : folderEntries(hostFolder)) {
+        if (matchesWildcard(wanted, name) &&
+            host::isRegularFile(host::joinPath(hostFolder, name))) {
+            files.push_back(std::string(folder) + name);
+        }
+    }
+    return files;
+}
+
+}  // namespace platform
