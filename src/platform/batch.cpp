@@ -307,7 +307,7 @@ bool isMForge(std::string_view word) {
 
 std::optional<Program> findCommand(std::string_view word, const Environment& env) {
     const std::optional<std::string> path = env.get("PATH");
-    const char* pathList = path ? path->c_str() : nullptr;
+    const char* pathList = path ? path->c_str() : "";
     if (isMForge(word)) {
         const std::string found = findMForge(pathList);
         return found.empty() ? std::nullopt

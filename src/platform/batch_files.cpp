@@ -173,8 +173,10 @@ void reportCopied(Output& out, int count) {
     out.line("        " + std::to_string(count) + " file(s) copied");
 }
 
-// One file to one file; false (after saying why) when it was not copied.
-bool copyOne(const std::string& file, CopyMode mode, const std::string& target) {
+// One file to one file; false (after saying why) when it was not copied. An ASCII
+// destination gets a closing Ctrl-Z.
+bool copyOne(const std::string& file, CopyMode mode, const std::string& target,
+             CopyMode targetMode) {
     if (sameHostFile(hostPath(file), hostPath(target))) {
         report("File cannot be copied onto itself");
         return false;
@@ -184,7 +186,7 @@ bool copyOne(const std::string& file, CopyMode mode, const std::string& target) 
         report("File not found - " + file);
         return false;
     }
-    if (!writeDestination(target, *bytes + (mode == CopyMode::Ascii ? "\x1a" : ""))) {
+    if (!writeDestination(target, *bytes + (targetMode == CopyMode::Ascii ? "\x1a" : ""))) {
         report("Access denied - " + target);
         return false;
     }
@@ -276,12 +278,13 @@ void copyFiles(std::string_view arguments, Output& out) {
     }
     const bool listNames = hasWildcards(nameOf(source.name));
     const CopyMode mode = source.mode == CopyMode::Ascii ? CopyMode::Ascii : CopyMode::Binary;
+    const CopyMode targetMode = request.destination ? request.destination->mode : mode;
     int copied = 0;
     for (const std::string& file : files) {
         if (listNames) {
             out.line(file);
         }
-        if (copyOne(file, mode, targetFor(file, request.destination))) {
+        if (copyOne(file, mode, targetFor(file, request.destination), targetMode)) {
             ++copied;
         }
     }

@@ -21,8 +21,8 @@ int runChild(const std::string& path, const std::vector<std::string>& arguments,
 bool isExecutableFile(const std::string& path);
 
 // The first executable regular file called `name` (matched without regard to case) in the
-// folders of `pathList` (":"-separated, as PATH); empty when none. Without a list, the
-// program's own PATH.
+// folders of `pathList` (":"-separated, as PATH; empty entries are skipped); empty when
+// none. Without a list, the program's own PATH.
 std::string findOnPath(const std::string& name, const char* pathList = nullptr);
 
 }  // namespace platform::host

@@ -66,7 +66,9 @@ bool isDosProgram(const std::string& hostFile) {
     if (head.starts_with("MZ") || head.starts_with("ZM")) {
         return true;
     }
-    const bool hostExecutable = head.starts_with("#!") || head.starts_with("\x7f" "ELF");
+    const bool hostExecutable = head.starts_with("#!") || head.starts_with(
+                                                              "\x7f"
+                                                              "ELF");
     return endsWithCom(hostFile) && !hostExecutable;
 }
 
@@ -116,12 +118,12 @@ bool isPassableCommandTail(std::string_view tail) {
 std::vector<std::string> dosboxArguments(const std::string& folder, std::string_view program,
                                          std::string_view tail) {
     const std::string mounted = isQuotableFolder(folder) ? "\"" + folder + "\"" : ".";
-    return {"-c", "mount -u c", "-c", "mount c " + mounted, "-c", "c:",
-            "-c", std::string(program) + std::string(tail),    "-c", "exit"};
+    return {"-c", "mount -u c", "-c", "mount c " + mounted,
+            "-c", "c:",         "-c", std::string(program) + std::string(tail),
+            "-c", "exit"};
 }
 
-int runDosProgram(std::string_view program, std::string_view tail,
-                  const host::ChildSetup& setup) {
+int runDosProgram(std::string_view program, std::string_view tail, const host::ChildSetup& setup) {
     if (!isDosFileName(program)) {
         return runNotStarted;
     }

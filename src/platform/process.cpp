@@ -173,9 +173,10 @@ std::string findOnPath(const std::string& name, const char* pathList) {
             end = folders.size();
         }
         const std::string folder(folders.substr(start, end - start));
-        const std::string where = folder.empty() ? "." : folder;
-        if (const auto found = findEntry(where, name, isExecutableFile)) {
-            return joinPath(where, *found);
+        if (!folder.empty()) {
+            if (const auto found = findEntry(folder, name, isExecutableFile)) {
+                return joinPath(folder, *found);
+            }
         }
         start = end + 1;
     }
@@ -202,7 +203,8 @@ std::string_view runFailureText(int status) {
         case runNotStarted:
             return "The program was not found or cannot be started";
         case runNoDosbox:
-            return "DOSBox was not found: install it (apt-get install dosbox) or set KORVANT_DOSBOX";
+            return "DOSBox was not found: install it (apt-get install dosbox) or set "
+                   "KORVANT_DOSBOX";
         case runCommandTailRefused:
             return "The command line cannot be given to a DOS program (at most 126 characters, "
                    "no < > | %)";

@@ -37,6 +37,11 @@ void writeFile(const fs::path& file, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void writeScript(const fs::path& file, std::string_view body) {
+    writeFile(file, "#!/bin/sh\n" + std::string(body));
+    fs::permissions(file, fs::perms(0755));
+}
+
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

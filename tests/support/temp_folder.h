@@ -23,6 +23,8 @@ private:
 
 // Writes bytes to a file (folders made as needed), byte for byte.
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
+// Writes a shell script ("#!/bin/sh" and the body) and makes it executable.
+void writeScript(const std::filesystem::path& file, std::string_view body);
 // Reads a whole file byte for byte; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& file);
 // Sets or clears the write bits the way the read-only attribute does.
