@@ -14,6 +14,7 @@ KORVANT_PACKAGES=(
     gzip                  # unpacks the console font at build time
     console-setup-linux   # Lat15-VGA8.psf.gz: the 8 x 8 screen font, compiled in
     hershey-fonts-data    # futural.jhf: the small stroked font, compiled in
+    dosbox                # runs DOS programs: the real game, and the tests' tiny DOS programs
 )
 
 missing_packages() {

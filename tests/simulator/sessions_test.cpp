@@ -6,6 +6,7 @@
 #include "platform/program_exit.h"
 #include "platform/text.h"
 #include "sim_fixture.h"
+#include "support/environment.h"
 
 namespace fs = std::filesystem;
 using testing_support::isReadOnly;
@@ -193,6 +194,31 @@ TEST_F(QualifyingSession, WithoutSimulatorOnlyTheMissingSavedGameIsReported) {
     const auto boxes = presenter.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].lines[0], "Saved qualify results (BIN file) was not found");
+    EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+}
+
+TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt) {
+    fs::remove(game / "indy.exe");
+    writeFile(game / "INDY.EXE", "MZ" + std::string(30, '\0'));
+    const fs::path emptyBin = temp / "bin";
+    fs::create_directories(emptyBin);
+    const testing_support::EnvironmentVariable path("PATH", emptyBin.c_str());
+    const testing_support::EnvironmentVariable setting("KORVANT_DOSBOX", nullptr);
+    presenter.pushKey(' ');
+    typeParameters("qual:03:indy:42");
+    presenter.pushKeys("  ");  // the box about DOSBox, then the missing saved game's
+    EXPECT_EQ(simulator::runQualifyingSession(ctx), 1);
+
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].title, "Error !!!");
+    EXPECT_EQ(boxes[1].lines[0], "Your Indycar 2 is a DOS program and DOSBox was not found");
+    EXPECT_EQ(boxes[1].lines[1], "Install it with: apt-get install dosbox");
+    EXPECT_EQ(boxes[1].line2Colour, screen::red);
+    EXPECT_EQ(boxes[1].lines[2], "or set KORVANT_DOSBOX to the DOSBox program to use");
+    EXPECT_EQ(boxes[1].lines[3], "Press any key to continue");
+    EXPECT_EQ(boxes[2].lines[0], "Saved qualify results (BIN file) was not found");
     EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
     EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }

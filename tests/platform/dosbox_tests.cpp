@@ -1,0 +1,195 @@
+#include "platform/dosbox.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/batch.h"
+#include "platform/process.h"
+#include "support/environment.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::EnvironmentVariable;
+using testing_support::readFile;
+using testing_support::StreamRedirect;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+using testing_support::writeScript;
+
+const std::string mzProgram = std::string("MZ\x20\x00\x01\x00", 6) + std::string(26, '\0');
+
+// A game folder ("work", current) and a PATH of one folder that holds a fake `dosbox`: it
+// writes the folder it runs in and its arguments, one a line, to dosbox.txt beside the game
+// folder, says so on its standard output and ends with status 5.
+class FakeDosbox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(work);
+        fs::current_path(work);
+        writeRecorder(bin / "dosbox", "dosbox.txt");
+    }
+    void writeRecorder(const fs::path& script, const std::string& record) {
+        writeScript(script, "{ echo \"cwd=$(pwd)\"; printf '%s\\n' \"$@\"; } > '" +
+                                (temp / record).string() + "'\necho dosbox ran\nexit 5\n");
+    }
+    std::string recorded(const std::string& record = "dosbox.txt") const {
+        return readFile(temp / record);
+    }
+    // What the fake records for a program run in `folder` with `command` ("PROG TAIL").
+    static std::string expectedRecord(const fs::path& folder, const std::string& mount,
+                                      const std::string& command) {
+        return "cwd=" + folder.string() + "\n-c\nmount -u c\n-c\nmount c " + mount +
+               "\n-c\nc:\n-c\n" + command + "\n-c\nexit\n";
+    }
+
+    TempFolder temp;
+    fs::path work = temp / "game folder";
+    fs::path bin = temp / "bin";
+    EnvironmentVariable path{"PATH", bin.c_str()};
+    EnvironmentVariable noSetting{"KORVANT_DOSBOX", nullptr};
+};
+
+TEST_F(FakeDosbox, RunsADosProgramWithTheFolderMountedAndTheArgumentsAsItsTail) {
+    writeFile(work / "GAME.EXE", mzProgram);
+    EXPECT_EQ(platform::runProgram("game", {"-a", "b c"}), 5);
+    EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE -a b c"));
+
+    writeFile(work / "tool.com", "\xb4\x4c\xcd\x21");  // a .COM program: no header at all
+    EXPECT_EQ(platform::runProgram("TOOL", {}), 5);
+    EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "tool.com"));
+}
+
+TEST_F(FakeDosbox, TellsDosProgramsFromHostPrograms) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool dos;
+    };
+    const std::vector<Case> cases = {
+        {"a.exe", mzProgram, true},
+        {"b.exe", "ZM" + std::string(30, '\0'), true},
+        {"c.com", "\xb4\x4c\xcd\x21", true},
+        {"D.COM", "\xe9\x00\x00", true},
+        {"e.com", "#!/bin/sh\nexit 0\n", false},
+        {"f.com",
+         "\x7f"
+         "ELF\x02\x01",
+         false},
+        {"g.exe", "plain text", false},
+        {"h", mzProgram, true},
+    };
+    for (const Case& c : cases) {
+        writeFile(work / c.name, c.bytes);
+        EXPECT_EQ(platform::isDosProgram(c.name), c.dos) << c.name;
+    }
+}
+
+TEST_F(FakeDosbox, FolderNamesDosboxCouldMisreadAreMountedAsItsCurrentFolder) {
+    const fs::path odd = temp / "we \"ird %PATH%";
+    fs::create_directories(odd);
+    fs::current_path(odd);
+    writeFile(odd / "mip03.exe", mzProgram);
+    EXPECT_EQ(platform::runProgram("mip03.exe", {"x"}), 5);
+    EXPECT_EQ(recorded(), expectedRecord(odd, ".", "mip03.exe x"));
+
+    EXPECT_EQ(platform::dosboxArguments("/games/my ic2", "INDY.EXE", " -q")[3],
+              "mount c \"/games/my ic2\"");
+    EXPECT_EQ(platform::dosboxArguments("/games/tab\there", "INDY.EXE", "")[3], "mount c .");
+}
+
+TEST_F(FakeDosbox, TheSettingNamesTheDosboxToUse) {
+    writeFile(work / "GAME.EXE", mzProgram);
+    writeRecorder(temp / "staging" / "dosbox-staging", "staging.txt");
+    {
+        const std::string staging = (temp / "staging" / "dosbox-staging").string();
+        const EnvironmentVariable setting("KORVANT_DOSBOX", staging.c_str());
+        EXPECT_EQ(platform::findDosbox(), staging);
+        EXPECT_EQ(platform::runProgram("game", {}), 5);
+        EXPECT_EQ(recorded("staging.txt"),
+                  expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE"));
+    }
+    {
+        writeRecorder(bin / "mybox", "mybox.txt");
+        const EnvironmentVariable setting("KORVANT_DOSBOX", "mybox");
+        EXPECT_EQ(platform::runProgram("game", {"1"}), 5);
+        EXPECT_EQ(recorded("mybox.txt"),
+                  expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE 1"));
+    }
+    fs::remove(temp / "dosbox.txt");
+    {
+        const std::string missing = (temp / "no-such-dosbox").string();
+        const EnvironmentVariable setting("KORVANT_DOSBOX", missing.c_str());
+        EXPECT_EQ(platform::findDosbox(), "");
+        EXPECT_EQ(platform::runProgram("game", {}), platform::runNoDosbox);
+    }
+    fs::remove(bin / "dosbox");
+    EXPECT_EQ(platform::findDosbox(), "");
+    EXPECT_EQ(platform::runProgram("game", {}), platform::runNoDosbox);
+    EXPECT_FALSE(fs::exists(temp / "dosbox.txt"));
+    EXPECT_NE(platform::runFailureText(platform::runNoDosbox).find("apt-get install dosbox"),
+              std::string_view::npos);
+}
+
+TEST_F(FakeDosbox, RefusesTailsDosCannotHoldOrDosboxWouldChange) {
+    writeFile(work / "GAME.EXE", mzProgram);
+    const std::string longest(125, 'a');  // with its leading blank: 126 characters
+    EXPECT_EQ(platform::runProgram("game", {longest}), 5);
+    EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE " + longest));
+    fs::remove(temp / "dosbox.txt");
+
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{longest + "b"},
+                                               {"a", longest},
+                                               {"x>out.txt"},
+                                               {"a<b"},
+                                               {"a|b"},
+                                               {"%PATH%"},
+                                               {"line\nbreak"}}) {
+        EXPECT_EQ(platform::runProgram("game", arguments), platform::runCommandTailRefused)
+            << arguments.front();
+    }
+    EXPECT_FALSE(fs::exists(temp / "dosbox.txt"));
+    EXPECT_FALSE(fs::exists(work / "out.txt"));
+}
+
+TEST_F(FakeDosbox, ADosProgramNeedsADosName) {
+    writeFile(work / "longname1.exe", mzProgram);
+    writeFile(work / "two.dots.exe", mzProgram);
+    EXPECT_EQ(platform::runProgram("longname1.exe", {}), platform::runNotStarted);
+    EXPECT_EQ(platform::runProgram("two.dots.exe", {}), platform::runNotStarted);
+    EXPECT_FALSE(fs::exists(temp / "dosbox.txt"));
+    for (const char* name : {"INDY.EXE", "mip03.exe", "A", "GO_1-$.COM", "x."}) {
+        EXPECT_TRUE(platform::isDosFileName(name)) << name;
+    }
+    for (const char* name : {"", ".exe", "indycar2.exex", "a b.exe", "a+b.com", "toolong99"}) {
+        EXPECT_FALSE(platform::isDosFileName(name)) << name;
+    }
+}
+
+TEST_F(FakeDosbox, BatchFilesRunDosProgramsThroughDosbox) {
+    writeFile(work / "mip03.exe", mzProgram);
+    writeFile(work / "go03.bat", "@echo off\r\nMIP03 fast cars> out.txt\r\necho after\r\n");
+    EXPECT_EQ(platform::interpretBatchFile("go03.bat"), 5);
+    EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "mip03.exe fast cars"));
+    EXPECT_EQ(readFile(work / "out.txt"), "dosbox ran\n");
+
+    // Without DOSBox the batch file says so and goes on.
+    fs::remove(bin / "dosbox");
+    writeFile(temp / "in", "");
+    {
+        const StreamRedirect out(STDOUT_FILENO, temp / "out");
+        const StreamRedirect err(STDERR_FILENO, temp / "err");
+        EXPECT_EQ(platform::interpretBatchFile("go03.bat"), 0);
+    }
+    EXPECT_EQ(readFile(temp / "out"), "after\n");
+    EXPECT_EQ(readFile(temp / "err"),
+              std::string(platform::runFailureText(platform::runNoDosbox)) + "\n");
+}
+
+}  // namespace
