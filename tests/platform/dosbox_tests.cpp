@@ -9,6 +9,7 @@
 
 #include "platform/batch.h"
 #include "platform/process.h"
+#include "support/dos_program.h"
 #include "support/environment.h"
 #include "support/temp_folder.h"
 
@@ -190,6 +191,40 @@ TEST_F(FakeDosbox, BatchFilesRunDosProgramsThroughDosbox) {
     EXPECT_EQ(readFile(temp / "out"), "after\n");
     EXPECT_EQ(readFile(temp / "err"),
               std::string(platform::runFailureText(platform::runNoDosbox)) + "\n");
+}
+
+// The real DOSBox, headless, ended by `timeout` if it hangs: the program runs in the folder
+// whatever its name, and gets its command tail.
+TEST(RealDosboxFolders, ProgramsRunInFoldersWithBlanksQuotesAndPercentSigns) {
+    TempFolder temp;
+    const std::string dosbox = [] {
+        const EnvironmentVariable noSetting("KORVANT_DOSBOX", nullptr);
+        return platform::findDosbox();
+    }();
+    if (dosbox.empty()) {
+        GTEST_SKIP() << "no dosbox found on the PATH: install it (apt-get install dosbox) to run "
+                        "the DOS program tests";
+    }
+    const fs::path wrapper = temp / "bin" / "dosbox-with-timeout";
+    writeScript(wrapper, "exec timeout -k 5 60 '" + dosbox + "' \"$@\"\n");
+    const std::string home = (temp / "home").string();
+    fs::create_directories(home);
+    const EnvironmentVariable setting("KORVANT_DOSBOX", wrapper.c_str());
+    const EnvironmentVariable video("SDL_VIDEODRIVER", "dummy");
+    const EnvironmentVariable audio("SDL_AUDIODRIVER", "dummy");
+    const EnvironmentVariable homeFolder("HOME", home.c_str());
+
+    for (const char* name : {"my game", "we \"ird %PATH%"}) {
+        const fs::path folder = temp / name;
+        writeFile(folder / "SIM.EXE", testing_support::DosProgram()
+                                          .writesCommandTail("TAIL.TXT")
+                                          .writes("OUT.TXT", "ran")
+                                          .exeBytes());
+        fs::current_path(folder);
+        EXPECT_EQ(platform::runProgram("sim", {"/q", "\"a b\""}), 0) << name;
+        EXPECT_EQ(readFile(folder / "TAIL.TXT"), " /q \"a b\"") << name;
+        EXPECT_EQ(readFile(folder / "OUT.TXT"), "ran") << name;
+    }
 }
 
 }  // namespace
