@@ -131,7 +131,10 @@ void report(std::string_view message) {
     writeAll(STDERR_FILENO, std::string(message) + "\n");
 }
 
-std::vector<std::string> argumentWords(std::string_view text) {
+namespace {
+
+// Words split where `splits` says, double quotes grouping (and dropped).
+std::vector<std::string> splitWords(std::string_view text, bool (*splits)(char)) {
     std::vector<std::string> words;
     std::string current;
     bool quoted = false;
@@ -140,7 +143,7 @@ std::vector<std::string> argumentWords(std::string_view text) {
         if (c == '"') {
             quoted = !quoted;
             inWord = true;
-        } else if (!quoted && isDelimiter(c)) {
+        } else if (!quoted && splits(c)) {
             if (inWord) {
                 words.push_back(current);
                 current.clear();
@@ -155,6 +158,12 @@ std::vector<std::string> argumentWords(std::string_view text) {
         words.push_back(current);
     }
     return words;
+}
+
+}  // namespace
+
+std::vector<std::string> argumentWords(std::string_view text) {
+    return splitWords(text, isDelimiter);
 }
 
 namespace {
@@ -366,29 +375,7 @@ CommandLine splitCommand(std::string_view text) {
 
 // The words a host program gets: split at blanks, double quotes grouping and dropped.
 std::vector<std::string> programArguments(std::string_view tail) {
-    std::vector<std::string> words;
-    std::string current;
-    bool quoted = false;
-    bool inWord = false;
-    for (const char c : tail) {
-        if (c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if (!quoted && isBlankChar(c)) {
-            if (inWord) {
-                words.push_back(current);
-                current.clear();
-                inWord = false;
-            }
-        } else {
-            current += c;
-            inWord = true;
-        }
-    }
-    if (inWord) {
-        words.push_back(current);
-    }
-    return words;
+    return splitWords(tail, isBlankChar);
 }
 
 struct Redirection {

@@ -253,6 +253,16 @@ bool isDeviceWord(std::string_view word) {
     return word.size() == 2 && word[1] == ':';
 }
 
+// The first word of a command's arguments; reported as missing when there is none.
+std::optional<std::string> requiredWord(std::string_view arguments) {
+    const std::vector<std::string> words = argumentWords(arguments);
+    if (words.empty()) {
+        report("Required parameter missing");
+        return std::nullopt;
+    }
+    return words.front();
+}
+
 }  // namespace
 
 void copyFiles(std::string_view arguments, Output& out) {
@@ -347,23 +357,15 @@ void renameFiles(std::string_view arguments) {
 }
 
 void makeFolder(std::string_view arguments) {
-    const std::vector<std::string> words = argumentWords(arguments);
-    if (words.empty()) {
-        report("Required parameter missing");
-        return;
-    }
-    if (::mkdir(hostPath(words.front()).c_str(), 0777) != 0) {
+    const auto name = requiredWord(arguments);
+    if (name && ::mkdir(hostPath(*name).c_str(), 0777) != 0) {
         report("Unable to create directory");
     }
 }
 
 void removeFolder(std::string_view arguments) {
-    const std::vector<std::string> words = argumentWords(arguments);
-    if (words.empty()) {
-        report("Required parameter missing");
-        return;
-    }
-    if (::rmdir(hostPath(words.front()).c_str()) != 0) {
+    const auto name = requiredWord(arguments);
+    if (name && ::rmdir(hostPath(*name).c_str()) != 0) {
         report("Invalid path, not directory,");
         report("or directory not empty");
     }

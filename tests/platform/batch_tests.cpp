@@ -122,8 +122,6 @@ TEST_P(BatchRun, RunsWithDosMeaning) {
     EXPECT_EQ(fs::path(platform::currentFolder()), work);
 }
 
-const std::string sixty(60, 'x');
-
 INSTANTIATE_TEST_SUITE_P(
     Commands, BatchRun,
     ::testing::Values(
