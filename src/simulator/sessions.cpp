@@ -70,13 +70,21 @@ void patchOptions(korvant::Context& ctx, SessionRestore& restore) {
     restore.optionsPatchedAt(std::move(optionsPath), saved);
 }
 
-// A DOS simulator needs DOSBox; without one the user is told what to install.
-void showNoDosbox(korvant::Context& ctx) {
-    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
-                           "Your Indycar 2 is a DOS program and DOSBox was not found",
-                           "Install it with: apt-get install dosbox",
-                           "or set KORVANT_DOSBOX to the DOSBox program to use",
-                           "Press any key to continue");
+// A DOS simulator needs DOSBox, and parameters DOS and DOSBox can pass on; the user is told
+// what stopped it.
+void showDosRunFailure(korvant::Context& ctx, int status) {
+    if (status == platform::runNoDosbox) {
+        screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
+                               "Your Indycar 2 is a DOS program and DOSBox was not found",
+                               "Install it with: apt-get install dosbox",
+                               "or set KORVANT_DOSBOX to the DOSBox program to use",
+                               "Press any key to continue");
+    } else if (status == platform::runCommandTailRefused) {
+        screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
+                               "Your Indycar 2 is a DOS program and cannot get these parameters",
+                               "At most 126 characters, and none of < > | %",
+                               "Press any key to continue");
+    }
 }
 
 // Hands the machine to the simulator and takes it back with the race menu drawn.
@@ -87,9 +95,7 @@ void runSimulator(korvant::Context& ctx, const std::vector<std::string>& argumen
     const int status = platform::runProgram(ctx.state.gameExeName, arguments);
     ctx.gfx.start();
     screen::drawMenuScreen(ctx.gfx, ctx.state);
-    if (status == platform::runNoDosbox) {
-        showNoDosbox(ctx);
-    }
+    showDosRunFailure(ctx, status);
 }
 
 void showMissingFile(korvant::Context& ctx, std::string_view what, std::string_view path,

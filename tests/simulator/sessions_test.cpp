@@ -223,6 +223,24 @@ TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt
     EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
 
+TEST_F(QualifyingSession, ParametersADosSimulatorCannotGetAreReported) {
+    fs::remove(game / "indy.exe");
+    writeFile(game / "INDY.EXE", "MZ" + std::string(30, '\0'));
+    presenter.pushKey(' ');
+    typeParameters("qual:03 >x");
+    presenter.pushKeys("  ");
+    EXPECT_EQ(simulator::runQualifyingSession(ctx), 1);
+
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].title, "Error !!!");
+    EXPECT_EQ(boxes[1].lines[0], "Your Indycar 2 is a DOS program and cannot get these parameters");
+    EXPECT_EQ(boxes[1].lines[1], "At most 126 characters, and none of < > | %");
+    EXPECT_EQ(boxes[1].lines[2], "Press any key to continue");
+    EXPECT_EQ(boxes[2].lines[0], "Saved qualify results (BIN file) was not found");
+    EXPECT_FALSE(fs::exists(game / "x"));
+}
+
 TEST_F(QualifyingSession, SecondSessionAppendsNothingTwice) {
     ASSERT_EQ(run("qual:03:indy:42"), 0);
     const korvant::SeasonState first = ctx.state;
