@@ -11,6 +11,7 @@
 #include "platform/dosbox.h"
 #include "platform/folders.h"
 #include "sim_fixture.h"
+#include "simulator/carset_refresh.h"
 #include "simulator/sessions.h"
 #include "support/dos_program.h"
 #include "support/environment.h"
