@@ -26,10 +26,7 @@ NameParts splitName(std::string_view text) {
     return {text.substr(0, dot), text.substr(dot + 1), true};
 }
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
+// Both texts in lower case.
 bool matchesPart(std::string_view pattern, std::string_view text) {
     if (pattern.empty()) {
         return text.empty();
@@ -47,7 +44,7 @@ bool matchesPart(std::string_view pattern, std::string_view text) {
         // "?" matches nothing at the end of a part.
         return first == '?' && matchesPart(pattern.substr(1), text);
     }
-    if (first != '?' && lowerAscii(first) != lowerAscii(text.front())) {
+    if (first != '?' && first != text.front()) {
         return false;
     }
     return matchesPart(pattern.substr(1), text.substr(1));
@@ -99,8 +96,10 @@ bool matchesWildcard(std::string_view pattern, std::string_view name) {
     if (pattern == "*" || pattern == "*.*") {
         return true;
     }
-    const NameParts wanted = splitName(pattern);
-    const NameParts given = splitName(name);
+    const std::string lowerPattern = lowerCase(pattern);
+    const std::string lowerName = lowerCase(name);
+    const NameParts wanted = splitName(lowerPattern);
+    const NameParts given = splitName(lowerName);
     return matchesPart(wanted.name, given.name) && matchesPart(wanted.extension, given.extension);
 }
 
