@@ -29,6 +29,16 @@ protected:
         return simulator::runQualifyingSession(ctx);
     }
     std::string trackText() const { return platform::lowerCase(gameFolderText) + "tracks\\indy\\"; }
+    // A DOS simulator that does not get to run: a session with one more box to answer, the
+    // one that says why.
+    int runDosSimulatorThatCannotStart(std::string_view parameters) {
+        fs::remove(game / "indy.exe");
+        writeFile(game / "INDY.EXE", "MZ" + std::string(30, '\0'));
+        presenter.pushKey(' ');
+        typeParameters(parameters);
+        presenter.pushKeys("  ");  // why it did not run, then the missing saved game
+        return simulator::runQualifyingSession(ctx);
+    }
 };
 
 TEST_F(QualifyingSession, WithBothFilesSucceedsAndShowsItsBoxes) {
@@ -199,16 +209,11 @@ TEST_F(QualifyingSession, WithoutSimulatorOnlyTheMissingSavedGameIsReported) {
 }
 
 TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt) {
-    fs::remove(game / "indy.exe");
-    writeFile(game / "INDY.EXE", "MZ" + std::string(30, '\0'));
     const fs::path emptyBin = temp / "bin";
     fs::create_directories(emptyBin);
     const testing_support::EnvironmentVariable path("PATH", emptyBin.c_str());
     const testing_support::EnvironmentVariable setting("KORVANT_DOSBOX", nullptr);
-    presenter.pushKey(' ');
-    typeParameters("qual:03:indy:42");
-    presenter.pushKeys("  ");  // the box about DOSBox, then the missing saved game's
-    EXPECT_EQ(simulator::runQualifyingSession(ctx), 1);
+    EXPECT_EQ(runDosSimulatorThatCannotStart("qual:03:indy:42"), 1);
 
     const auto boxes = presenter.boxes();
     ASSERT_EQ(boxes.size(), 3u);
@@ -224,12 +229,7 @@ TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt
 }
 
 TEST_F(QualifyingSession, ParametersADosSimulatorCannotGetAreReported) {
-    fs::remove(game / "indy.exe");
-    writeFile(game / "INDY.EXE", "MZ" + std::string(30, '\0'));
-    presenter.pushKey(' ');
-    typeParameters("qual:03 >x");
-    presenter.pushKeys("  ");
-    EXPECT_EQ(simulator::runQualifyingSession(ctx), 1);
+    EXPECT_EQ(runDosSimulatorThatCannotStart("qual:03 >x"), 1);
 
     const auto boxes = presenter.boxes();
     ASSERT_EQ(boxes.size(), 3u);
