@@ -205,5 +205,57 @@ TEST_F(StandinSimulator, RaceResultsFollowTheGridAndTheScoringLayout) {
     EXPECT_EQ(logValue("grid from: "), "tracks\\indy\\racesave.bin");
 }
 
+TEST_F(StandinSimulator, ShortWordsPlayTheRaceTheCarSetWasPreparedFor) {
+    // Race 2's batch file was left from before; race 3's names its track among other words.
+    writeFile(carSet / "go02.bat", "echo race 02\r\n");
+    writeFile(carSet / "go03.bat", "echo Car set prepared for race 03: Indy 500 at Indy\r\n");
+
+    struct Case {
+        std::string word;
+        std::string session;  // as logged before the seed, which comes from the clock
+        std::string flags;    // as logged after the seed
+        std::string file;     // written in tracks\indy
+    };
+    const std::vector<Case> cases = {
+        {"q", "qual:03:indy:", "", "03qual.stn"},
+        {"qt", "qual:03:indy:", ":time", "03qual.stn"},
+        {"R", "race:03:indy:", "", "03race.stn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        fs::remove(track / c.file);
+        ASSERT_EQ(runWord(c.word), 0);
+        const std::string session = logValue("session: ");
+        const std::size_t seedEnd = session.find(':', c.session.size());
+        EXPECT_EQ(session.substr(0, c.session.size()), c.session);
+        EXPECT_EQ(seedEnd == std::string::npos ? "" : session.substr(seedEnd), c.flags);
+        EXPECT_TRUE(fs::exists(track / c.file));
+    }
+    EXPECT_NE(readFile(track / "03qual.stn").find("Time"), std::string::npos);  // from "qt"
+    EXPECT_TRUE(fs::exists(track / "racesave.bin"));
+}
+
+TEST_F(StandinSimulator, ShortWordWithoutAPreparedRaceWritesNothing) {
+    EXPECT_EQ(runWord("q"), 1);
+    EXPECT_NE(logValue("error: ").find("no race prepared"), std::string::npos);
+    writeFile(carSet / "go03.bat", "echo a track that is not installed: monaco\r\n");
+    EXPECT_EQ(runWord("q"), 1);
+    EXPECT_EQ(runWord("x"), 1);
+    EXPECT_EQ(logValue("error: "), "unknown session 'x' (q, qt or r)");
+    EXPECT_FALSE(fs::exists(track / "03qual.stn"));
+    EXPECT_FALSE(fs::exists(track / "racesave.bin"));
+}
+
+TEST_F(StandinSimulator, QuestionsTakeTheirDefaultsOnEnter) {
+    writeFile(carSet / "go03.bat", "echo race 03 at indy\r\n");
+    writeFile(temp / "answers.txt", "qt\n\n\n77\n");
+    {
+        const StandardInputFrom answers(temp / "answers.txt");
+        ASSERT_EQ(platform::runProgram("indy.exe", {}), 0);
+    }
+    EXPECT_EQ(logValue("session: "), "qual:03:indy:77:time");
+    EXPECT_TRUE(fs::exists(track / "03qual.stn"));
+}
+
 }  // namespace
 }  // namespace simulator_test

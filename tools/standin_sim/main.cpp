@@ -4,11 +4,19 @@
 //
 // Command line: the session word as the first argument; further arguments are only logged
 // (korvant passes the parameter text split at its first space). Without arguments the
-// program asks for the session, race number, track and seed on standard input; the end of
-// input at a question leaves without any result file.
+// program asks for the session, race number, track and seed on standard input, each with a
+// default that Enter takes; the end of input at a question leaves without any result file.
+//
+// Short words play the race the car set was prepared for, with a seed from the clock:
+//   "q" (or "qual")  qualifying, speeds      "qt"  qualifying, lap times under "Time"
+//   "r" (or "race")  the race
+// The prepared race is the highest goNN.bat in cars\wvydh78\ (korvant copies the race's
+// batch file there at its start when the car-set question is answered with y); its track is
+// the first word of that batch file that names a folder tracks\NAME\ holding NAME.dat.
 //
 // Session word: SESSION:RACE:TRACK:SEED[:FLAG...]
-//   SESSION  "qual" (or "q") for qualifying, "race" (or "r") for the race
+//   SESSION  "qual" (or "q") for qualifying, "qt" for qualifying with times, "race" (or "r")
+//            for the race
 //   RACE     the race number, 1 to 99 ("3" and "03" alike)
 //   TRACK    the track folder name below tracks\ (at most 8 letters, digits, "_" or "-")
 //   SEED     a decimal number (at most 9 digits) from which every random choice follows,
@@ -18,7 +26,8 @@
 //            "nobin"    leave out racesave.bin (qualifying)
 //            "scribble" overwrite bytes 0 to 156 of gameopts.cfg with 0xEE and write "SIM!"
 //                       at offset 157, as a simulator that saves its options would
-// Examples: "qual:03:indy:42", "qual:3:indy:42:time:nobin", "race:03:indy:42:nostn".
+// Examples: "q", "qt", "r", "qual:03:indy:42", "qual:3:indy:42:time:nobin",
+// "race:03:indy:42:nostn".
 //
 // Files, below tracks\TRACK\ (text files with CR LF line ends):
 //   NNqual.stn    qualifying order; each line holds the driver's name from column 10 and the
@@ -46,8 +55,10 @@
 #include <vector>
 
 #include "field.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "prepared_race.h"
 #include "records/options_block.h"
 #include "session_word.h"
 #include "sessions.h"
@@ -100,12 +111,17 @@ void scribbleOptions() {
     }
 }
 
+constexpr std::int64_t seedRange = 1'000'000'000;  // seeds have at most 9 digits
+
 std::optional<standin::SessionRequest> requestFrom(const std::vector<std::string>& arguments,
                                                    std::string& error) {
+    platform::SystemClock clock;
+    const auto seed = static_cast<std::uint32_t>(clock.seconds() % seedRange);
+    const standin::SessionDefaults defaults = standin::preparedRace(seed);
     if (arguments.empty()) {
-        return standin::askSessionRequest(std::cin, std::cout, error);
+        return standin::askSessionRequest(std::cin, std::cout, defaults, error);
     }
-    return standin::parseSessionWord(arguments.front(), error);
+    return standin::parseSessionText(arguments.front(), defaults, error);
 }
 
 }  // namespace

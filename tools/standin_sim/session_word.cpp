@@ -41,10 +41,15 @@ bool allDigits(std::string_view text) {
     return true;
 }
 
-bool parseKind(std::string_view text, SessionKind& kind) {
+bool parseKind(std::string_view text, SessionKind& kind, bool& timeMode) {
     const std::string word = lower(text);
     if (word == "qual" || word == "q") {
         kind = SessionKind::Qualifying;
+        return true;
+    }
+    if (word == "qt") {
+        kind = SessionKind::Qualifying;
+        timeMode = true;
         return true;
     }
     if (word == "race" || word == "r") {
@@ -99,8 +104,14 @@ bool applyFlag(std::string_view flag, SessionRequest& request) {
     return true;
 }
 
-bool askLine(std::istream& in, std::ostream& out, std::string_view question, std::string& answer) {
-    out << question << std::flush;
+// Asks one question; an empty answer takes the default (shown in brackets when there is one).
+bool askLine(std::istream& in, std::ostream& out, std::string_view question,
+             const std::string& fallback, std::string& answer) {
+    out << question;
+    if (!fallback.empty()) {
+        out << " [" << fallback << "]";
+    }
+    out << ": " << std::flush;
     if (!std::getline(in, answer)) {
         out << '\n';
         return false;
@@ -108,7 +119,15 @@ bool askLine(std::istream& in, std::ostream& out, std::string_view question, std
     if (!answer.empty() && answer.back() == '\r') {
         answer.pop_back();
     }
+    if (answer.empty()) {
+        answer = fallback;
+    }
     return true;
+}
+
+std::string wholeWord(std::string_view kind, const SessionDefaults& defaults) {
+    return std::string(kind) + ":" + defaults.raceTag + ":" + defaults.track + ":" +
+           std::to_string(defaults.seed);
 }
 
 }  // namespace
@@ -120,7 +139,7 @@ std::optional<SessionRequest> parseSessionWord(std::string_view word, std::strin
         error = "expected SESSION:RACE:TRACK:SEED";
         return std::nullopt;
     }
-    if (!parseKind(parts[0], request.kind)) {
+    if (!parseKind(parts[0], request.kind, request.timeMode)) {
         error = "unknown session '" + parts[0] + "'";
         return std::nullopt;
     }
@@ -145,12 +164,36 @@ std::optional<SessionRequest> parseSessionWord(std::string_view word, std::strin
     return request;
 }
 
+std::optional<SessionRequest> parseSessionText(std::string_view text,
+                                               const SessionDefaults& defaults,
+                                               std::string& error) {
+    if (text.find(':') != std::string_view::npos) {
+        return parseSessionWord(text, error);
+    }
+    SessionKind kind = SessionKind::Qualifying;
+    bool timeMode = false;
+    if (!parseKind(text, kind, timeMode)) {
+        error = "unknown session '" + std::string(text) + "' (q, qt or r)";
+        return std::nullopt;
+    }
+    if (defaults.raceTag.empty() || defaults.track.empty()) {
+        error =
+            "no race prepared in cars\\wvydh78\\ (answer y to korvant's car-set question) "
+            "and no whole word SESSION:RACE:TRACK:SEED given";
+        return std::nullopt;
+    }
+    return parseSessionWord(wholeWord(text, defaults), error);
+}
+
 std::optional<SessionRequest> askSessionRequest(std::istream& in, std::ostream& out,
+                                                const SessionDefaults& defaults,
                                                 std::string& error) {
     std::string session, race, track, seed;
-    if (!askLine(in, out, "Session (q = qualifying, r = race): ", session) ||
-        !askLine(in, out, "Race number: ", race) || !askLine(in, out, "Track: ", track) ||
-        !askLine(in, out, "Seed: ", seed)) {
+    if (!askLine(in, out, "Session (q = qualifying, qt = qualifying with times, r = race)", "q",
+                 session) ||
+        !askLine(in, out, "Race number", defaults.raceTag, race) ||
+        !askLine(in, out, "Track", defaults.track, track) ||
+        !askLine(in, out, "Seed", std::to_string(defaults.seed), seed)) {
         error = "no answer";
         return std::nullopt;
     }

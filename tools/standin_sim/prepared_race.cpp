@@ -1,0 +1,85 @@
+#include "prepared_race.h"
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "records/race_files.h"
+#include "records/season.h"
+
+namespace standin {
+namespace {
+
+constexpr std::size_t batchReadLimit = 4096;
+constexpr std::size_t trackNameLimit = 8;
+
+std::string batchPath(const std::string& tag) {
+    return std::string(korvant::carSetSubfolder) + "go" + tag + ".bat";
+}
+
+// The highest race number whose goNN.bat lies in the car-set folder; empty when none does.
+std::string preparedRaceTag() {
+    for (int race = korvant::maxRaces; race >= 1; --race) {
+        const std::string tag = korvant::twoDigits(race);
+        if (platform::exists(batchPath(tag))) {
+            return tag;
+        }
+    }
+    return {};
+}
+
+std::string readText(const std::string& path) {
+    platform::File file =
+        platform::File::open(path, platform::OpenKind::Read, platform::FileMode::Text);
+    std::string text(batchReadLimit, '\0');
+    text.resize(file.read(text.data(), text.size()));
+    return text;
+}
+
+bool isTrackNameCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+}
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
+
+// The first word of the text (letters, digits, "_" and "-") that names a track folder.
+std::string firstTrackNamed(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        while (start < text.size() && !isTrackNameCharacter(text[start])) {
+            ++start;
+        }
+        std::size_t end = start;
+        while (end < text.size() && isTrackNameCharacter(text[end])) {
+            ++end;
+        }
+        const std::string word = lower(std::string_view(text).substr(start, end - start));
+        if (!word.empty() && word.size() <= trackNameLimit &&
+            platform::exists("tracks\\" + word + "\\" + word + ".dat")) {
+            return word;
+        }
+        start = end;
+    }
+    return {};
+}
+
+}  // namespace
+
+SessionDefaults preparedRace(std::uint32_t seed) {
+    SessionDefaults defaults;
+    defaults.seed = seed;
+    defaults.raceTag = preparedRaceTag();
+    if (!defaults.raceTag.empty()) {
+        defaults.track = firstTrackNamed(readText(batchPath(defaults.raceTag)));
+    }
+    return defaults;
+}
+
+}  // namespace standin
