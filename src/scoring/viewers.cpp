@@ -7,6 +7,7 @@
 #include "platform/fields.h"
 #include "platform/files.h"
 #include "records/race_files.h"
+#include "scoring/standings.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
@@ -60,13 +61,6 @@ constexpr std::string_view standingsHeader =
     "best worst";
 constexpr std::string_view shortStandingsHeader =
     "Pos. #num  Driver                    points starts wins poles lcompl lled";
-
-// A line of a race report that is a driver's result: its first "#" is followed by something
-// other than a blank.
-bool isDriverResultRow(std::string_view line) {
-    const std::size_t hash = line.find('#');
-    return hash != std::string_view::npos && (hash + 1 == line.size() || line[hash + 1] != ' ');
-}
 
 // A row as drawn: the line read without its last character (the line end, when it has one).
 std::string_view rowText(std::string_view line) {
@@ -185,7 +179,7 @@ void drawRaceRows(korvant::Context& ctx) {
     std::string line;
     int k = 0;
     while (file.readLine(line, reportLineBuffer)) {
-        if (!isDriverResultRow(line)) {
+        if (!isResultLine(line)) {
             continue;
         }
         const std::string_view row = rowText(line);

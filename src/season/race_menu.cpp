@@ -1,8 +1,20 @@
 #include "season/race_menu.h"
 
+#include "platform/files.h"
 #include "platform/keys.h"
+#include "records/race_files.h"
+#include "scoring/driver_table.h"
+#include "scoring/qualifying_grid.h"
+#include "scoring/qualifying_reference.h"
+#include "scoring/race_capture.h"
+#include "scoring/standings.h"
+#include "scoring/viewers.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
+#include "screen/panels.h"
+#include "season/fatal_error.h"
+#include "season/state_file.h"
+#include "simulator/sessions.h"
 
 namespace korvant {
 
@@ -37,6 +49,106 @@ void setSelection(Context& ctx, int item) {
     ctx.state.menuSelection = static_cast<std::int16_t>(item);
 }
 
+// Only "y" and "Y" answer a question with yes.
+bool isYes(int key) {
+    return key == 'y' || key == 'Y';
+}
+
+constexpr std::string_view pressYes = "Press 'y' key if YES";
+
+bool askRetryQualifying(Context& ctx) {
+    return isYes(screen::showMessageBox(ctx.gfx, "Question !!", screen::white,
+                                        "Qualification session was unsuccessful !",
+                                        "Would you like to try again ?", pressYes));
+}
+
+bool askStartRace(Context& ctx) {
+    return isYes(screen::showMessageBox(ctx.gfx, "Question !!", screen::white,
+                                        "Qualification session was successful !",
+                                        "Would you like to start the Race session ?", pressYes));
+}
+
+void warnNotQualified(Context& ctx) {
+    screen::showMessageBox(
+        ctx.gfx, "Warning !!", screen::red, "Qualification session was not completed !",
+        "You should qualify before the race !!!", "Press any key to return to qualify session");
+}
+
+bool askRetryRace(Context& ctx) {
+    return isYes(screen::showMessageBox(
+        ctx.gfx, "Question !!", screen::white, "Race session was unsuccessful !",
+        "You probably exit the race before the end or results file is incorrect",
+        "Would you like to try again ?", pressYes));
+}
+
+bool askScoreRace(Context& ctx) {
+    return isYes(screen::showMessageBox(
+        ctx.gfx, "Question !!", screen::white, "Race session was successful !",
+        "Would you like to generate the Statistics and Standings ?", pressYes));
+}
+
+void noticeRaceFirst(Context& ctx) {
+    screen::showMessageBox(ctx.gfx, "Info !!", screen::white,
+                           "Standings can't be generate before running the Race !",
+                           "Run your Race before generate the Statistics and Standings ?",
+                           "Press any key to continue");
+}
+
+void noticeStandingsDone(Context& ctx) {
+    screen::showMessageBox(
+        ctx.gfx, "Info !!", screen::black, "Standings were sucessfully generated !",
+        "Now you will exit the util and you may watch your results", "Press any key to continue");
+}
+
+// Runs a session until it succeeds or the user declines the retry; true on success.
+template <typename Session, typename AskRetry>
+bool runWithRetry(Context& ctx, Session session, AskRetry askRetry) {
+    for (;;) {
+        const int status = session(ctx);
+        screen::drawMenuScreen(ctx.gfx, ctx.state);
+        if (status == 0) {
+            return true;
+        }
+        if (!askRetry(ctx)) {
+            return false;
+        }
+    }
+}
+
+// The race number goes on to the next race in memory and in korvant.ini. When the file cannot
+// be written the season has not advanced: the box says so and the program ends with status 1,
+// so that the run is not taken for a completed one.
+void advanceSeason(Context& ctx) {
+    ++ctx.state.raceNumber;
+    if (writeRaceNumber(ctx)) {
+        return;
+    }
+    --ctx.state.raceNumber;
+    ctx.stateFile.close();
+    failWithBox(
+        ctx, "Error !!!", screen::red,
+        "The next race could not be written to the season state file:", std::string(stateFileName),
+        "Korvant.pts already holds this race: do not score it again !",
+        "Press any key to exit, and correct this error !");
+}
+
+// The standings and the closing notice of a completed scoring, then the season moves on. The
+// season database already holds the race, so the race number is advanced even when the
+// window is closed on the way: a second scoring of the same race would count it twice.
+void finishScoring(Context& ctx) {
+    try {
+        scoring::showSeasonStandings(ctx);
+        noticeStandingsDone(ctx);
+    } catch (const screen::CloseRequested&) {
+        advanceSeason(ctx);
+        throw;
+    }
+    advanceSeason(ctx);
+    setSelection(ctx, exitItem);
+    screen::drawMenuScreen(ctx.gfx, ctx.state);
+    ctx.state.stopRequested = true;
+}
+
 void handleExtendedKey(Context& ctx, int code) {
     const int selected = ctx.state.menuSelection;
     if (code == upArrow) {
@@ -63,6 +175,54 @@ void moveToMenuItem(Context& ctx, int item) {
     screen::highlightMenuItem(ctx.gfx, item);
 }
 
+void runQualifyingChain(Context& ctx) {
+    selectMenuItem(ctx, qualifyingItem);
+    if (!runWithRetry(ctx, simulator::runQualifyingSession, askRetryQualifying)) {
+        return;
+    }
+    scoring::loadDriverTable(ctx);
+    const bool playerFound = scoring::readPlayerQualifying(ctx);
+    scoring::readRealQualifying(ctx);
+    if (!scoring::computeQualifyingGrid(ctx, playerFound)) {
+        return;  // its box said why; the race cannot start from this qualifying
+    }
+    scoring::showQualifyingResults(ctx);
+    if (askStartRace(ctx)) {
+        runRaceChain(ctx);
+    }
+}
+
+void runRaceChain(Context& ctx) {
+    selectMenuItem(ctx, raceItem);
+    if (!platform::exists(qualifyingReportName(ctx.state.raceTag))) {
+        warnNotQualified(ctx);
+        moveToMenuItem(ctx, qualifyingItem);
+        return;
+    }
+    if (!runWithRetry(ctx, simulator::runRaceSession, askRetryRace)) {
+        return;
+    }
+    if (!scoring::captureRaceResults(ctx, ctx.state.raceResultsPath)) {
+        return;  // its box named the file
+    }
+    scoring::showRaceResults(ctx);
+    if (askScoreRace(ctx)) {
+        runScoring(ctx);
+    }
+}
+
+void runScoring(Context& ctx) {
+    selectMenuItem(ctx, scoringItem);
+    const int status = scoring::scoreRace(ctx);
+    screen::drawMenuScreen(ctx.gfx, ctx.state);
+    if (status != 0) {
+        noticeRaceFirst(ctx);
+        moveToMenuItem(ctx, raceItem);
+        return;
+    }
+    finishScoring(ctx);
+}
+
 void handleMenuKey(Context& ctx, int key) {
     if (key == enterKey) {
         key = keyOfItem(ctx.state.menuSelection);
@@ -76,13 +236,13 @@ void handleMenuKey(Context& ctx, int key) {
             ctx.state.stopRequested = true;
             break;
         case '1':
-            // Qualifying chain: wired together with the sessions.
+            runQualifyingChain(ctx);
             break;
         case '2':
-            // Race chain: wired together with the sessions.
+            runRaceChain(ctx);
             break;
         case '3':
-            // Scoring: wired together with the standings.
+            runScoring(ctx);
             break;
         default:
             break;

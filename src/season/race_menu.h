@@ -16,6 +16,15 @@ void selectMenuItem(Context& ctx, int item);
 // The same without the test: the old item is redrawn even when it is k.
 void moveToMenuItem(Context& ctx, int item);
 
+// The three chains of one race. Qualifying: the session (with its retry question), the grid
+// and its view, then the offer to go on with the race. Race: refused until the race has been
+// qualified; the session, the capture and its view, then the offer to score. Scoring: points,
+// database and standings, their view, and the season moves on to the next race (the loop
+// then stops).
+void runQualifyingChain(Context& ctx);
+void runRaceChain(Context& ctx);
+void runScoring(Context& ctx);
+
 // Acts on one key byte read at the menu (reading the second byte of an extended key).
 void handleMenuKey(Context& ctx, int key);
 

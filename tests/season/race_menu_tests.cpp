@@ -106,11 +106,20 @@ TEST_F(MenuRun, EnterOnExitItemEndsAsEscapeDoes) {
     EXPECT_EQ(menuKeysAwaited(), 3u);
 }
 
-// Enter on items 0 to 2 stands for their keys, which run no session yet: the menu stays.
-TEST_F(MenuRun, EnterOnSessionItemsKeepsTheMenu) {
-    runWith(std::string("\r1\0P\r2\0P\r3\x1b", 11));
-    EXPECT_EQ(menuKeysAwaited(), 11u);
-    EXPECT_EQ(selectedAtKey(10), 2);
+// Enter on items 1 and 2 runs them. The race is refused before qualifying (its warning, then
+// the selection moves to item 0); the scoring finds no race results (their box, then the
+// notice, then the selection moves to item 1).
+TEST_F(MenuRun, EnterOnSessionItemsRunsThem) {
+    runWith(std::string("\0P\r \0P\0P\r  \x1b", 12));
+    ASSERT_EQ(menuKeysAwaited(), 12u);
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[4]).line1,
+              "Qualification session was not completed !");
+    EXPECT_EQ(selectedAtKey(4), 0);
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[10]).line1,
+              "Following file (Race results) was not found:");
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[11]).line1,
+              "Standings can't be generate before running the Race !");
+    EXPECT_EQ(selectedAtKey(11), 1);
 }
 
 TEST_F(MenuRun, ClosingTheWindowEndsWithFarewell) {
