@@ -49,7 +49,7 @@ protected:
     }
 
     // The screen at the last key the view waited for.
-    const screen::Graphics& lastShot() { return shot(presenter.shots.size() - 1); }
+    const screen::Graphics& lastShot() { return shot(presenter.screens.size() - 1); }
 
     testing_support::TempFolder folder;
     testing_support::FakeClock clock;
@@ -98,7 +98,7 @@ TEST_F(ViewerTest, QualifyingGridInPairsWithThePlayerGreenOnTheRight) {
 
     scoring::showQualifyingResults(ctx);
 
-    ASSERT_EQ(presenter.shots.size(), 1u);
+    ASSERT_EQ(presenter.screens.size(), 1u);
     const screen::Graphics& s = lastShot();
     // Row 1 at y 120: positions 1 and 2. The player in the right cell: all of it green.
     expectCell(s, 120, 1, screen::white, "Marco Vellani", "217.500", screen::white);
@@ -157,7 +157,7 @@ TEST_F(ViewerTest, RaceRowsAreTheResultLinesWithThePlayerGreen) {
     presenter.pushKey(' ');
     scoring::showRaceResults(ctx);
 
-    ASSERT_EQ(presenter.shots.size(), 1u);
+    ASSERT_EQ(presenter.screens.size(), 1u);
     const screen::Graphics& s = lastShot();
     EXPECT_EQ(textAt(s, 20, 110, screen::white, 33), " 1  #5   1          Marco Vellani");
     EXPECT_EQ(textAt(s, 20, 119, screen::green, 31), " 2  #1   2          Demo Player");
@@ -176,7 +176,7 @@ TEST_F(ViewerTest, MissingReportShowsNoRowsAndEndsAsUsual) {
     scoring::showRaceResults(ctx);
     scoring::showSeasonStandings(ctx);
 
-    ASSERT_EQ(presenter.shots.size(), 2u);
+    ASSERT_EQ(presenter.screens.size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) {
         const screen::Graphics& s = shot(k);
         EXPECT_EQ(countColour(s, 0, 130, 639, 440, screen::white), 0);
@@ -218,7 +218,7 @@ TEST_P(StandingsPaging, TwentyNineRowsAPage) {
 
     scoring::showSeasonStandings(ctx);
 
-    ASSERT_EQ(presenter.shots.size(), c.keys);
+    ASSERT_EQ(presenter.screens.size(), c.keys);
     const screen::Graphics& first = shot(0);
     EXPECT_EQ(textAt(first, 20, 115, screen::yellow, 77), fullHeader.substr(0, 77));
     EXPECT_EQ(findTextRow(first, promptY, screen::yellow), prompt);

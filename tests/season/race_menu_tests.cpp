@@ -112,12 +112,12 @@ TEST_F(MenuRun, EnterOnExitItemEndsAsEscapeDoes) {
 TEST_F(MenuRun, EnterOnSessionItemsRunsThem) {
     runWith(std::string("\0P\r \0P\0P\r  \x1b", 12));
     ASSERT_EQ(menuKeysAwaited(), 12u);
-    EXPECT_EQ(readMessageBox(folder.presenter.screens[4]).line1,
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[4]).lines[0],
               "Qualification session was not completed !");
     EXPECT_EQ(selectedAtKey(4), 0);
-    EXPECT_EQ(readMessageBox(folder.presenter.screens[10]).line1,
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[10]).lines[0],
               "Following file (Race results) was not found:");
-    EXPECT_EQ(readMessageBox(folder.presenter.screens[11]).line1,
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[11]).lines[0],
               "Standings can't be generate before running the Race !");
     EXPECT_EQ(selectedAtKey(11), 1);
 }

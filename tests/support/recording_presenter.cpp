@@ -44,6 +44,9 @@ MessageBoxText readMessageBox(const screen::Pixels& pixels) {
 }
 
 int RecordingPresenter::waitKey(const screen::Pixels& pixels) {
+    if (onKey) {
+        onKey();
+    }
     screens.push_back(pixels);
     if (closeAt_ && screens.size() == *closeAt_ + 1) {
         throw screen::CloseRequested{};

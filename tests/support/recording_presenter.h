@@ -4,6 +4,7 @@
 // boxes and input prompts off those screens.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ public:
     std::vector<std::string> prompts() const;
 
     std::vector<screen::Pixels> screens;  // the screen at each key awaited, in order
+    std::function<void()> onKey;          // called each time a key is awaited, when set
 
 private:
     std::optional<std::size_t> closeAt_;
