@@ -11,26 +11,6 @@ namespace season_test {
 namespace {
 
 constexpr std::string_view farewell = "\n\nBye for now ! See you soon !\n";
-constexpr std::array<int, 4> panelY = {125, 215, 305, 390};
-
-// The item whose panel is light cyan on a screen; -1 unless exactly one is.
-int highlightedItem(const screen::Pixels& pixels) {
-    const ScreenCopy screen(pixels);
-    int found = -1;
-    for (int item = 0; item < 4; ++item) {
-        const int colour = screen.pixel(21, panelY[item] + 6);
-        if (colour == screen::lightCyan) {
-            if (found != -1) {
-                return -1;
-            }
-            found = item;
-        } else if (colour != screen::lightGrey) {
-            return -1;
-        }
-    }
-    return found;
-}
-
 class MenuRun : public testing::Test {
 protected:
     MenuRun() { folder.prepareRaceOne(); }

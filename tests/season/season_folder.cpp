@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/files.h"
 #include "season/korvant.h"
 
@@ -22,6 +24,24 @@ std::string seasonRoster() {
 }
 
 }  // namespace
+
+int highlightedItem(const screen::Pixels& pixels) {
+    static constexpr std::array<int, 4> panelY = {125, 215, 305, 390};
+    const ScreenCopy screen(pixels);
+    int found = -1;
+    for (int item = 0; item < 4; ++item) {
+        const int colour = screen.pixel(21, panelY[item] + 6);
+        if (colour == screen::lightCyan) {
+            if (found != -1) {
+                return -1;
+            }
+            found = item;
+        } else if (colour != screen::lightGrey) {
+            return -1;
+        }
+    }
+    return found;
+}
 
 SeasonFolder::SeasonFolder() {
     installSimulator("sim", "indy.exe");

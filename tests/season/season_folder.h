@@ -24,6 +24,10 @@ using testing_support::readMessageBox;
 using testing_support::RecordingPresenter;
 using testing_support::ScreenCopy;
 
+// The race menu item whose panel is light cyan on a screen; -1 unless exactly one is and the
+// others are light grey.
+int highlightedItem(const screen::Pixels& pixels);
+
 // The result of one in-process run of korvant.
 struct RunResult {
     int status = -1;

@@ -23,6 +23,12 @@ using testing_support::writeFile;
 
 constexpr std::string_view farewell = "\n\nBye for now ! See you soon !\n";
 
+// What went to the text screen ends with the farewell line (the stand-in writes before it).
+bool endsWithFarewell(const std::string& output) {
+    return output.size() >= farewell.size() &&
+           output.compare(output.size() - farewell.size(), farewell.size(), farewell) == 0;
+}
+
 // ---- Text helpers ---------------------------------------------------------------------------
 
 std::string withCrLf(const std::string& text) {
@@ -391,10 +397,36 @@ protected:
         folder.presenter.pushKeys("n1 " + qualifyingWord + "\r  y " + raceWord + "\r  y  ");
         const RunResult result = folder.run();
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.output.substr(result.output.size() - farewell.size()), farewell);
+        EXPECT_TRUE(endsWithFarewell(result.output)) << result.output;
         EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
         ASSERT_FALSE(simulatorSave.empty()) << "the simulator wrote no saved game";
     }
+
+    // Runs korvant once with the key script (the car-set question is answered no first).
+    RunResult runKeys(const std::string& keys) {
+        folder.presenter.pushKeys("n" + keys);
+        const RunResult result = folder.run();
+        EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
+        return result;
+    }
+
+    // Line 1 of every message box shown, in order (a box seen at several keys counts once).
+    std::vector<std::string> boxesShown() const {
+        std::vector<std::string> boxes;
+        std::string previous;
+        for (const screen::Pixels& pixels : folder.presenter.screens) {
+            const std::string line1 = readMessageBox(pixels).lines[0];
+            if (!line1.empty() && line1 != previous) {
+                boxes.push_back(line1);
+            }
+            previous = line1;
+        }
+        return boxes;
+    }
+
+    int selectedAtLastKey() const { return highlightedItem(folder.presenter.screens.back()); }
+
+    bool ownFile(const std::string& name) const { return fs::exists(folder / name); }
 
     SeasonFolder folder;
     std::string simulatorSave;
@@ -514,6 +546,129 @@ TEST_F(SeasonRun, OneRaceFromQualifyingToStandingsThenATimeModeRaceMerges) {
     EXPECT_EQ(readFile(folder / "02stand.stn"),
               withCrLf(standingsReport("02", raceTwo.event, raceTwo.track, standings2)));
     EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x53");
+}
+
+// ---- The chains' questions and failure paths ------------------------------------------------
+
+constexpr std::string_view refreshQuestion = "Would you like to run patch to update carset";
+constexpr std::string_view gameStarts = "Now the game will start !!!!";
+constexpr std::string_view qualifyingOver = "Qualification is over !!!!";
+constexpr std::string_view raceOver = "Race is over !!!!";
+
+// Keys of a session that succeeds: the start box, the parameters, the success box.
+std::string session(const std::string& word) {
+    return " " + word + "\r ";
+}
+
+TEST_F(SeasonRun, QualifyingRetryAndNoGoBackToTheMenu) {
+    const RunResult result = runKeys("1" + session("q:1:michigan:3:nobin") + "y" +
+                                     session("q:1:michigan:3:nobin") + "n\x1b");
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> expected = {std::string(refreshQuestion),
+                                               std::string(gameStarts),
+                                               "Saved qualify results (BIN file) was not found",
+                                               "Qualification session was unsuccessful !",
+                                               std::string(gameStarts),
+                                               "Saved qualify results (BIN file) was not found",
+                                               "Qualification session was unsuccessful !"};
+    EXPECT_EQ(boxesShown(), expected);
+    EXPECT_EQ(selectedAtLastKey(), 0);
+    EXPECT_FALSE(ownFile("01qual_r.stn"));
+}
+
+TEST_F(SeasonRun, NoToTheRaceKeepsTheGridAndTheRaceCanFollowLater) {
+    // No at Q2; then "2" runs the race from the grid left behind; it fails, and no at Q3.
+    const RunResult result = runKeys("1" + session("q:1:michigan:3") + " n" + "2" +
+                                     session("r:1:michigan:3:nostn") + "n\x1b");
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> expected = {
+        std::string(refreshQuestion),     std::string(gameStarts),
+        std::string(qualifyingOver),      "Qualification session was successful !",
+        std::string(gameStarts),          "Following file (Race results) was not found:",
+        "Race session was unsuccessful !"};
+    EXPECT_EQ(boxesShown(), expected);
+    EXPECT_EQ(selectedAtLastKey(), 1);
+    EXPECT_TRUE(ownFile("01qual_r.stn"));
+    EXPECT_FALSE(ownFile("01race.stn"));
+}
+
+TEST_F(SeasonRun, NoToTheScoringKeepsTheCapturedResultsAndTheRace) {
+    const RunResult result =
+        runKeys("1" + session("q:1:michigan:3") + " y" + session("r:1:michigan:3") + " n\x1b");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(boxesShown().back(), "Race session was successful !");
+    EXPECT_EQ(selectedAtLastKey(), 1);
+    EXPECT_TRUE(ownFile("01race.stn"));
+    EXPECT_FALSE(ownFile("korvant.pts"));
+    EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x51");
+}
+
+TEST_F(SeasonRun, StrengthOfTwoHundredWritesNoGridAndAsksNothing) {
+    RaceLineFields fields;
+    fields.numbers = "3     200    100    1    2   NW";
+    folder.writeCalendar("2", {raceLine(fields), raceLine(fields)});
+    folder.presenter.onKey = [this] {
+        const fs::path save = folder / "sim/tracks/michigan/racesave.bin";
+        if (fs::exists(save)) {
+            simulatorSave = readFile(save);
+        }
+    };
+    const RunResult result = runKeys("1" + session("q:1:michigan:3") + " \x1b");
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> expected = {std::string(refreshQuestion),
+                                               std::string(gameStarts), std::string(qualifyingOver),
+                                               "Wrong AI cars strength in 'korvant.cal' file !!!"};
+    EXPECT_EQ(boxesShown(), expected);
+    EXPECT_EQ(selectedAtLastKey(), 0);
+    EXPECT_FALSE(ownFile("01qual_r.stn"));
+    ASSERT_FALSE(simulatorSave.empty());
+    EXPECT_EQ(readFile(folder / "sim/tracks/michigan/racesave.bin"), simulatorSave);
+}
+
+// The keys of a whole race up to the standings view: qualifying, its view, yes, the race, its
+// view, yes.
+std::string wholeRaceToStandings() {
+    return "1" + session("q:1:michigan:3") + " y" + session("r:1:michigan:3") + " y";
+}
+
+TEST_F(SeasonRun, ClosedWindowInTheRaceViewEndsWithTheCaptureKept) {
+    const std::string keys = "1" + session("q:1:michigan:3") + " y" + session("r:1:michigan:3");
+    folder.presenter.closeAtKey(keys.size() + 1);  // the race view, after the refresh question
+    const RunResult result = runKeys(keys);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(endsWithFarewell(result.output)) << result.output;
+    EXPECT_TRUE(ownFile("01race.stn"));
+    EXPECT_FALSE(ownFile("korvant.pts"));
+    EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x51");
+}
+
+// The database holds the race once the scoring is done: a window closed in the standings view
+// still moves the season on, so that the race cannot be scored twice.
+TEST_F(SeasonRun, ClosedWindowInTheStandingsStillMovesTheSeasonOn) {
+    const std::string keys = wholeRaceToStandings();
+    folder.presenter.closeAtKey(keys.size() + 1);
+    const RunResult result = runKeys(keys);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(endsWithFarewell(result.output)) << result.output;
+    EXPECT_TRUE(ownFile("korvant.pts"));
+    EXPECT_TRUE(ownFile("01stand.stn"));
+    EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x52");
+}
+
+TEST_F(SeasonRun, StateFileThatCannotBeUpdatedIsReportedAndTheRunFails) {
+    const fs::path stateFile = folder / "korvant.ini";
+    folder.presenter.onKey = [&] {
+        if (ownFile("01stand.stn")) {
+            testing_support::makeReadOnly(stateFile);
+        }
+    };
+    const RunResult result = runKeys(wholeRaceToStandings() + "  x");
+    EXPECT_EQ(result.status, 1);
+    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.lines[0], "The next race could not be written to the season state file:");
+    EXPECT_EQ(box.lines[1], "korvant.ini");
+    EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x51");
+    testing_support::makeReadOnly(stateFile, false);
 }
 
 }  // namespace
