@@ -1,8 +1,11 @@
 // The bundled demo season: every race of its calendar starts up to the race menu.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "season_folder.h"
@@ -54,6 +57,76 @@ TEST(DemoSeasonTest, EveryRaceReachesTheMenu) {
         ASSERT_EQ(folder.presenter.screens.size(), 2u);
         const ScreenCopy screen(folder.presenter.screens.back());
         EXPECT_EQ(screen.pixel(21, 131), screen::lightCyan);
+    }
+}
+
+// The demo season as the README plays it, with the stand-in simulator: yes to the car-set
+// question, "q" (race 3: "qt") and "r" at the parameter prompts, yes at every question, any
+// key elsewhere; four races to the end of the season.
+TEST(DemoSeasonTest, PlaysToTheEndOfTheSeason) {
+    const std::vector<std::string> tracks = demoTracks();
+    SeasonFolder folder;
+    fs::remove(folder / "sim/indy.exe");
+    fs::copy_file(STANDIN_SIM_PATH, folder / "sim/indy.exe");
+    writeFile(folder / "sim/gameopts.cfg", std::string(200, '\0'));
+    writeFile(folder / "korvant.cal", readFile(demoDir / "korvant.cal"));
+    writeFile(folder / "sim/cars/wvydh78/drivers2.txt", readFile(demoDir / "drivers2.txt"));
+    for (std::size_t race = 1; race <= tracks.size(); ++race) {
+        folder.addTrack(tracks[race - 1]);
+        const std::string tag = "0" + std::to_string(race);
+        for (const std::string& name : {tag + "qual.txt", "go" + tag + ".bat"}) {
+            const std::string file = "races/" + tag + "/" + name;
+            writeFile(folder / file, readFile(demoDir / file));
+        }
+        writeFile(folder / ("races/" + tag + "/drivers2.txt"), readFile(demoDir / "drivers2.txt"));
+    }
+    folder.writeStateFile(81, folder.gamePath());
+    const char* comspec = std::getenv("COMSPEC");
+    const std::string savedComspec = comspec != nullptr ? comspec : "";
+    ::unsetenv("COMSPEC");  // the batch files run by korvant's own interpreter
+
+    for (std::size_t race = 1; race <= tracks.size(); ++race) {
+        SCOPED_TRACE("race " + std::to_string(race));
+        const std::string tag = "0" + std::to_string(race);
+        const std::string word = race == 3 ? "qt" : "q";
+        folder.presenter.pushKeys("y 1 " + word + "\r  y r\r  y  ");
+        const RunResult result = folder.run();
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
+        EXPECT_EQ(folder.stateFileBytes().substr(0, 1),
+                  std::string(1, static_cast<char>(81 + race)));
+        ASSERT_TRUE(fs::exists(folder / (tag + "stand.stn")));
+
+        // The grid follows the real qualifying in the stand-in's own lap times.
+        const std::string report = readFile(folder / (tag + "qual_r.stn"));
+        EXPECT_EQ(report.find("qual_speed") == std::string::npos, race == 3) << report;
+        std::istringstream lines(report);
+        std::string line;
+        int drivers = 0;
+        while (std::getline(lines, line)) {
+            if (line.size() > 45 && std::isdigit(static_cast<unsigned char>(line[0]))) {
+                const double seconds = std::strtod(line.c_str() + line.rfind(' '), nullptr);
+                EXPECT_GT(seconds, 40.0) << line;
+                EXPECT_LT(seconds, 43.0) << line;
+                ++drivers;
+            }
+        }
+        EXPECT_EQ(drivers, race == 3 ? 24 : 26);
+    }
+    // Every driver of the roster raced at least once and stays in the database.
+    std::istringstream database(readFile(folder / "korvant.pts"));
+    std::string line;
+    int lines = 0;
+    while (std::getline(database, line)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 26);
+
+    folder.presenter.pushKeys(" ");
+    folder.run();
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()).line1, "Your season is over !!!");
+    if (!savedComspec.empty()) {
+        ::setenv("COMSPEC", savedComspec.c_str(), 1);
     }
 }
 
