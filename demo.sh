@@ -2,8 +2,10 @@
 # Installs what is missing, builds into build/, lays out a demo season with a stand-in
 # simulator under build/demo/ and runs korvant on it.
 #
-#   ./demo.sh           reuse build/demo/ when it is there (the season goes on where it was)
-#   ./demo.sh --fresh   lay build/demo/ out again: a new season from race 1
+#   ./demo.sh                reuse build/demo/ when it is there (the season goes on where it was)
+#   ./demo.sh --fresh        lay build/demo/ out again: a new season from race 1
+#   ./demo.sh --screenshots  play race 1 of a fresh season in build/screenshot-demo/ without a
+#                            window and write the screens of its road into docs/screens/
 #
 # build/demo/season/  korvant's own folder: korvant.ini, korvant.cal and races/NN/ with the real
 #                     qualifying NNqual.txt, goNN.bat, mipNN.exe and drivers2.txt of each race
@@ -16,11 +18,13 @@ cd "$(dirname "$0")"
 repo=$(pwd)
 
 fresh=0
+screenshots=0
 for arg in "$@"; do
     case "$arg" in
         --fresh) fresh=1 ;;
+        --screenshots) screenshots=1 fresh=1 ;;
         *)
-            echo "usage: $0 [--fresh]" >&2
+            echo "usage: $0 [--fresh | --screenshots]" >&2
             exit 2
             ;;
     esac
@@ -36,6 +40,10 @@ if ! cmake --build --preset default -j "$(nproc)" --target standin-sim; then
 fi
 
 demo="$repo/build/demo"
+if [ "$screenshots" -eq 1 ]; then
+    demo="$repo/build/screenshot-demo"
+    cmake --build --preset default -j "$(nproc)" --target korvant-screenshots
+fi
 season="$demo/season"
 sim="$demo/sim"
 standin="$repo/build/tools/standin_sim/standin-sim"
@@ -127,6 +135,9 @@ if [ -x "$standin" ]; then
 fi
 
 cd "$season"
+if [ "$screenshots" -eq 1 ]; then
+    exec "$repo/build/tools/screenshots/korvant-screenshots" "$season" "$repo/docs/screens"
+fi
 status=0
 "$repo/build/src/season/korvant" || status=$?
 
