@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "records/race_files.h"
 #include "records/season.h"
 
@@ -41,14 +42,6 @@ bool isTrackNameCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
 }
 
-std::string lower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return result;
-}
-
 // The first word of the text (letters, digits, "_" and "-") that names a track folder.
 std::string firstTrackNamed(const std::string& text) {
     std::size_t start = 0;
@@ -60,7 +53,8 @@ std::string firstTrackNamed(const std::string& text) {
         while (end < text.size() && isTrackNameCharacter(text[end])) {
             ++end;
         }
-        const std::string word = lower(std::string_view(text).substr(start, end - start));
+        const std::string word =
+            platform::lowerCase(std::string_view(text).substr(start, end - start));
         if (!word.empty() && word.size() <= trackNameLimit &&
             platform::exists("tracks\\" + word + "\\" + word + ".dat")) {
             return word;
