@@ -124,7 +124,7 @@ TEST(DemoSeasonTest, PlaysToTheEndOfTheSeason) {
 
     folder.presenter.pushKeys(" ");
     folder.run();
-    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()).line1, "Your season is over !!!");
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()).lines[0], "Your season is over !!!");
     if (!savedComspec.empty()) {
         ::setenv("COMSPEC", savedComspec.c_str(), 1);
     }
