@@ -7,6 +7,7 @@
 #include "platform/fields.h"
 #include "platform/files.h"
 #include "records/race_files.h"
+#include "scoring/report_files.h"
 #include "scoring/standings.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
@@ -65,10 +66,6 @@ constexpr std::string_view shortStandingsHeader =
 // A row as drawn: the line read without its last character (the line end, when it has one).
 std::string_view rowText(std::string_view line) {
     return line.empty() ? line : line.substr(0, line.size() - 1);
-}
-
-bool containsPlayer(std::string_view line, const std::string& playerName) {
-    return line.find(playerName) != std::string_view::npos;
 }
 
 // Colour 15, or 2 for the player's line; left/top.
@@ -183,7 +180,7 @@ void drawRaceRows(korvant::Context& ctx) {
             continue;
         }
         const std::string_view row = rowText(line);
-        setRowLook(g, containsPlayer(row, ctx.state.playerName));
+        setRowLook(g, contains(row, ctx.state.playerName));
         g.outTextXY(rowX, raceFirstY + raceRowStep * k, row);
         ++k;
     }
@@ -205,7 +202,7 @@ void drawStandingsRows(korvant::Context& ctx) {
     int n = 1;
     while (file.readLine(line, reportLineBuffer)) {
         const std::string_view row = rowText(line);
-        setRowLook(g, containsPlayer(row, ctx.state.playerName));
+        setRowLook(g, contains(row, ctx.state.playerName));
         g.outTextXY(rowX, standingsBaseY + standingsRowStep * n, row);
         ++n;
         if (n == rowsPerPage + 1) {
