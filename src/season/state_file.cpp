@@ -204,7 +204,9 @@ bool writeRaceNumber(Context& ctx) {
     ctx.stateFile =
         platform::File::open(path, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
     const std::uint8_t byte = raceNumberByte(ctx.state.raceNumber);
-    return ctx.stateFile.seek(0) && ctx.stateFile.write(&byte, 1);
+    const bool written = ctx.stateFile.seek(0) && ctx.stateFile.write(&byte, 1);
+    const bool closed = ctx.stateFile.close();  // a write can fail only at the close
+    return written && closed;
 }
 
 }  // namespace korvant

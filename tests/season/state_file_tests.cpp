@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "platform/fault_seam.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "records/context.h"
@@ -360,6 +361,27 @@ TEST_F(StateContextTest, RaceNumberUpdateWritesOnlyByteZero) {
     ctx.stateFile.close();
 
     EXPECT_EQ(folder.stateFileBytes(), stateBytes(84, path));
+}
+
+// A failure at any file call of the update is reported; the file keeps its path and holds the
+// old race number or the new one.
+TEST_F(StateContextTest, RaceNumberUpdateReportsAFailureAtEachFileCall) {
+    const std::string path = "c:\\indycar\\indy.exe";
+    for (platform::FileCall call :
+         {platform::FileCall::Open, platform::FileCall::Write, platform::FileCall::Close}) {
+        SCOPED_TRACE(static_cast<int>(call));
+        folder.writeStateFile(83, path);
+        ctx.state.raceNumber = 4;
+        bool updated = true;
+        {
+            const platform::FaultInjection fault(call, 1);
+            updated = korvant::writeRaceNumber(ctx);
+            EXPECT_TRUE(fault.fired());
+        }
+        EXPECT_FALSE(updated);
+        const std::string bytes = folder.stateFileBytes();
+        EXPECT_TRUE(bytes == stateBytes(83, path) || bytes == stateBytes(84, path));
+    }
 }
 
 TEST_F(StateContextTest, RaceNumberUpdateFailsWithoutStateFile) {
