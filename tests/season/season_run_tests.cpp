@@ -596,7 +596,10 @@ TEST_F(SeasonRun, NoToTheScoringKeepsTheCapturedResultsAndTheRace) {
     const RunResult result =
         runKeys("1" + session("q:1:michigan:3") + " y" + session("r:1:michigan:3") + " n\x1b");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(boxesShown().back(), "Race session was successful !");
+    const std::vector<std::string> boxes = boxesShown();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2], raceOver);
+    EXPECT_EQ(boxes.back(), "Race session was successful !");
     EXPECT_EQ(selectedAtLastKey(), 1);
     EXPECT_TRUE(ownFile("01race.stn"));
     EXPECT_FALSE(ownFile("korvant.pts"));
