@@ -1,8 +1,8 @@
 #include "platform/paths.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
+#include "platform/folder_listings.h"
 #include "platform/host_names.h"
 #include "platform/text.h"
 
@@ -29,49 +29,17 @@ std::string joinPath(const std::string& folder, std::string_view name) {
     return path;
 }
 
-namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Equal without regard to ASCII case; compared in place, as a folder scan does this for
-// every entry.
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && lowerAscii(a[i]) != lowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 std::optional<std::string> findEntry(const std::string& folder, std::string_view name,
                                      bool (*accept)(const std::string& path)) {
     if (accept(joinPath(folder, name))) {
         return std::string(name);
     }
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) {
-        return std::nullopt;
-    }
-    std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view entryName(entry->d_name);
-        if (!sameIgnoringCase(entryName, name)) {
-            continue;
-        }
-        if ((!best || entryName < *best) && accept(joinPath(folder, entryName))) {
-            best = std::string(entryName);
+    for (const std::string& entryName : entriesIgnoringCase(folder, name)) {
+        if (accept(joinPath(folder, entryName))) {
+            return entryName;
         }
     }
-    ::closedir(dir);
-    return best;
+    return std::nullopt;
 }
 
 }  // namespace host

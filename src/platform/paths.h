@@ -3,7 +3,8 @@
 // meaning. Both "\" and "/" separate components. Only this layer turns a path text into a
 // host path: separators become "/", and a component that does not exist as spelled is matched
 // without regard to case against the entries of its folder. A drive prefix ("c:") is dropped
-// on POSIX, where drives have no meaning.
+// on POSIX, where drives have no meaning. Folder listings used for the case-insensitive match
+// are kept for the run and follow every change of the folder (see folder_listings.h).
 #include <string>
 #include <string_view>
 
