@@ -1,0 +1,160 @@
+#include "bench_files.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void appendLittleEndian(std::string& bytes, std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+constexpr std::size_t entrySize = 27;
+constexpr std::size_t nameFieldSize = 13;
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "korvant-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a scratch folder in " + pattern);
+    }
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void writeBytes(const fs::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int runProcess(const fs::path& folder, const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        if (quiet < 0 || ::dup2(quiet, 1) < 0 || ::dup2(quiet, 2) < 0 ||
+            ::chdir(folder.c_str()) != 0) {
+            ::_exit(127);
+        }
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+std::string CarSet::memberName(std::size_t index) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "car%04zu.pcx", index);
+    return name;
+}
+
+std::string CarSet::memberBytes(std::size_t index) const {
+    // Every byte value occurs, line ends and Ctrl-Z included, and no two members are alike.
+    std::string bytes(memberSize, '\0');
+    for (std::size_t i = 0; i < memberSize; ++i) {
+        bytes[i] = static_cast<char>((i * 7 + index * 13 + i / 251) & 0xFF);
+    }
+    return bytes;
+}
+
+std::string CarSet::archiveBytes() const {
+    std::string bytes;
+    appendLittleEndian(bytes, count, 2);
+    std::uint64_t offset = 2 + entrySize * count;
+    for (std::size_t i = 0; i < count; ++i) {
+        appendLittleEndian(bytes, 5, 2);
+        appendLittleEndian(bytes, memberSize, 4);
+        appendLittleEndian(bytes, memberSize, 4);
+        std::string name = memberName(i);
+        name.resize(nameFieldSize, '\0');
+        bytes += name;
+        appendLittleEndian(bytes, offset, 4);
+        offset += memberSize;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes += memberBytes(i);
+    }
+    return bytes;
+}
+
+std::string CarSet::listText(std::string_view archiveName) const {
+    std::string text = std::string(archiveName) + "\r\n" + std::to_string(count) + "\r\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += memberName(i) + "\r\n";
+    }
+    return text;
+}
+
+void CarSet::writeMembers(const fs::path& folder) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        writeBytes(folder / memberName(i), memberBytes(i));
+    }
+}
+
+void CarSet::removeMembers(const fs::path& folder) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::error_code ignored;
+        fs::remove(folder / memberName(i), ignored);
+    }
+}
+
+bool CarSet::membersIntact(const fs::path& folder) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (readBytes(folder / memberName(i)) != memberBytes(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CarSet::membersGone(const fs::path& folder) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (fs::exists(folder / memberName(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace bench

@@ -1,0 +1,139 @@
+// The benchmark program: Google Benchmark's console report, then the medians side by side
+// with their ratios and targets, as a Markdown table.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keeps the median of every benchmark as it is reported.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            failed_ = failed_ || run.error_occurred;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians_[nameOf(run)] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+    }
+
+    // Median seconds of a benchmark, or a negative number when it did not run.
+    double median(const std::string& name) const {
+        const auto found = medians_.find(name);
+        return found == medians_.end() ? -1.0 : found->second;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    static std::string nameOf(const Run& run) {
+        const std::string& args = run.run_name.args;
+        return run.run_name.function_name + (args.empty() ? "" : "/" + args);
+    }
+
+    std::map<std::string, double> medians_;
+    bool failed_ = false;
+};
+
+struct Comparison {
+    const char* work;
+    const char* measured;
+    const char* baseline;  // nullptr: compared with a time limit instead
+    double target;         // largest ratio, or the time limit in seconds
+    const char* targetText;
+};
+
+const Comparison comparisons[] = {
+    {"pack 2,000 members (and delete them)", "pack/m-forge", "pack/cat+rm", 1.2,
+     "at most 1.2 x cat + rm"},
+    {"pack 2,000 members", "pack/m-forge", "pack/tar cf --remove-files", 0, ""},
+    {"unpack 2,000 members", "unpack/m-forge/2000", "unpack/tar xf", 1.3, "at most 1.3 x tar xf"},
+    {"unpack 2,000 against 500 members", "unpack/m-forge/2000", "unpack/m-forge/500", 4.5,
+     "at most 4.5"},
+    {"scoring a race into the 98-race database", "scoring/race into 98 races", nullptr, 0.005,
+     "under 5 ms"},
+    {"qualifying grid of 45 drivers", "scoring/qualifying grid", nullptr, 0, ""},
+    {"korvant start-up to the race menu", "korvant start-up to the race menu", nullptr, 0.050,
+     "under 50 ms"},
+};
+
+std::string seconds(double value) {
+    char text[32];
+    if (value >= 0.1) {
+        std::snprintf(text, sizeof text, "%.2f s", value);
+    } else if (value >= 1e-4) {
+        std::snprintf(text, sizeof text, "%.2f ms", value * 1e3);
+    } else {
+        std::snprintf(text, sizeof text, "%.1f us", value * 1e6);
+    }
+    return text;
+}
+
+std::string cpuModel() {
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            const auto colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(colon + 2);
+        }
+    }
+    return "unknown CPU";
+}
+
+void printMachine() {
+    char date[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
+    std::printf("\nMachine: %ld processors (nproc), %s; measured %s.\n",
+                ::sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(), date);
+}
+
+void printComparisons(const MedianReporter& reporter) {
+    std::printf("\n| work | this system | standard tools | ratio | target |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const Comparison& c : comparisons) {
+        const double measured = reporter.median(c.measured);
+        if (measured < 0) {
+            continue;
+        }
+        if (c.baseline == nullptr) {
+            const char* verdict = c.target <= 0 ? "" : measured < c.target ? " (met)" : " (MISSED)";
+            std::printf("| %s | %s | | | %s%s |\n", c.work, seconds(measured).c_str(), c.targetText,
+                        verdict);
+            continue;
+        }
+        const double baseline = reporter.median(c.baseline);
+        if (baseline <= 0) {
+            continue;
+        }
+        const double ratio = measured / baseline;
+        const char* verdict = c.target <= 0 ? "" : ratio <= c.target ? " (met)" : " (MISSED)";
+        std::printf("| %s | %s | %s: %s | %.2f | %s%s |\n", c.work, seconds(measured).c_str(),
+                    c.baseline, seconds(baseline).c_str(), ratio, c.targetText, verdict);
+    }
+    printMachine();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    printComparisons(reporter);
+    std::fflush(stdout);
+    return reporter.failed() ? 1 : 0;
+}

@@ -1,0 +1,133 @@
+// m-forge's pack and unpack of a whole car set, each run as a process, next to the standard
+// tools doing the same work on the same files in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bench_files.h"
+
+namespace bench {
+namespace {
+
+constexpr std::size_t memberSize = 52'428;
+constexpr std::size_t fullCarSet = 2'000;
+const std::string mforge = MFORGE_PATH;
+
+// Runs a program in `folder` and records its wall time as the iteration's time.
+int timedRun(benchmark::State& state, const std::filesystem::path& folder,
+             const std::vector<std::string>& argv) {
+    const auto start = std::chrono::steady_clock::now();
+    const int status = runProcess(folder, argv);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    return status;
+}
+
+// Every member in list order, for the shell's glob (the names sort as the list does).
+const char* const memberGlob = "car????.pcx";
+
+void mforgePack(benchmark::State& state) {
+    const CarSet set{fullCarSet, memberSize};
+    const ScratchFolder folder;
+    const std::string expected = set.archiveBytes();
+    for (auto _ : state) {
+        set.writeMembers(folder.path());
+        writeBytes(folder / "wvydh78.pck", set.listText("wvydh78.dat"));
+        const int status = timedRun(state, folder.path(), {mforge, "wvydh78.pck", "-p"});
+        if (status != 0 || readBytes(folder / "wvydh78.dat") != expected ||
+            !set.membersGone(folder.path())) {
+            state.SkipWithError("the archive differs from the members or members are left");
+            break;
+        }
+    }
+}
+
+void catAndRemove(benchmark::State& state) {
+    const CarSet set{fullCarSet, memberSize};
+    const ScratchFolder folder;
+    const std::string command =
+        std::string("cat -- ") + memberGlob + " > wvydh78.all && rm -- " + memberGlob;
+    for (auto _ : state) {
+        set.writeMembers(folder.path());
+        const int status = timedRun(state, folder.path(), {"sh", "-c", command});
+        const std::uintmax_t size = std::filesystem::file_size(folder / "wvydh78.all");
+        if (status != 0 || size != fullCarSet * memberSize || !set.membersGone(folder.path())) {
+            state.SkipWithError("cat and rm did not do their work");
+            break;
+        }
+    }
+}
+
+void tarCreateAndRemove(benchmark::State& state) {
+    const CarSet set{fullCarSet, memberSize};
+    const ScratchFolder folder;
+    const std::string command = std::string("tar cf wvydh78.tar --remove-files -- ") + memberGlob;
+    for (auto _ : state) {
+        set.writeMembers(folder.path());
+        const int status = timedRun(state, folder.path(), {"sh", "-c", command});
+        const std::uintmax_t size = std::filesystem::file_size(folder / "wvydh78.tar");
+        if (status != 0 || size < fullCarSet * memberSize || !set.membersGone(folder.path())) {
+            state.SkipWithError("tar did not do its work");
+            break;
+        }
+    }
+}
+
+void mforgeUnpack(benchmark::State& state) {
+    const CarSet set{static_cast<std::size_t>(state.range(0)), memberSize};
+    const ScratchFolder folder;
+    writeBytes(folder / "wvydh78.dat", set.archiveBytes());
+    const std::string expectedList = set.listText("wvydh78.dat");
+    for (auto _ : state) {
+        set.removeMembers(folder.path());
+        std::filesystem::remove(folder / "wvydh78.pck");
+        const int status = timedRun(state, folder.path(), {mforge, "wvydh78.dat", "-u"});
+        if (status != 0 || readBytes(folder / "wvydh78.pck") != expectedList ||
+            !set.membersIntact(folder.path())) {
+            state.SkipWithError("the members or the list differ from the archive");
+            break;
+        }
+    }
+}
+
+void tarExtract(benchmark::State& state) {
+    const CarSet set{fullCarSet, memberSize};
+    const ScratchFolder folder;
+    set.writeMembers(folder.path());
+    const std::string create = std::string("tar cf wvydh78.tar --remove-files -- ") + memberGlob;
+    if (runProcess(folder.path(), {"sh", "-c", create}) != 0) {
+        state.SkipWithError("tar cannot make the archive to extract");
+        return;
+    }
+    for (auto _ : state) {
+        set.removeMembers(folder.path());
+        const int status = timedRun(state, folder.path(), {"tar", "xf", "wvydh78.tar"});
+        if (status != 0 || !set.membersIntact(folder.path())) {
+            state.SkipWithError("tar xf did not give the members back");
+            break;
+        }
+    }
+}
+
+// One process run per repetition, five repetitions, medians compared.
+void asWholeProcess(benchmark::internal::Benchmark* b) {
+    b->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(mforgePack)->Name("pack/m-forge")->Apply(asWholeProcess);
+BENCHMARK(catAndRemove)->Name("pack/cat+rm")->Apply(asWholeProcess);
+BENCHMARK(tarCreateAndRemove)->Name("pack/tar cf --remove-files")->Apply(asWholeProcess);
+BENCHMARK(mforgeUnpack)
+    ->Name("unpack/m-forge")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Apply(asWholeProcess);
+BENCHMARK(tarExtract)->Name("unpack/tar xf")->Apply(asWholeProcess);
+
+}  // namespace bench
