@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "platform/fault_seam.h"
@@ -17,10 +18,16 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t readAheadSize = 4096;
+constexpr std::size_t readAheadSize = 16384;
 constexpr std::size_t textChunkSize = 8192;
 constexpr unsigned char ctrlZ = 26;
 constexpr mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// A byte that a run of text cannot simply be copied past: in text mode CR and Ctrl-Z, when
+// reading a line the line feed.
+bool isSpecial(char c, bool text, bool toLineFeed) {
+    return (toLineFeed && c == '\n') || (text && (c == '\r' || c == static_cast<char>(ctrlZ)));
+}
 
 bool isReadOnlyMode(mode_t mode) {
     return (mode & writeBits) == 0;
@@ -189,6 +196,41 @@ void File::dropReadAhead() {
     pendingPos_ = 0;
 }
 
+// Takes up to n bytes from what is read ahead into `out` and returns how many. In text mode
+// carriage returns are dropped and a Ctrl-Z ends the text (the position stays on it). With
+// `toLineFeed` it stops after a line feed. Runs without those bytes are copied whole.
+std::size_t File::takeText(char* out, std::size_t n, bool toLineFeed) {
+    const bool text = mode_ == FileMode::Text;
+    std::size_t stored = 0;
+    while (stored < n && pendingPos_ < pending_.size()) {
+        const char* from = pending_.data() + pendingPos_;
+        const std::size_t run = std::min(n - stored, pending_.size() - pendingPos_);
+        std::size_t plain = 0;
+        while (plain < run && !isSpecial(from[plain], text, toLineFeed)) {
+            ++plain;
+        }
+        std::memcpy(out + stored, from, plain);
+        stored += plain;
+        pendingPos_ += plain;
+        if (plain == run) {
+            continue;
+        }
+        const char c = from[plain];
+        if (text && c == static_cast<char>(ctrlZ)) {
+            textEnded_ = true;
+            atEnd_ = true;
+            break;
+        }
+        ++pendingPos_;
+        if (text && c == '\r') {
+            continue;
+        }
+        out[stored++] = c;  // the line feed ends the line
+        break;
+    }
+    return stored;
+}
+
 int File::getChar() {
     if (!isOpen() || textEnded_) {
         return -1;
@@ -220,8 +262,12 @@ std::size_t File::read(void* buffer, std::size_t n) {
         return 0;
     }
     if (mode_ == FileMode::Text) {
-        for (int c = 0; stored < n && (c = getChar()) >= 0;) {
-            out[stored++] = static_cast<char>(c);
+        while (stored < n && !textEnded_) {
+            if (pendingPos_ >= pending_.size() && !fillPending()) {
+                atEnd_ = true;
+                break;
+            }
+            stored += takeText(out + stored, n - stored, false);
         }
         return stored;
     }
@@ -247,16 +293,17 @@ bool File::readLine(std::string& line, std::size_t bufferSize) {
     if (bufferSize < 2) {
         return false;
     }
-    while (line.size() < bufferSize - 1) {
-        const int c = getChar();
-        if (c < 0) {
+    const std::size_t limit = bufferSize - 1;
+    std::size_t stored = 0;
+    line.resize(limit);
+    while (isOpen() && stored < limit && !textEnded_ && (stored == 0 || line[stored - 1] != '\n')) {
+        if (pendingPos_ >= pending_.size() && !fillPending()) {
+            atEnd_ = true;
             break;
         }
-        line += static_cast<char>(c);
-        if (c == '\n') {
-            break;
-        }
+        stored += takeText(line.data() + stored, limit - stored, true);
     }
+    line.resize(stored);
     return !line.empty();
 }
 
@@ -288,13 +335,19 @@ bool File::write(const void* data, std::size_t n) {
     if (mode_ == FileMode::Binary) {
         return writeRaw(in, n);
     }
+    // Each run up to a line feed is copied whole, the line feed after a carriage return.
     std::string chunk;
     chunk.reserve(textChunkSize + 2);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (in[i] == '\n') {
-            chunk += '\r';
+    const char* const end = in + n;
+    while (in < end) {
+        const auto* lineFeed = static_cast<const char*>(std::memchr(in, '\n', end - in));
+        const char* runEnd = lineFeed == nullptr ? end : lineFeed;
+        chunk.append(in, runEnd);
+        if (lineFeed != nullptr) {
+            chunk += "\r\n";
+            ++runEnd;
         }
-        chunk += in[i];
+        in = runEnd;
         if (chunk.size() >= textChunkSize) {
             if (!writeRaw(chunk.data(), chunk.size())) {
                 return false;

@@ -80,6 +80,7 @@ private:
     std::size_t pendingPos_ = 0;
     std::int64_t rawPos_ = 0;  // host position of the next byte not yet taken into pending_
     bool fillPending();
+    std::size_t takeText(char* out, std::size_t n, bool toLineFeed);
     long readHost(char* out, std::size_t n, std::int64_t at);
     void dropReadAhead();
     bool writeRaw(const char* data, std::size_t n);

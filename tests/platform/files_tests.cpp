@@ -60,6 +60,81 @@ TEST_F(PlatformFiles, TextReadDropsCarriageReturnsAndEndsAtCtrlZ) {
               "after");
 }
 
+// A long text with carriage returns, CR LF pairs and runs of them at every distance from any
+// block boundary, then a Ctrl-Z and bytes after it.
+std::string longDosText() {
+    std::string text;
+    for (int i = 0; text.size() < 70000; ++i) {
+        text += std::string(static_cast<std::size_t>(i % 37), 'a' + static_cast<char>(i % 26));
+        text += (i % 3 == 0) ? "\r\n" : (i % 3 == 1) ? "\n" : "\r\r";
+    }
+    return text + "end\x1a" + "not text\r\n";
+}
+
+// The text DOS text mode reads from `raw`: every CR dropped, the end at the first Ctrl-Z.
+std::string dosTextOf(const std::string& raw) {
+    std::string text;
+    for (const char c : raw.substr(0, raw.find('\x1a'))) {
+        if (c != '\r') {
+            text += c;
+        }
+    }
+    return text;
+}
+
+TEST_F(PlatformFiles, TextReadsGiveTheSameTextInEveryBlockSize) {
+    const std::string raw = longDosText();
+    writeFile(temp / "long.txt", raw);
+    const std::string expected = dosTextOf(raw);
+    const std::int64_t ctrlZAt = static_cast<std::int64_t>(raw.find('\x1a'));
+    for (const std::size_t block : {1u, 7u, 4096u, 8192u, 16385u, 100000u}) {
+        File file = File::open("long.txt", OpenKind::Read, FileMode::Text);
+        ASSERT_TRUE(file);
+        std::string text(block, '\0');
+        std::string got;
+        while (const std::size_t n = file.read(text.data(), block)) {
+            got.append(text, 0, n);
+        }
+        EXPECT_EQ(got, expected) << "blocks of " << block;
+        EXPECT_TRUE(file.atEnd());
+        EXPECT_EQ(file.tell(), ctrlZAt) << "blocks of " << block;
+    }
+    for (const std::size_t bufferSize : {2u, 9u, 250u}) {
+        File file = File::open("long.txt", OpenKind::Read, FileMode::Text);
+        std::string line;
+        std::string got;
+        while (file.readLine(line, bufferSize)) {
+            EXPECT_LE(line.size(), bufferSize - 1);
+            const std::size_t lineFeed = line.find('\n');
+            EXPECT_TRUE(lineFeed == std::string::npos || lineFeed == line.size() - 1) << line;
+            got += line;
+        }
+        EXPECT_EQ(got, expected) << "lines of " << bufferSize;
+        EXPECT_EQ(file.tell(), ctrlZAt);
+    }
+    File byChar = File::open("long.txt", OpenKind::Read, FileMode::Text);
+    std::string got;
+    for (int c = 0; (c = byChar.getChar()) >= 0;) {
+        got += static_cast<char>(c);
+    }
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(PlatformFiles, BinaryLinesKeepEveryByte) {
+    writeFile(temp / "raw.bin", std::string("a\r\nb\x1a\r\n") + std::string(20000, 'x') + "\n");
+    File file = File::open("raw.bin", OpenKind::Read, FileMode::Binary);
+    std::string line;
+    ASSERT_TRUE(file.readLine(line, 250));
+    EXPECT_EQ(line, "a\r\n");
+    ASSERT_TRUE(file.readLine(line, 250));
+    EXPECT_EQ(line, "b\x1a\r\n");
+    std::string rest;
+    while (file.readLine(line, 250)) {
+        rest += line;
+    }
+    EXPECT_EQ(rest, std::string(20000, 'x') + "\n");
+}
+
 TEST_F(PlatformFiles, TextWriteTurnsLineFeedsIntoCrLf) {
     {
         File file = File::open("out.txt", OpenKind::Write, FileMode::Text);
@@ -73,6 +148,23 @@ TEST_F(PlatformFiles, TextWriteTurnsLineFeedsIntoCrLf) {
         expected += "\r\n";
     }
     EXPECT_EQ(readFile(temp / "out.txt"), expected);
+}
+
+TEST_F(PlatformFiles, LongTextWritesTurnEveryLineFeedIntoCrLf) {
+    std::string text;
+    for (int i = 0; text.size() < 50000; ++i) {
+        text += std::string(static_cast<std::size_t>(i % 301), 'q') + "\n";
+    }
+    text += std::string(20000, 'z');  // a run longer than any chunk, without a line feed
+    {
+        File file = File::open("long.txt", OpenKind::Write, FileMode::Text);
+        ASSERT_TRUE(file.write(text));
+    }
+    std::string expected;
+    for (const char c : text) {
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    EXPECT_EQ(readFile(temp / "long.txt"), expected);
 }
 
 TEST_F(PlatformFiles, ReadLineKeepsTheLineFeedAndSplitsLongLines) {
