@@ -84,9 +84,9 @@ int runProcess(const fs::path& folder, const std::vector<std::string>& argv) {
 }
 
 std::string CarSet::memberName(std::size_t index) const {
-    char name[16];
-    std::snprintf(name, sizeof name, "car%04zu.pcx", index);
-    return name;
+    std::string number = std::to_string(index % 10000);
+    number.insert(0, 4 - number.size(), '0');
+    return "car" + number + ".pcx";
 }
 
 std::string CarSet::memberBytes(std::size_t index) const {

@@ -123,10 +123,24 @@ void printComparisons(const MedianReporter& reporter) {
     printMachine();
 }
 
+// The benchmarks' repetitions run in random order among each other unless told otherwise,
+// so that a drift of the machine during the run does not favour one side of a comparison.
+std::vector<char*> withInterleaving(int argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave);
+    args.push_back(nullptr);
+    return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = withInterleaving(argc, argv);
+    int count = argc + 1;
+    benchmark::Initialize(&count, args.data());
+    argv = args.data();
+    argc = count;
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/fault_seam.h"
 #include "platform/host_names.h"
@@ -136,6 +137,88 @@ File File::open(std::string_view path, OpenKind kind, FileMode mode) {
     file.fd_ = openHostFile(hostPath(path), kind);
     file.mode_ = mode;
     return file;
+}
+
+// The host's own copy between two descriptors, at this file's and the target's positions.
+// False when the host cannot copy between these files (the caller copies the rest through a
+// buffer); a source that ends first is no failure.
+bool File::copyInHost(File& target, std::uint64_t length, CopyResult& result) {
+    while (result.copied < length) {
+        if (injectFault(FileCall::Read)) {
+            readFailed_ = true;
+            return true;
+        }
+        if (injectFault(FileCall::Write)) {
+            result.writeFailed = true;
+            return true;
+        }
+        loff_t from = rawPos_;
+        loff_t to = target.rawPos_;
+        const ssize_t got = ::copy_file_range(fd_, &from, target.fd_, &to,
+                                              static_cast<std::size_t>(length - result.copied), 0);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;  // the rest through a buffer, which tells a read from a write failure
+        }
+        if (got == 0) {
+            atEnd_ = true;
+            return true;
+        }
+        rawPos_ += got;
+        target.rawPos_ += got;
+        result.copied += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+void File::copyThroughBuffer(File& target, std::uint64_t length, std::size_t bufferSize,
+                             CopyResult& result) {
+    std::vector<char> buffer(static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::max<std::size_t>(bufferSize, 1), length - result.copied)));
+    while (result.copied < length) {
+        const std::size_t want = static_cast<std::size_t>(
+            std::min<std::uint64_t>(length - result.copied, buffer.size()));
+        const std::size_t got = read(buffer.data(), want);
+        if (got > 0 && !target.write(buffer.data(), got)) {
+            result.writeFailed = true;
+            return;
+        }
+        result.copied += got;
+        if (got < want) {
+            return;
+        }
+    }
+}
+
+File::CopyResult File::copyTo(File& target, std::uint64_t length, std::size_t bufferSize) {
+    CopyResult result;
+    if (!isOpen() || !target.isOpen()) {
+        result.writeFailed = !target.isOpen();
+        return result;
+    }
+    const bool binary = mode_ == FileMode::Binary && target.mode_ == FileMode::Binary;
+    if (binary) {
+        // What was read ahead goes first, through the program; the rest in the host.
+        const std::size_t buffered = static_cast<std::size_t>(
+            std::min<std::uint64_t>(length, pending_.size() - pendingPos_));
+        if (buffered > 0) {
+            if (!target.write(pending_.data() + pendingPos_, buffered)) {
+                result.writeFailed = true;
+                return result;
+            }
+            pendingPos_ += buffered;
+            result.copied = buffered;
+        }
+        dropReadAhead();
+        target.dropReadAhead();
+        if (copyInHost(target, length, result)) {
+            return result;
+        }
+    }
+    copyThroughBuffer(target, length, bufferSize, result);
+    return result;
 }
 
 bool File::sync() {

@@ -63,6 +63,17 @@ public:
     // whole file. A failed read ends reading as the end of the file does.
     bool readFailed() const { return readFailed_; }
 
+    // What copyTo did: the bytes copied, and whether a write failed. Fewer bytes than asked
+    // without a failed write mean that this file ended first or a read failed (readFailed()).
+    struct CopyResult {
+        std::uint64_t copied = 0;
+        bool writeFailed = false;
+    };
+    // Copies up to `length` bytes from this file's position to `target`'s position and moves
+    // both on, as reading blocks of `bufferSize` bytes and writing each does. Between two
+    // binary files the host copies them itself where it can (no bytes through the program).
+    CopyResult copyTo(File& target, std::uint64_t length, std::size_t bufferSize);
+
     // Puts what was written on the disk (fsync). False when the disk reports a failure.
     bool sync();
     // Closes the file; false when the host reports a failure (a write not completed).
@@ -80,6 +91,9 @@ private:
     std::size_t pendingPos_ = 0;
     std::int64_t rawPos_ = 0;  // host position of the next byte not yet taken into pending_
     bool fillPending();
+    bool copyInHost(File& target, std::uint64_t length, CopyResult& result);
+    void copyThroughBuffer(File& target, std::uint64_t length, std::size_t bufferSize,
+                           CopyResult& result);
     std::size_t takeText(char* out, std::size_t n, bool toLineFeed);
     long readHost(char* out, std::size_t n, std::int64_t at);
     void dropReadAhead();
