@@ -78,21 +78,12 @@ void refuse() {
     throw platform::ProgramExit{1};
 }
 
-CopyResult copyBytes(platform::File& from, platform::File& to, std::uint64_t length,
-                     std::vector<unsigned char>& buffer) {
-    while (length > 0) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size()));
-        const std::size_t got = from.read(buffer.data(), want);
-        if (got > 0 && !to.write(buffer.data(), got)) {
-            return CopyResult::WriteFailed;
-        }
-        if (got < want) {
-            return CopyResult::ReadShort;
-        }
-        length -= got;
+CopyResult copyBytes(platform::File& from, platform::File& to, std::uint64_t length) {
+    const platform::File::CopyResult result = from.copyTo(to, length, copyBlockSize);
+    if (result.writeFailed) {
+        return CopyResult::WriteFailed;
     }
-    return CopyResult::Copied;
+    return result.copied == length ? CopyResult::Copied : CopyResult::ReadShort;
 }
 
 }  // namespace mforge

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/files.h"
 
@@ -32,8 +31,8 @@ bool usableMemberName(std::string_view name, std::string_view archiveName,
 
 enum class CopyResult { Copied, ReadShort, WriteFailed };
 
-// Copies exactly `length` bytes from the current positions, in blocks of the buffer's size.
-CopyResult copyBytes(platform::File& from, platform::File& to, std::uint64_t length,
-                     std::vector<unsigned char>& buffer);
+// Copies exactly `length` bytes from the current positions: in the host between the two
+// binary files where it can, otherwise in blocks of 16,384 bytes.
+CopyResult copyBytes(platform::File& from, platform::File& to, std::uint64_t length);
 
 }  // namespace mforge

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "carset_tool/archive_format.h"
 
@@ -22,7 +23,6 @@ struct PackRun {
     std::uint16_t count = 0;
     std::uint32_t runningOffset = 0;
     std::vector<std::string> packed;
-    std::vector<unsigned char> buffer = std::vector<unsigned char>(copyBlockSize);
 };
 
 // Packs the next member the list names. False (after its message) when the pack must stop.
@@ -58,7 +58,7 @@ bool packMember(PackRun& run, std::int64_t index) {
     const std::int64_t slot = slotPosition(index);
     CopyResult copied = CopyResult::WriteFailed;
     if (archive.seek(slot) && writeEntry(archive, entry) && archive.seek(entry.dataOffset)) {
-        copied = copyBytes(member, archive, entry.length, run.buffer);
+        copied = copyBytes(member, archive, entry.length);
     }
     if (copied == CopyResult::ReadShort) {
         std::printf("\nI can't read '%s' file !!!\n", name.c_str());

@@ -18,7 +18,6 @@ struct UnpackRun {
     std::string listName;
     CarSetFiles& files;
     std::int64_t archiveLength = 0;
-    std::vector<unsigned char> buffer = std::vector<unsigned char>(copyBlockSize);
 };
 
 enum class UnpackStep { Next, Stop };
@@ -33,7 +32,7 @@ UnpackStep writeMember(UnpackRun& run, const ArchiveEntry& entry, const std::str
     }
     CopyResult copied = CopyResult::ReadShort;
     if (run.files.archive.seek(entry.dataOffset)) {
-        copied = copyBytes(run.files.archive, member, entry.length, run.buffer);
+        copied = copyBytes(run.files.archive, member, entry.length);
     }
     if (copied != CopyResult::Copied) {
         member.close();

@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::size_t readAheadSize = 16384;
 constexpr std::size_t textChunkSize = 8192;
+constexpr std::uint64_t hostCopyLimit = std::uint64_t{1} << 30;  // bytes per host copy call
 constexpr unsigned char ctrlZ = 26;
 constexpr mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
@@ -92,8 +93,8 @@ int openHostFile(const std::string& host, OpenKind kind) {
         usable = ::ftruncate(fd, 0) == 0;
     }
     if (usable) {
-        const int status = ::fcntl(fd, F_GETFL);
-        usable = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+        // No other status flag was asked for: clearing them all clears O_NONBLOCK.
+        usable = ::fcntl(fd, F_SETFL, 0) == 0;
     }
     if (!usable) {
         ::close(fd);
@@ -154,8 +155,9 @@ bool File::copyInHost(File& target, std::uint64_t length, CopyResult& result) {
         }
         loff_t from = rawPos_;
         loff_t to = target.rawPos_;
-        const ssize_t got = ::copy_file_range(fd_, &from, target.fd_, &to,
-                                              static_cast<std::size_t>(length - result.copied), 0);
+        const std::uint64_t left = std::min<std::uint64_t>(length - result.copied, hostCopyLimit);
+        const ssize_t got =
+            ::copy_file_range(fd_, &from, target.fd_, &to, static_cast<std::size_t>(left), 0);
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -1,7 +1,7 @@
 #include "simulator/carset_refresh.h"
 
-#include <array>
-#include <memory>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -23,17 +23,12 @@ std::string temporaryName(std::string_view destination) {
     return platform::withExtension(destination, ".$$$");
 }
 
+// Copies the whole source; false when a read or a write failed, so that a copy cut short is
+// never put in the destination's place.
 bool copyContent(platform::File& source, platform::File& target) {
-    auto buffer = std::make_unique<std::array<char, copyBufferSize>>();
-    for (;;) {
-        const std::size_t count = source.read(buffer->data(), buffer->size());
-        if (count == 0) {
-            return true;
-        }
-        if (!target.write(buffer->data(), count)) {
-            return false;
-        }
-    }
+    const platform::File::CopyResult result =
+        source.copyTo(target, std::numeric_limits<std::uint64_t>::max(), copyBufferSize);
+    return !result.writeFailed && !source.readFailed();
 }
 
 // Clears the destination's read-only attribute and renames the copy over it.

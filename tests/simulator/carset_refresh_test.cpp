@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/fault_seam.h"
 #include "platform/folders.h"
 #include "sim_fixture.h"
 
@@ -100,6 +101,22 @@ TEST(CopyRaceFile, DestinationThatCannotBeWrittenKeepsTheOldFile) {
                                       (temp / "go03.bat").string(), platform::FileMode::Text),
               1);
     EXPECT_EQ(readFile(temp / "to" / "go03.bat"), "old\r\n");
+}
+
+TEST(CopyRaceFile, AReadThatFailsKeepsTheOldFile) {
+    for (const platform::FileMode mode : {platform::FileMode::Text, platform::FileMode::Binary}) {
+        testing_support::TempFolder temp;
+        writeFile(temp / "drivers2.txt", longLfText());
+        writeFile(temp / "to" / "drivers2.txt", "old\r\n");
+        const platform::FaultInjection fault(platform::FileCall::Read, 1);
+        EXPECT_EQ(simulator::copyRaceFile((temp / "to" / "drivers2.txt").string(),
+                                          (temp / "drivers2.txt").string(), mode),
+                  1);
+        EXPECT_TRUE(fault.fired());
+        EXPECT_EQ(readFile(temp / "to" / "drivers2.txt"), "old\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(temp / "to"), fs::directory_iterator()), 1)
+            << "no temporary file is left";
+    }
 }
 
 class CarSetRefresh : public SessionTest {
