@@ -89,12 +89,20 @@ std::string cpuModel() {
     return "unknown CPU";
 }
 
+// The first three fields of /proc/loadavg: how busy the machine was with other work.
+std::string loadAverages() {
+    std::ifstream info("/proc/loadavg");
+    std::string one, five, fifteen;
+    info >> one >> five >> fifteen;
+    return info ? one + " " + five + " " + fifteen : "unknown";
+}
+
 void printMachine() {
     char date[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    std::printf("\nMachine: %ld processors (nproc), %s; measured %s.\n",
-                ::sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(), date);
+    std::printf("\nMachine: %ld processors (nproc), %s; measured %s; load average at the end %s.\n",
+                ::sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(), date, loadAverages().c_str());
 }
 
 void printComparisons(const MedianReporter& reporter) {
