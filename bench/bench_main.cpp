@@ -1,10 +1,13 @@
 // The benchmark program: Google Benchmark's console report, then the medians side by side
 // with their ratios and targets, as a Markdown table.
 #include <benchmark/benchmark.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -97,12 +100,41 @@ std::string loadAverages() {
     return info ? one + " " + five + " " + fifteen : "unknown";
 }
 
+// The kind of file system the scratch folders lie on: its flushes to disk are part of every
+// time measured there.
+std::string scratchFileSystem() {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0) {
+        return folder.string();
+    }
+    struct Known {
+        std::uint32_t magic;
+        const char* name;
+    };
+    const Known known[] = {{0xEF53, "ext2/3/4"},
+                           {0x01021994, "tmpfs"},
+                           {0x58465342, "xfs"},
+                           {0x9123683E, "btrfs"},
+                           {0x794C7630, "overlay"}};
+    std::string name = "another file system";
+    for (const Known& k : known) {
+        if (static_cast<std::uint32_t>(info.f_type) == k.magic) {
+            name = k.name;
+        }
+    }
+    return folder.string() + " on " + name;
+}
+
 void printMachine() {
     char date[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    std::printf("\nMachine: %ld processors (nproc), %s; measured %s; load average at the end %s.\n",
-                ::sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(), date, loadAverages().c_str());
+    std::printf(
+        "\nMachine: %ld processors (nproc), %s; measured %s; load average at the end %s; "
+        "scratch folders in %s.\n",
+        ::sysconf(_SC_NPROCESSORS_ONLN), cpuModel().c_str(), date, loadAverages().c_str(),
+        scratchFileSystem().c_str());
 }
 
 void printComparisons(const MedianReporter& reporter) {
