@@ -2,6 +2,9 @@
 // What the benchmarks share: a scratch folder, whole-file reads and writes, running a program
 // as a separate process, and the car-set members and archives they time, built from the
 // archive and list formats' rules (never by the code being timed).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -28,6 +31,17 @@ private:
 void writeBytes(const std::filesystem::path& file, std::string_view bytes);
 // The whole file; empty when it cannot be read.
 std::string readBytes(const std::filesystem::path& file);
+
+// Calls `work` and records its wall time as the iteration's time (benchmarks with manual
+// time); returns what `work` returned.
+template <class Work>
+auto timedCall(benchmark::State& state, Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    auto result = work();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    return result;
+}
 
 // Runs a program in `folder` with its standard output and error thrown away and waits for
 // it. Returns its exit status, or -1 when it did not end normally.

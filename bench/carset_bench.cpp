@@ -2,7 +2,6 @@
 // tools doing the same work on the same files in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,7 @@ const std::string mforge = MFORGE_PATH;
 // Runs a program in `folder` and records its wall time as the iteration's time.
 int timedRun(benchmark::State& state, const std::filesystem::path& folder,
              const std::vector<std::string>& argv) {
-    const auto start = std::chrono::steady_clock::now();
-    const int status = runProcess(folder, argv);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(took.count());
-    return status;
+    return timedCall(state, [&] { return runProcess(folder, argv); });
 }
 
 // Every member in list order, for the shell's glob (the names sort as the list does).

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -207,10 +206,7 @@ void raceIntoSeason(benchmark::State& state) {
         ctx.state.raceTag = "99";
         ctx.state.race.eventName = "Bench 500";
         ctx.state.race.trackName = "bench";
-        const auto start = std::chrono::steady_clock::now();
-        const int status = scoring::scoreRace(ctx);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
+        const int status = timedCall(state, [&] { return scoring::scoreRace(ctx); });
         if (status != 0 || !standingsAsExpected(ctx, after) ||
             readBytes(folder / "korvant.pts") != databaseAfter ||
             !fs::exists(folder / "99stand.stn")) {
@@ -283,10 +279,8 @@ void qualifyingGrid(benchmark::State& state) {
         ctx.state.saveFilePath = (folder / "racesave.bin").string();
         ctx.drivers = drivers;
         ctx.driverCount = driverCount;
-        const auto start = std::chrono::steady_clock::now();
-        const bool computed = scoring::computeQualifyingGrid(ctx, true);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
+        const bool computed =
+            timedCall(state, [&] { return scoring::computeQualifyingGrid(ctx, true); });
         if (!computed || !gridAsExpected(ctx, readBytes(folder / "racesave.bin")) ||
             !fs::exists(folder / "99qual_r.stn")) {
             state.SkipWithError("the grid differs from the qualifying rules");

@@ -100,25 +100,22 @@ TEST_F(PlatformCopy, TextCopiesKeepTextMode) {
     EXPECT_EQ(readFile(temp / "copy.bat"), "m-forge wvydh78.dat -u\r\n\r\nrem end\r\n");
 }
 
+// In the host's copy (binary) and through the buffer (text), a failed read and a failed write
+// are told apart.
 TEST_F(PlatformCopy, FailedReadsAndWritesAreReported) {
-    {
-        const platform::FaultInjection fault(FileCall::Read, 1);
-        File from = File::open("source.bin", OpenKind::Read, FileMode::Binary);
-        File to = File::open("target.bin", OpenKind::Write, FileMode::Binary);
-        const File::CopyResult result = from.copyTo(to, 100'000, 16'384);
-        EXPECT_TRUE(fault.fired());
-        EXPECT_LT(result.copied, 100'000u);
-        EXPECT_FALSE(result.writeFailed);
-        EXPECT_TRUE(from.readFailed());
-    }
-    {
-        const platform::FaultInjection fault(FileCall::Write, 1);
-        File from = File::open("source.bin", OpenKind::Read, FileMode::Binary);
-        File to = File::open("target.bin", OpenKind::Write, FileMode::Binary);
-        const File::CopyResult result = from.copyTo(to, 100'000, 16'384);
-        EXPECT_TRUE(fault.fired());
-        EXPECT_LT(result.copied, 100'000u);
-        EXPECT_TRUE(result.writeFailed);
+    for (const FileMode mode : {FileMode::Binary, FileMode::Text}) {
+        for (const FileCall failing : {FileCall::Read, FileCall::Write}) {
+            SCOPED_TRACE(std::string(mode == FileMode::Binary ? "binary" : "text") +
+                         (failing == FileCall::Read ? ", read" : ", write"));
+            const platform::FaultInjection fault(failing, 1);
+            File from = File::open("source.bin", OpenKind::Read, mode);
+            File to = File::open("target.bin", OpenKind::Write, mode);
+            const File::CopyResult result = from.copyTo(to, 100'000, 16'384);
+            EXPECT_TRUE(fault.fired());
+            EXPECT_LT(result.copied, 100'000u);
+            EXPECT_EQ(result.writeFailed, failing == FileCall::Write);
+            EXPECT_EQ(from.readFailed(), failing == FileCall::Read);
+        }
     }
     File from = File::open("source.bin", OpenKind::Read, FileMode::Binary);
     File closed;
