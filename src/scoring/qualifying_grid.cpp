@@ -21,7 +21,7 @@ constexpr std::int32_t strengthBase = 200;
 constexpr std::size_t lapTimeBytes = 2;
 
 // One record's new grid time, and whether it goes into racesave.bin (a computer driver
-// without a real speed keeps the lap time the simulator wrote).
+// without a real speed or time keeps the lap time the simulator wrote).
 struct GridTime {
     std::uint32_t time = 0;
     bool write = true;
@@ -73,8 +73,11 @@ bool computeGridTimes(korvant::Context& ctx, platform::File& save, std::int32_t 
     korvant::DriverRecord& player = ctx.drivers[0];
     if (ctx.state.qualifyingMode == korvant::QualifyingMode::Time) {
         times[0] = {scaledPlayerTime(player.qual_time, factor), true};
+        // A driver without a real time (no reference line) would start from pole with a lap
+        // of 0: it keeps the simulator's lap instead, as it does in speed mode.
         for (std::size_t i = 1; i < ctx.driverCount; ++i) {
-            times[i] = {ctx.drivers[i].qual_time, true};
+            const std::uint32_t real = ctx.drivers[i].qual_time;
+            times[i] = real == 0 ? GridTime{simulatorTimes[i], false} : GridTime{real, true};
         }
         return true;
     }
