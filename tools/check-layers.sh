@@ -19,6 +19,8 @@ declare -A allowed=(
     [src/carset_tool]="carset_tool records platform"
     [tools/standin_sim]="records platform"
     [src/page]="page scoring records platform"
+    [tools/icon]="screen records platform"
+    [tools/screens]="season scoring simulator screen records platform"
 )
 # The folders an include can name; anything else ("field.h", <vector>) is not a layer.
 layers="platform records screen simulator scoring season carset_tool page"

@@ -43,6 +43,10 @@ ensure_deps() {
     fi
 }
 
+# What the window test needs (a display server, a window manager, input and window tools, a
+# window grabber); installed by CI, optional for ./test.sh, which skips the test without them.
+KORVANT_WINDOW_TEST_PACKAGES=(xvfb openbox xdotool wmctrl imagemagick x11-utils)
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     ensure_deps
 fi

@@ -1,13 +1,48 @@
 // m-forge: the car-set tool. Packs and unpacks car-set archives and patches the roster.
+// "--help" and "--version" as the first argument are answered before anything else runs;
+// every other first argument goes to the tool's own checks.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "carset_tool/commands.h"
 
+namespace {
+
+// Answers --help or --version; false for every other first argument.
+bool answerInformationOption(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return false;
+    }
+    if (args[0] == "--version") {
+        std::printf("m-forge %s\n", KORVANT_VERSION);
+        return true;
+    }
+    if (args[0] == "--help") {
+        std::printf(
+            "Usage: m-forge <carset.pck or carset.dat> <-option>\n"
+            "Works on files in the current folder (the car-set folder).\n"
+            "  -p         pack the files the .pck list names into the .dat archive\n"
+            "             (and delete them)\n"
+            "  -u         unpack the .dat archive into its files and a .pck list\n"
+            "  -0         put the first line of m-forge.ini on line 10 of drivers2.txt\n"
+            "  --help     show this text and exit\n"
+            "  --version  show the version and exit\n"
+            "See m-forge(1).\n");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i]);
+    }
+    if (answerInformationOption(args)) {
+        return 0;
     }
     return mforge::runMForge(args);
 }

@@ -90,13 +90,13 @@ void putChunk(std::vector<std::uint8_t>& out, const char* type,
 }
 
 // The rows of the image as PNG scanlines: filter byte 0, then RGB.
-std::vector<std::uint8_t> scanlines(const Pixels& pixels) {
+std::vector<std::uint8_t> scanlines(const Pixels& pixels, int width, int height) {
     std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(screenHeight) * (1 + 3 * screenWidth));
-    for (int y = 0; y < screenHeight; ++y) {
+    raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
+    for (int y = 0; y < height; ++y) {
         raw.push_back(0);
-        for (int x = 0; x < screenWidth; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * screenWidth + x;
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + x;
             const std::uint32_t rgb = egaPalette[(at < pixels.size() ? pixels[at] : 0) & 0x0F];
             raw.push_back(static_cast<std::uint8_t>(rgb >> 16));
             raw.push_back(static_cast<std::uint8_t>(rgb >> 8));
@@ -127,14 +127,16 @@ std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
     return out;
 }
 
-std::vector<std::uint8_t> encodePng(const Pixels& pixels) {
+std::vector<std::uint8_t> encodePng(const Pixels& pixels, int width, int height,
+                                    ZlibEncoder encode) {
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
-    putBigEndian(header, screenWidth);
-    putBigEndian(header, screenHeight);
+    putBigEndian(header, static_cast<std::uint32_t>(width));
+    putBigEndian(header, static_cast<std::uint32_t>(height));
     header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no interlace
     putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", zlibStored(scanlines(pixels)));
+    const std::vector<std::uint8_t> raw = scanlines(pixels, width, height);
+    putChunk(png, "IDAT", encode != nullptr ? encode(raw) : zlibStored(raw));
     putChunk(png, "IEND", {});
     return png;
 }
@@ -142,12 +144,20 @@ std::vector<std::uint8_t> encodePng(const Pixels& pixels) {
 }  // namespace
 
 bool writePng(const Pixels& pixels, const std::string& hostPath) {
+    return writePng(pixels, screenWidth, screenHeight, hostPath);
+}
+
+bool writePng(const Pixels& pixels, int width, int height, const std::string& hostPath,
+              ZlibEncoder encode) {
+    if (width < 1 || height < 1) {
+        return false;
+    }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "wb"),
                                                                &std::fclose);
     if (!file) {
         return false;
     }
-    const std::vector<std::uint8_t> png = encodePng(pixels);
+    const std::vector<std::uint8_t> png = encodePng(pixels, width, height, encode);
     const bool written = std::fwrite(png.data(), 1, png.size(), file.get()) == png.size();
     return written && std::fflush(file.get()) == 0;
 }

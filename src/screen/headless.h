@@ -2,9 +2,11 @@
 // The headless presenter: keys come from a script, the screen stays readable pixel by pixel
 // and can be written as a PNG. A key awaited when the script is empty throws
 // KeyScriptExhausted instead of blocking.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/program_exit.h"
 #include "screen/graphics.h"
@@ -42,5 +44,13 @@ private:
 
 // Writes the screen as an 8-bit RGB PNG; false when the file cannot be written.
 bool writePng(const Pixels& pixels, const std::string& hostPath);
+
+// Turns PNG scanlines into a zlib stream. Without one the writer stores them uncompressed.
+using ZlibEncoder = std::vector<std::uint8_t> (*)(const std::vector<std::uint8_t>& raw);
+
+// Writes a width x height picture of palette indices (row by row) as an 8-bit RGB PNG;
+// indices missing at the end count as black.
+bool writePng(const Pixels& pixels, int width, int height, const std::string& hostPath,
+              ZlibEncoder encode = nullptr);
 
 }  // namespace screen

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                      1},
         ArgumentCase{
             "missing", {"other.dat", "-u"}, "\nOops - filename: 'other.dat' not found\n\n", 1},
+        ArgumentCase{
+            "help misspelt", {"--helpp", "-u"}, "\nOops - filename: '--helpp' not found\n\n", 1},
         ArgumentCase{"missing for roster",
                      {"other.pck", "-0"},
                      "\nOops - filename: 'other.pck' not found\n\n",
@@ -59,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"notes.txt", "-p"},
                      "\n\nThe input filename must have DAT or PCK extenstion !!!\n\n",
                      1},
+        ArgumentCase{"help after the name", {"wvydh78.dat", "--help"}, "\nUnknown option !!!\n", 1},
         ArgumentCase{"capital option", {"wvydh78.dat", "-P"}, "\nUnknown option !!!\n", 1},
         ArgumentCase{"dash alone", {"WVYDH78.DAT", "-"}, "\nUnknown option !!!\n", 1},
         ArgumentCase{"no option", {"wvydh78.dat"}, closing, 0},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,54 @@ TEST_F(PngWriter, WritesAValidRgbFileOfTheScreen) {
     for (int y = 0; y < 480; ++y) {
         EXPECT_EQ(raw[static_cast<std::size_t>(y) * stride], '\0') << "filter byte of row " << y;
     }
+}
+
+// A picture of its own size (an icon), and a zlib stream from the caller's encoder.
+std::vector<std::uint8_t> markedStored(const std::vector<std::uint8_t>& raw) {
+    // One stored block, as the default writes, under a header with other level bits (0x5E)
+    // so that the file shows whose stream it holds.
+    const std::uint8_t header[] = {0x78,
+                                   0x5E,
+                                   1,
+                                   static_cast<std::uint8_t>(raw.size()),
+                                   static_cast<std::uint8_t>(raw.size() >> 8),
+                                   static_cast<std::uint8_t>(~raw.size()),
+                                   static_cast<std::uint8_t>(~raw.size() >> 8)};
+    std::vector<std::uint8_t> out(std::begin(header), std::end(header));
+    for (const std::uint8_t byte : raw) {
+        out.push_back(byte);
+    }
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const std::uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    const std::uint32_t adler = (b << 16) | a;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(adler >> shift));
+    }
+    return out;
+}
+
+TEST_F(PngWriter, WritesAPictureOfItsOwnSizeThroughTheGivenEncoder) {
+    testing_support::TempFolder folder;
+    const screen::Pixels icon = {screen::red, screen::white, screen::blue, screen::green,
+                                 screen::black};  // the sixth is missing: black
+    const std::string path = (folder / "icon.png").string();
+    ASSERT_TRUE(screen::writePng(icon, 3, 2, path, &markedStored));
+
+    const std::vector<Chunk> chunks = readChunks(testing_support::readFile(path));
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_EQ(readBigEndian(chunks[0].body, 0), 3u);
+    EXPECT_EQ(readBigEndian(chunks[0].body, 4), 2u);
+    ASSERT_GE(chunks[1].body.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(chunks[1].body[1]), 0x5Eu) << "the encoder's stream";
+    const std::string raw = inflateStored(chunks[1].body);
+    EXPECT_EQ(raw, std::string("\0\xAA\0\0\xFF\xFF\xFF\0\0\xAA"
+                               "\0\0\xAA\0\0\0\0\0\0\0",
+                               20));
+    EXPECT_FALSE(screen::writePng(icon, 0, 2, (folder / "empty.png").string()));
 }
 
 TEST_F(PngWriter, ReportsAFileThatCannotBeWritten) {

@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# The real window as a user meets it: korvant started under Xvfb with openbox as the window
+# manager, against a small season laid out here. Checks that the window opens at a whole
+# multiple of 640 x 480, that a key moves the highlight (read back from the window's pixels),
+# that Alt+Enter toggles full screen and back, that a resize keeps the aspect with whole-factor
+# scaling, and that closing the window through the window manager ends korvant with the
+# farewell line and status 0.
+#
+#   window_test.sh <korvant> <demo folder>
+#
+# Exits 77 (skipped) when a tool is missing or no display server can be started. Every wait
+# polls its condition with a bounded time; nothing waits on a bare sleep.
+set -uo pipefail
+
+skipped=77
+screen_size=1920x1080
+
+for tool in Xvfb openbox xdotool wmctrl import xprop od timeout; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "window test skipped: $tool is missing (Debian: xvfb openbox xdotool wmctrl imagemagick x11-utils)"
+        exit "$skipped"
+    fi
+done
+
+korvant=$(realpath "$1")
+demo=$(realpath "$2")
+work=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+korvant_pid=
+cleanup() {
+    local pid
+    for pid in "$korvant_pid" "$wm_pid" "$xvfb_pid"; do
+        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    if [ -s "$work/korvant.err" ]; then
+        echo "korvant's standard error:"
+        cat "$work/korvant.err"
+    fi
+    exit 1
+}
+
+# wait_for <tenths of a second> <command...>: polls the command until it succeeds.
+wait_for() {
+    local tenths=$1
+    shift
+    local i
+    for ((i = 0; i < tenths; i++)); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    "$@"
+}
+
+# --- the display server and the window manager -------------------------------------------
+
+: >"$work/display"
+Xvfb -displayfd 5 -screen 0 "${screen_size}x24" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+if ! wait_for 100 test -s "$work/display"; then
+    echo "window test skipped: Xvfb did not start"
+    cat "$work/xvfb.log"
+    exit "$skipped"
+fi
+export DISPLAY=":$(head -1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wm_running() { timeout 5 wmctrl -m >/dev/null 2>&1; }
+wait_for 100 wm_running || fail "openbox did not start"
+
+# --- a small season: race 1 of the demo calendar, its simulator folder below it ---------------
+
+season="$work/season"
+sim="$season/sim"
+mkdir -p "$season/races/01" "$sim/cars/wvydh78" "$sim/tracks/miami"
+dos_copy() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
+dos_copy "$demo/korvant.cal" "$season/korvant.cal"
+dos_copy "$demo/races/01/01qual.txt" "$season/races/01/01qual.txt"
+dos_copy "$demo/drivers2.txt" "$sim/cars/wvydh78/drivers2.txt"
+printf 'stand-in\n' >"$sim/indy.exe"
+printf 'car set\n' >"$sim/cars/wvydh78/wvydh78.dat"
+printf 'track\n' >"$sim/tracks/miami/miami.dat"
+# korvant.ini: race 1 (byte 81), the path's length, the path.
+game_path='sim\indy.exe'
+printf "\\121\\$(printf '%03o' ${#game_path})%s" "$game_path" >"$season/korvant.ini"
+
+# --- korvant, started as a user would ------------------------------------------------------
+
+(cd "$season" && exec "$korvant") >"$work/korvant.out" 2>"$work/korvant.err" &
+korvant_pid=$!
+
+window=
+find_window() {
+    window=$(timeout 5 xdotool search --name '^Korvant$' 2>/dev/null | head -1)
+    [ -n "$window" ] && timeout 5 xwininfo -id "$window" 2>/dev/null | grep -q 'IsViewable'
+}
+wait_for 150 find_window || fail "no Korvant window appeared"
+
+geometry() { timeout 5 xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }'; }
+has_geometry() { [ "$(geometry)" = "$1" ]; }
+is_full_screen() { timeout 5 xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+
+shot="$work/shot.ppm"
+shot_header=0
+shot_width=0
+take_shot() {
+    timeout 10 import -depth 8 -window "$window" "ppm:$shot" 2>/dev/null || return 1
+    shot_width=$(sed -n 2p "$shot" | cut -d' ' -f1)
+    shot_header=$(head -3 "$shot" | wc -c)
+}
+# The colour at a window pixel as "r g b".
+window_pixel() {
+    od -An -tu1 -j $((shot_header + ($2 * shot_width + $1) * 3)) -N3 "$shot" | xargs
+}
+
+# Where the 640 x 480 picture lies in the current window size: a whole factor, centred.
+factor=1
+left=0
+top=0
+picture_placement() {
+    local size width height
+    size=$(geometry)
+    width=${size%x*}
+    height=${size#*x}
+    factor=$((width / 640 < height / 480 ? width / 640 : height / 480))
+    left=$(((width - 640 * factor) / 2))
+    top=$(((height - 480 * factor) / 2))
+}
+# picture_pixel_is <x> <y> <r g b>: the screen pixel (x, y) in the window has that colour.
+picture_pixel_is() {
+    [ "$(window_pixel $((left + $1 * factor)) $((top + $2 * factor)))" = "$3" ]
+}
+
+light_cyan="85 255 255"
+light_grey="170 170 170"
+black="0 0 0"
+# Inside the panels of menu items 0 and 1 (x 21 to 288 is inside item 1's panel).
+item0=(21 131)
+item1=(21 221)
+
+# The highlight on item 1 where the picture should be, its right end inside too, and black
+# around the picture when the window is larger than it.
+highlight_on_item1() {
+    take_shot || return 1
+    picture_placement
+    picture_pixel_is "${item1[@]}" "$light_cyan" &&
+        picture_pixel_is 288 227 "$light_cyan" &&
+        picture_pixel_is "${item0[@]}" "$light_grey" &&
+        { [ "$left" -eq 0 ] || [ "$(window_pixel $((left - 1)) $((top + 221 * factor)))" = "$black" ]; } &&
+        { [ "$top" -eq 0 ] || [ "$(window_pixel $((left + 21 * factor)) $((top - 1)))" = "$black" ]; }
+}
+
+press() {
+    timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    timeout 10 xdotool key --clearmodifiers "$1"
+}
+
+# 1. The window opens at the largest whole multiple of 640 x 480 that fits the screen.
+size=$(geometry)
+[ "$size" = 1280x960 ] || fail "the window opened at $size, not 1280x960 on a $screen_size screen"
+echo "window opened at $size"
+
+# 2. The car-set question is up; "n" answers it and shows the menu with item 0 highlighted.
+question_shown() { take_shot && picture_placement && picture_pixel_is 319 209 "$light_grey"; }
+wait_for 100 question_shown || fail "the car-set question was not shown"
+press n
+menu_on_item0() {
+    take_shot && picture_placement && picture_pixel_is "${item0[@]}" "$light_cyan" &&
+        picture_pixel_is "${item1[@]}" "$light_grey" && ! picture_pixel_is 319 209 "$light_grey"
+}
+wait_for 100 menu_on_item0 || fail "the race menu with item 0 highlighted did not appear"
+
+# 3. Down moves the highlight to item 1.
+press Down
+wait_for 100 highlight_on_item1 || fail "Down did not move the highlight to item 1"
+echo "Down moved the highlight"
+
+# 4. Alt+Enter fills the screen, and again brings the window back.
+press alt+Return
+wait_for 100 has_geometry "$screen_size" || fail "Alt+Enter: the window is $(geometry), not $screen_size"
+wait_for 50 is_full_screen || fail "Alt+Enter: the window manager does not show it full screen"
+wait_for 100 highlight_on_item1 || fail "full screen: the picture is not at factor 2, centred"
+echo "full screen at $(geometry)"
+press alt+Return
+wait_for 100 has_geometry 1280x960 || fail "Alt+Enter again: the window is $(geometry), not 1280x960"
+is_full_screen && fail "Alt+Enter again: the window is still full screen"
+wait_for 100 highlight_on_item1 || fail "back from full screen: the picture is wrong"
+echo "back to $(geometry)"
+
+# 5. A resize keeps the aspect: 1000 x 900 shows the picture at factor 1, centred.
+timeout 10 xdotool windowsize "$window" 1000 900
+wait_for 100 has_geometry 1000x900 || fail "the resize gave $(geometry), not 1000x900"
+wait_for 100 highlight_on_item1 || fail "after the resize the picture is not at factor 1, centred"
+[ "$factor" -eq 1 ] && [ "$left" -eq 180 ] && [ "$top" -eq 210 ] ||
+    fail "after the resize the picture is at factor $factor, ($left, $top)"
+echo "resized to $(geometry): factor $factor at ($left, $top)"
+
+# 6. Closing the window through the window manager ends korvant normally.
+timeout 10 wmctrl -i -c "$window" || fail "wmctrl could not close the window"
+korvant_ended() { ! kill -0 "$korvant_pid" 2>/dev/null; }
+wait_for 150 korvant_ended || fail "korvant did not end after the window was closed"
+wait "$korvant_pid"
+status=$?
+korvant_pid=
+[ "$status" -eq 0 ] || fail "korvant ended with status $status after the close"
+expected=$'\n\nBye for now ! See you soon !'
+[ "$(cat "$work/korvant.out")" = "$expected" ] ||
+    fail "korvant printed '$(cat "$work/korvant.out")' instead of the farewell line"
+echo "the close ended korvant with the farewell line and status 0"
