@@ -4,8 +4,8 @@
 #
 #   ./demo.sh                reuse build/demo/ when it is there (the season goes on where it was)
 #   ./demo.sh --fresh        lay build/demo/ out again: a new season from race 1
-#   ./demo.sh --screenshots  play race 1 of a fresh season in build/screenshot-demo/ without a
-#                            window and write the screens of its road into docs/screens/
+#   ./demo.sh --screenshots  draw every screen of korvant over the demo season, without a
+#                            window, into docs/screens/
 #
 # build/demo/season/  korvant's own folder: korvant.ini, korvant.cal and races/NN/ with the real
 #                     qualifying NNqual.txt, goNN.bat, mipNN.exe and drivers2.txt of each race
@@ -22,7 +22,7 @@ screenshots=0
 for arg in "$@"; do
     case "$arg" in
         --fresh) fresh=1 ;;
-        --screenshots) screenshots=1 fresh=1 ;;
+        --screenshots) screenshots=1 ;;
         *)
             echo "usage: $0 [--fresh | --screenshots]" >&2
             exit 2
@@ -39,11 +39,12 @@ if ! cmake --build --preset default -j "$(nproc)" --target standin-sim; then
     echo "note: the stand-in simulator could not be built; the sessions will find no simulator" >&2
 fi
 
-demo="$repo/build/demo"
 if [ "$screenshots" -eq 1 ]; then
-    demo="$repo/build/screenshot-demo"
-    cmake --build --preset default -j "$(nproc)" --target korvant-screenshots
+    cmake --build --preset default -j "$(nproc)" --target korvant-screens
+    exec "$repo/build/tools/screens/korvant-screens" "$repo/docs/screens"
 fi
+
+demo="$repo/build/demo"
 season="$demo/season"
 sim="$demo/sim"
 standin="$repo/build/tools/standin_sim/standin-sim"
@@ -135,9 +136,6 @@ if [ -x "$standin" ]; then
 fi
 
 cd "$season"
-if [ "$screenshots" -eq 1 ]; then
-    exec "$repo/build/tools/screenshots/korvant-screenshots" "$season" "$repo/docs/screens"
-fi
 status=0
 "$repo/build/src/season/korvant" || status=$?
 

@@ -15,7 +15,7 @@ KORVANT_PACKAGES=(
     console-setup-linux   # Lat15-VGA8.psf.gz: the 8 x 8 screen font, compiled in
     hershey-fonts-data    # futural.jhf: the small stroked font, compiled in
     dosbox                # runs DOS programs: the real game, and the tests' tiny DOS programs
-    zlib1g-dev            # compresses the screenshots of korvant-screenshots
+    zlib1g-dev            # compresses the screenshots of korvant-screens
 )
 
 missing_packages() {
