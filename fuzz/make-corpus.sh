@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/. The seeds are the
+# project's own small files: valid ones and a few damaged on purpose. Run again after
+# changing a seed; findings of fuzz.sh are added to these folders by hand, under their own
+# names, once they are fixed.
+set -euo pipefail
+cd "$(dirname "$0")/corpus"
+
+seed() {  # seed <target> <name> <printf format> [args...]
+    local target=$1 name=$2
+    shift 2
+    mkdir -p "$target"
+    # shellcheck disable=SC2059
+    printf "$@" >"$target/$name"
+}
+
+header=''
+for i in 1 2 3 4 5 6 7 8 9; do header+="; header line $i\r\n"; done
+player='       1        100 100 100 100 100 100 100 100 Ann_Player                    \r\n'
+computer='       2         90  91  92  93  94  95  96  97 Bob_Computer                  \r\n'
+calendar='2\r\nSeason of the fuzz targets\r\n    Marlboro 500         michigan    28    50     60     1    2   NW\r\n    Detroit GP           detroit     26    45     55     2    3   SE\r\n'
+
+# korvant.ini: race byte, path length, path.
+seed state_file race1 '\x51\x0csim\\indy.exe'
+seed state_file race2 '\x52\x0csim\\indy.exe'
+seed state_file race-zero '\x50\x0csim\\indy.exe'
+seed state_file season-over '\x54\x0csim\\indy.exe'
+seed state_file short-path '\x51\x05sim\\i'
+seed state_file long-length '\x51\xffsim\\indy.exe'
+seed state_file two-bytes '\x51\x00'
+seed state_file no-car-set '\x51\x0dsim2\\indy.exe'
+
+# korvant.cal after the race byte of korvant.ini.
+seed calendar race1 "\\x51$calendar"
+seed calendar race2 "\\x52$calendar"
+seed calendar race-zero "\\x50$calendar"
+seed calendar too-many '\x51120\r\ntitle\r\n'
+seed calendar short-line '\x512\r\ntitle\r\n    Marlboro 500         michigan\r\n'
+seed calendar unknown-track '\x512\r\ntitle\r\n    Marlboro 500         ..\\..\\etc  28    50     60     1    2   NW\r\n'
+seed calendar lf-only '\x511\ntitle\n    Marlboro 500         michigan    28    50     60     1    2   E\n'
+
+# drivers2.txt.
+seed roster plain "$header$player$computer"
+seed roster short-lines "$header\r\n       3  5\r\n"
+seed roster no-line-end "$header$player       2         90  91"
+seed roster ctrl-z "$header$player\x1a$computer"
+seed roster high-ratings "$header       1        999 999 999 999 999 999   9  -5 Ann\r\n"
+
+# DAT archives: count, 27-byte entries (word 5, length twice, 13-byte name, offset), data.
+le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)); }
+le32() { printf '%s%s' "$(le16 $(($1 & 65535)))" "$(le16 $(($1 >> 16 & 65535)))"; }
+entry() {  # entry <name> <length> <offset>: the 27 bytes as printf escapes
+    local name=$1 pad='' i
+    for ((i = ${#name}; i < 13; i++)); do pad+='\x00'; done
+    printf '%s%s%s%s%s%s' "$(le16 5)" "$(le32 "$2")" "$(le32 "$2")" "${name//\\/\\\\}" "$pad" "$(le32 "$3")"
+}
+seed archive empty '\x00\x00'
+seed archive two-members "$(le16 2)$(entry a.txt 3 56)$(entry b 0 59)abc"
+seed archive past-end "$(le16 1)$(entry big 255 29)xy"
+seed archive leads-outside "$(le16 1)$(entry '..\up' 1 29)z"
+seed archive short-directory "$(le16 3)$(le16 5)"
+seed archive exact-block "$(le16 1)$(entry block 16384 29)$(head -c 16384 /dev/zero | tr '\0' 'k')"
+
+# PCK lists: archive name, count, member names.
+seed list three 'set.dat\r\n3\r\na.txt\r\nCAR.3DO\r\nb\r\n'
+seed list blank-lines 'set.dat\r\n2\r\n\r\n  a.txt\r\n\r\n\tb  \r\n'
+seed list missing-member 'set.dat\r\n2\r\na.txt\r\nnothere\r\n'
+seed list bad-count 'set.dat\r\n-1\r\n'
+seed list long-first-line 'a-very-long-archive-name.dat\r\n1\r\na.txt\r\n'
+seed list cr-only 'set.dat\r3\ra.txt\rCAR.3DO\rb\r'
+seed list itself 'set.dat\r\n1\r\nset.pck\r\n'
+
+# m-forge.ini, then four zero bytes and drivers2.txt.
+seed mforge_ini fixed-roster "       1        120 120 120 120 120 120 120 120 New_Player\r\n"
+seed mforge_ini with-roster "       1        120 120 120 120 120 120 120 120 New_Player\r\n\\x00\\x00\\x00\\x00$header$player$computer"
+seed mforge_ini no-line-end '       1        120 120 120 120 120 120 120 120 New_Player'
+seed mforge_ini short-roster "new line\r\n\\x00\\x00\\x00\\x00$header"
+seed mforge_ini empty ''
