@@ -132,12 +132,19 @@ void readStateFile(Context& ctx) {
     std::array<std::uint8_t, 2> head{};
     ctx.stateFile.read(head.data(), head.size());
     ctx.state.raceNumber = raceNumberFromByte(head[0]);
+    if (ctx.state.raceNumber == 0) {
+        // Races count from 1: race 0 would take the calendar's title line for a race.
+        failDamaged(ctx, "The race number stored in this file is illegal !");
+    }
     const std::size_t length = head[1];
     if (length > pathLimit) {
         failDamaged(ctx, "The path stored in this file is longer than 79 characters !");
     }
     std::string path(length, '\0');
     path.resize(ctx.stateFile.read(path.data(), length));
+    if (ctx.stateFile.readFailed()) {
+        failDamaged(ctx, "This file can't be read !");
+    }
     if (const std::size_t nul = path.find('\0'); nul != std::string::npos) {
         path.resize(nul);  // the path is a terminated text
     }

@@ -214,6 +214,7 @@ TEST(DamagedStateFileCloseTest, ClosingTheWindowAtTheBoxStillDeletes) {
 struct StoredLimitCase {
     std::string path;
     std::string line2;
+    std::uint8_t raceByte = 83;
 };
 
 void PrintTo(const StoredLimitCase& c, std::ostream* os) {
@@ -222,11 +223,12 @@ void PrintTo(const StoredLimitCase& c, std::ostream* os) {
 
 class StoredLimitTest : public testing::TestWithParam<StoredLimitCase> {};
 
-// A stored path beyond its fields ends the program; the file stays as it was.
+// A stored path beyond its fields, or race 0 (which would read the calendar's title line as a
+// race), ends the program; the file stays as it was.
 TEST_P(StoredLimitTest, EndsWithErrorAndKeepsFile) {
     SeasonFolder folder;
     folder.prepareSeason();
-    const std::string bytes = stateBytes(83, GetParam().path);
+    const std::string bytes = stateBytes(GetParam().raceByte, GetParam().path);
     folder.writeStateFile(bytes);
     folder.presenter.pushKeys(" ");
 
@@ -242,11 +244,35 @@ TEST_P(StoredLimitTest, EndsWithErrorAndKeepsFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, StoredLimitTest,
-    testing::Values(StoredLimitCase{std::string(74, 'a') + "/x.exe",  // 80 characters
-                                    "The path stored in this file is longer than 79 characters !"},
-                    StoredLimitCase{
-                        "sim/abcdefghijklmnopqrstuv.exe",
-                        "The file name in the stored path is longer than 25 characters !"}));
+    testing::Values(
+        StoredLimitCase{std::string(74, 'a') + "/x.exe",  // 80 characters
+                        "The path stored in this file is longer than 79 characters !"},
+        StoredLimitCase{"sim/abcdefghijklmnopqrstuv.exe",
+                        "The file name in the stored path is longer than 25 characters !"},
+        StoredLimitCase{"sim/indy.exe", "The race number stored in this file is illegal !", 80}));
+
+// A read error on korvant.ini is not taken for a short file: the damaged-file box, status 1,
+// and the file kept as it was.
+TEST(StateFileReadErrorTest, IsReportedAndKeepsFile) {
+    SeasonFolder folder;
+    folder.prepareRaceOne();
+    const std::string bytes = folder.stateFileBytes();
+    folder.presenter.pushKeys(" ");
+
+    RunResult result;
+    {
+        const platform::FaultInjection fault(platform::FileCall::Read, 1);
+        result = folder.run();
+        EXPECT_TRUE(fault.fired());
+    }
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(folder.stateFileBytes(), bytes);
+    ASSERT_EQ(folder.presenter.screens.size(), 1u);
+    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(box.lines[0], "'Korvant.ini' file is probably damaged !!!");
+    EXPECT_EQ(box.lines[1], "This file can't be read !");
+}
 
 struct InstallationCase {
     std::string label;
