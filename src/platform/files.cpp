@@ -103,6 +103,26 @@ int openHostFile(const std::string& host, OpenKind kind) {
     return fd;
 }
 
+// The folder part of a host path ("." for a bare name) and its last component.
+std::pair<std::string, std::string> splitHostPath(const std::string& host) {
+    const std::size_t slash = host.rfind('/');
+    if (slash == std::string::npos) {
+        return {".", host};
+    }
+    return {slash == 0 ? "/" : host.substr(0, slash), host.substr(slash + 1)};
+}
+
+// Puts the folder's entries on disk after a rename, so that the new name survives a power
+// cut. Best effort: some file systems cannot sync a folder, and the data is already safe.
+void syncFolderOf(const std::string& targetHost) {
+    const int fd =
+        ::open(splitHostPath(targetHost).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 File::~File() {
@@ -544,20 +564,24 @@ bool renameFile(std::string_view from, std::string_view to) {
     return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
-bool replaceFile(std::string_view from, std::string_view to) {
+bool replaceFile(std::string_view from, std::string_view to, bool overReadOnly) {
     const std::string source = hostPath(from);
     const std::string target = hostPath(to);
     struct stat info {};
     if (!host::pathExists(source)) {
         return false;
     }
-    if (statHost(target, info) && isReadOnlyMode(info.st_mode)) {
+    if (!overReadOnly && statHost(target, info) && isReadOnlyMode(info.st_mode)) {
         return false;
     }
     if (injectFault(FileCall::Rename)) {
         return false;
     }
-    return ::rename(source.c_str(), target.c_str()) == 0;
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    syncFolderOf(target);
+    return true;
 }
 
 }  // namespace platform
@@ -565,15 +589,6 @@ bool replaceFile(std::string_view from, std::string_view to) {
 namespace platform {
 
 namespace {
-
-// The folder part of a host path ("." for a bare name) and its last component.
-std::pair<std::string, std::string> splitHostPath(const std::string& host) {
-    const std::size_t slash = host.rfind('/');
-    if (slash == std::string::npos) {
-        return {".", host};
-    }
-    return {slash == 0 ? "/" : host.substr(0, slash), host.substr(slash + 1)};
-}
 
 // Creates a new file next to the target under a name nobody uses: O_EXCL never opens an
 // existing file and never follows a link.
@@ -615,17 +630,6 @@ bool adoptPermissions(int fd, const std::string& targetHost, bool readOnly) {
         return false;
     }
     return ::fchmod(fd, mode) == 0;
-}
-
-// Puts the folder's entries on disk after a rename, so that the new name survives a power
-// cut. Best effort: some file systems cannot sync a folder, and the data is already safe.
-void syncFolderOf(const std::string& targetHost) {
-    const int fd =
-        ::open(splitHostPath(targetHost).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace
@@ -692,6 +696,27 @@ void NewFile::discard() {
         ::unlink(tempHost_.c_str());
         tempHost_.clear();
     }
+}
+
+std::optional<std::string> readWholeFile(std::string_view path) {
+    File file = File::open(path, OpenKind::Read, FileMode::Binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    char block[16384];
+    for (std::size_t got = 0; (got = file.read(block, sizeof block)) > 0;) {
+        bytes.append(block, got);
+    }
+    if (file.readFailed()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool writeWholeFile(std::string_view path, std::string_view bytes, NewFile::CommitOptions options) {
+    NewFile file = NewFile::create(path, FileMode::Binary);
+    return file && file.write(bytes) && file.commit(options);
 }
 
 }  // namespace platform

@@ -143,6 +143,11 @@ private:
     std::string targetHost_;
 };
 
+// The bytes of a whole file, or nothing when it cannot be opened or read to its end.
+std::optional<std::string> readWholeFile(std::string_view path);
+// Writes a whole file through a NewFile (binary) and commits it with the options.
+bool writeWholeFile(std::string_view path, std::string_view bytes, NewFile::CommitOptions options);
+
 // DOS attribute bits.
 constexpr unsigned attrReadOnly = 0x01;
 constexpr unsigned attrHidden = 0x02;
@@ -163,8 +168,9 @@ bool removeFile(std::string_view path);
 // Renames a file, as DOS does: fails when the target exists or the source is missing.
 // A read-only file can be renamed.
 bool renameFile(std::string_view from, std::string_view to);
-// Renames `from` over `to` in one step, so the name `to` is never missing. Fails when `to`
-// is read-only.
-bool replaceFile(std::string_view from, std::string_view to);
+// Renames `from` over `to` in one step, so the name `to` is never missing, and puts the
+// folder's entries on disk. Fails when `to` is read-only, unless `overReadOnly` is given (the
+// replaced file's attribute then never has to be taken away first).
+bool replaceFile(std::string_view from, std::string_view to, bool overReadOnly = false);
 
 }  // namespace platform

@@ -211,9 +211,11 @@ bool writeRaceNumber(Context& ctx) {
     ctx.stateFile =
         platform::File::open(path, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
     const std::uint8_t byte = raceNumberByte(ctx.state.raceNumber);
-    const bool written = ctx.stateFile.seek(0) && ctx.stateFile.write(&byte, 1);
-    const bool closed = ctx.stateFile.close();  // a write can fail only at the close
-    return written && closed;
+    // One byte in place: it is either written or not. The file is put on disk and closed
+    // here, so that a failure of either is reported as well.
+    const bool written =
+        ctx.stateFile.seek(0) && ctx.stateFile.write(&byte, 1) && ctx.stateFile.sync();
+    return ctx.stateFile.close() && written;
 }
 
 }  // namespace korvant

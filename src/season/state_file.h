@@ -39,8 +39,8 @@ void loadOrCreateStateFile(Context& ctx);
 void checkInstallation(Context& ctx);
 
 // Writes byte 0 for the current raceNumber into the existing korvant.ini of the own folder;
-// the path stays. The file is closed again. False when the file cannot be opened, written or
-// closed.
+// the path stays. The file is flushed to disk and closed. False when the file cannot be
+// opened, written, flushed or closed.
 bool writeRaceNumber(Context& ctx);
 
 }  // namespace korvant

@@ -19,10 +19,10 @@ platform::File openOptions(std::string_view optionsPath) {
                                 platform::FileMode::Binary);
 }
 
-void writeBlock(platform::File& file, const korvant::OptionsBlock& block) {
-    if (file.seek(0)) {
-        file.write(block.data(), block.size());
-    }
+// Writes the block at the start of the file and closes it; false when any step fails.
+bool writeBlock(platform::File& file, const korvant::OptionsBlock& block) {
+    const bool written = file.seek(0) && file.write(block.data(), block.size());
+    return file.close() && written;
 }
 
 }  // namespace
@@ -42,25 +42,28 @@ void applyRaceOptions(korvant::OptionsBlock& block, const korvant::RaceEntry& ra
 SavedOptions patchGameOptions(std::string_view optionsPath, const korvant::RaceEntry& race) {
     SavedOptions saved;
     platform::File file = openOptions(optionsPath);
-    saved.found = file.isOpen();
     if (!file) {
         return saved;
     }
     file.read(saved.block.data(), saved.block.size());  // bytes the file lacks stay zero
+    if (file.readFailed()) {
+        // A block read in part would be "restored" over the good bytes: leave the file alone.
+        saved.failed = true;
+        return saved;
+    }
+    saved.found = true;  // from here on the restore puts the block back
     korvant::OptionsBlock block = saved.block;
     applyRaceOptions(block, race);
-    writeBlock(file, block);
+    saved.failed = !writeBlock(file, block);
     return saved;
 }
 
-void restoreGameOptions(const SavedOptions& saved, std::string_view optionsPath) {
+bool restoreGameOptions(const SavedOptions& saved, std::string_view optionsPath) {
     if (!saved.found) {
-        return;
+        return true;
     }
     platform::File file = openOptions(optionsPath);
-    if (file) {
-        writeBlock(file, saved.block);
-    }
+    return !file || writeBlock(file, saved.block);
 }
 
 }  // namespace simulator

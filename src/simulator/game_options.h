@@ -11,7 +11,8 @@ namespace simulator {
 // The options block as a patch found it, for the restore after the run.
 struct SavedOptions {
     korvant::OptionsBlock block{};
-    bool found = false;  // the patch found a file to read
+    bool found = false;   // the patch read the block: the restore puts it back
+    bool failed = false;  // the block could not be read (nothing written) or written
 };
 
 // Writes the race's values into a block; every other byte keeps its value.
@@ -19,11 +20,12 @@ void applyRaceOptions(korvant::OptionsBlock& block, const korvant::RaceEntry& ra
 
 // Reads the block of the file (zero bytes where the file is shorter) and writes the patched
 // block back; returns the block as read. A file that cannot be opened is neither read nor
-// written, and the result says it was not found.
+// written, and the result says it was not found. A read error leaves the file unwritten and
+// not found; it and a failed write are marked failed in the result.
 SavedOptions patchGameOptions(std::string_view optionsPath, const korvant::RaceEntry& race);
 
-// Writes the saved block back into the first 157 bytes, only when the patch found the file
-// and the file can be opened.
-void restoreGameOptions(const SavedOptions& saved, std::string_view optionsPath);
+// Writes the saved block back into the first 157 bytes, only when the patch read the block
+// and the file can be opened. False when the write or the close fails.
+bool restoreGameOptions(const SavedOptions& saved, std::string_view optionsPath);
 
 }  // namespace simulator

@@ -21,6 +21,12 @@ constexpr int parameterBoxY = 150;
 constexpr int parameterBufferSize = 80;
 constexpr int pauseBeforeRun = 2;
 
+void reportOptionsProblem(korvant::Context& ctx, std::string_view what,
+                          std::string_view optionsPath) {
+    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, what, optionsPath,
+                           "Press any key to continue");
+}
+
 // Puts the options file and the current folder back at the end of a session, also when the
 // session is left by an exception (a closed window, graphics that cannot come back).
 class SessionRestore {
@@ -28,7 +34,7 @@ public:
     explicit SessionRestore(korvant::Context& ctx) : ctx_(ctx) {}
     ~SessionRestore() {
         if (active_) {
-            putBack();
+            putBack(false);  // on the way out of an exception: no box can be shown
         }
     }
     SessionRestore(const SessionRestore&) = delete;
@@ -38,9 +44,12 @@ public:
         optionsPath_ = std::move(optionsPath);
         saved_ = saved;
     }
-    void putBack() {
+    // Puts the options back (a failure reported in a box when `report`) and the folder.
+    void putBack(bool report = true) {
         active_ = false;
-        restoreGameOptions(saved_, optionsPath_);
+        if (!restoreGameOptions(saved_, optionsPath_) && report) {
+            reportOptionsProblem(ctx_, "The game options could not be put back:", optionsPath_);
+        }
         platform::restoreFolder(ctx_.state.savedFolder);
     }
 
@@ -67,6 +76,9 @@ std::vector<std::string> askParameters(korvant::Context& ctx) {
 void patchOptions(korvant::Context& ctx, SessionRestore& restore) {
     std::string optionsPath = optionsFilePath(ctx.state.gamePath);
     const SavedOptions saved = patchGameOptions(optionsPath, ctx.state.race);
+    if (saved.failed) {
+        reportOptionsProblem(ctx, "The game options could not be patched:", optionsPath);
+    }
     restore.optionsPatchedAt(std::move(optionsPath), saved);
 }
 

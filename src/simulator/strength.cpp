@@ -23,17 +23,15 @@ void writeField(std::string& line, std::size_t position, int value) {
     line.replace(position, roster::ratingWidth, text, roster::ratingWidth);
 }
 
-// Copies the backup into a new roster, the header unchanged and every driver line varied.
-bool writeVariedRoster(const std::string& backupPath, const std::string& rosterPath,
+// Writes the varied roster under a temporary name: the header unchanged, every driver line
+// varied. Not yet in the roster's place; false when the roster cannot be read or the copy
+// written.
+bool writeVariedRoster(const std::string& rosterPath, platform::NewFile& varied,
                        RatingRandom& random) {
     platform::File source =
-        platform::File::open(backupPath, platform::OpenKind::Read, platform::FileMode::Text);
-    if (!source) {
-        return false;
-    }
-    platform::File target =
-        platform::File::open(rosterPath, platform::OpenKind::Write, platform::FileMode::Text);
-    if (!target) {
+        platform::File::open(rosterPath, platform::OpenKind::Read, platform::FileMode::Text);
+    varied = platform::NewFile::create(rosterPath, platform::FileMode::Text);
+    if (!source || !varied) {
         return false;
     }
     std::string line;
@@ -41,17 +39,18 @@ bool writeVariedRoster(const std::string& backupPath, const std::string& rosterP
         if (number > roster::headerLines) {
             varyRatingLine(line, percentageFromDraw(random.next()));
         }
-        if (!target.write(line)) {
+        if (!varied.write(line)) {
             return false;
         }
     }
-    return true;
+    return !source.readFailed();
 }
 
-// Puts the roster back under its own name after a variation that could not be written.
-void undoVariation(const std::string& rosterPath, const std::string& backupPath) {
-    platform::removeFile(rosterPath);
-    platform::renameFile(backupPath, rosterPath);
+// Removes a backup written for a variation that could not be put in place, so that the
+// roster does not count as varied.
+void dropBackup(const std::string& backupPath) {
+    platform::setAttributes(backupPath, platform::attrArchive);
+    platform::removeFile(backupPath);
 }
 
 void reportRosterProblem(korvant::Context& ctx, std::string_view what, std::string_view path) {
@@ -101,17 +100,24 @@ void varyDriverStrengths(korvant::Context& ctx) {
     if (platform::exists(backupPath)) {
         return;  // still varied from an unfinished race: keep those ratings
     }
-    if (!platform::renameFile(rosterPath, backupPath)) {
+    // The roster is never missing: the backup is a copy of it, and the varied roster replaces
+    // it in one step once both are on disk.
+    const std::optional<std::string> original = platform::readWholeFile(rosterPath);
+    const std::optional<unsigned> noted = platform::getAttributes(rosterPath);
+    platform::NewFile varied;
+    if (!original || !noted || !writeVariedRoster(rosterPath, varied, random)) {
         reportRosterProblem(ctx, "The drivers' strength could not be varied:", rosterPath);
         return;
     }
-    const unsigned attributes = platform::getAttributes(backupPath).value_or(platform::attrArchive);
-    if (!writeVariedRoster(backupPath, rosterPath, random)) {
-        undoVariation(rosterPath, backupPath);
+    const bool backupReadOnly = (*noted & platform::attrReadOnly) != 0;
+    if (!platform::writeWholeFile(backupPath, *original, {.readOnly = backupReadOnly})) {
         reportRosterProblem(ctx, "The drivers' strength could not be varied:", rosterPath);
         return;
     }
-    platform::setAttributes(rosterPath, attributes | platform::attrReadOnly);
+    if (!varied.commit({.readOnly = true, .overReadOnly = true})) {
+        dropBackup(backupPath);
+        reportRosterProblem(ctx, "The drivers' strength could not be varied:", rosterPath);
+    }
 }
 
 void restoreDriverStrengths(korvant::Context& ctx) {
@@ -121,19 +127,13 @@ void restoreDriverStrengths(korvant::Context& ctx) {
         reportRosterProblem(ctx, "Following file (roster backup) was not found:", backupPath);
         return;
     }
-    const std::optional<unsigned> noted = platform::getAttributes(rosterPath);
-    const unsigned attributes = noted.value_or(platform::attrArchive);
-    if (noted) {
-        platform::setAttributes(rosterPath, platform::attrArchive);
-    }
-    if (!platform::replaceFile(backupPath, rosterPath)) {
-        if (noted) {
-            platform::setAttributes(rosterPath, attributes);
-        }
+    // The backup takes the roster's attributes and read-only before it is renamed over the
+    // roster, so the roster is never writable on the way.
+    const unsigned attributes = platform::getAttributes(rosterPath).value_or(platform::attrArchive);
+    if (!platform::setAttributes(backupPath, attributes | platform::attrReadOnly) ||
+        !platform::replaceFile(backupPath, rosterPath, true)) {
         reportRosterProblem(ctx, "The roster backup could not be put back:", backupPath);
-        return;
     }
-    platform::setAttributes(rosterPath, attributes | platform::attrReadOnly);
 }
 
 }  // namespace simulator

@@ -15,6 +15,7 @@
 #include "season/state_file.h"
 #include "season_folder.h"
 #include "simulator/session_paths.h"
+#include "support/fault_sweep.h"
 #include "support/temp_folder.h"
 
 namespace season_test {
@@ -407,6 +408,32 @@ TEST_F(StateContextTest, RaceNumberUpdateReportsAFailureAtEachFileCall) {
         EXPECT_FALSE(updated);
         const std::string bytes = folder.stateFileBytes();
         EXPECT_TRUE(bytes == stateBytes(83, path) || bytes == stateBytes(84, path));
+    }
+}
+
+// A failure at any step of the update leaves byte 0 old or new (never the path changed) and
+// is reported by the result.
+TEST_F(StateContextTest, RaceNumberUpdateFailingAtAnyStepIsReported) {
+    const std::string path = "c:\\indycar\\indy.exe";
+    const auto update = [&] {
+        folder.writeStateFile(83, path);
+        ctx.state.raceNumber = 4;
+        return korvant::writeRaceNumber(ctx);
+    };
+    const auto steps = testing_support::faultSteps([&] { EXPECT_TRUE(update()); });
+    ASSERT_FALSE(steps.empty());
+    RecordProperty("faults_injected", static_cast<int>(steps.size()));
+    for (const testing_support::FaultStep& step : steps) {
+        SCOPED_TRACE(testing_support::describe(step));
+        bool result = true;
+        folder.writeStateFile(83, path);
+        ASSERT_TRUE(testing_support::runWithFault(step, [&] {
+            ctx.state.raceNumber = 4;
+            result = korvant::writeRaceNumber(ctx);
+        }));
+        const std::string bytes = folder.stateFileBytes();
+        EXPECT_TRUE(bytes == stateBytes(83, path) || bytes == stateBytes(84, path));
+        EXPECT_FALSE(result);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim_fixture.h"
+#include "support/fault_sweep.h"
 
 using testing_support::readFile;
 using testing_support::writeFile;
@@ -148,6 +149,78 @@ TEST_F(OptionsFile, ReadOnlyFileIsLeftAlone) {
     const simulator::SavedOptions saved = simulator::patchGameOptions(path(), race);
     simulator::restoreGameOptions(saved, path());
     EXPECT_FALSE(saved.found);
+    EXPECT_EQ(readFile(temp / "gameopts.cfg"), before);
+}
+
+// A failure at any step of the patch or of the restore leaves the file old or new, never a
+// half block, and is reported in the result unless the file could not be opened (the silent
+// case of a missing file). A block that could not be read is never put back.
+class OptionsFaults : public OptionsFile {
+protected:
+    // Runs `operation` (true when it reports success) from the file `start` with a failure
+    // at each of its steps; `done` is the file after a run without failure.
+    void sweep(const std::string& start, const std::string& done,
+               const std::function<bool()>& operation) {
+        const auto runFresh = [&] {
+            writeFile(temp / "gameopts.cfg", start);
+            EXPECT_TRUE(operation());
+        };
+        runFresh();
+        ASSERT_EQ(readFile(temp / "gameopts.cfg"), done);
+        const auto steps = testing_support::faultSteps(runFresh);
+        ASSERT_FALSE(steps.empty());
+        RecordProperty("faults_injected", static_cast<int>(steps.size()));
+        for (const testing_support::FaultStep& step : steps) {
+            SCOPED_TRACE(testing_support::describe(step));
+            writeFile(temp / "gameopts.cfg", start);
+            bool succeeded = true;
+            ASSERT_TRUE(testing_support::runWithFault(step, [&] { succeeded = operation(); }));
+            const std::string now = readFile(temp / "gameopts.cfg");
+            EXPECT_TRUE(now == start || now == done) << "half a block written";
+            if (now == start) {
+                EXPECT_TRUE(!succeeded || step.kind == platform::FileCall::Open);
+            }
+            if (step.kind == platform::FileCall::Write || step.kind == platform::FileCall::Close) {
+                EXPECT_FALSE(succeeded);
+            }
+        }
+    }
+};
+
+TEST_F(OptionsFaults, PatchFailingAtAnyStep) {
+    const std::string before = optionsPattern(400);
+    sweep(before, patchedBlockOf(before) + before.substr(157), [&] {
+        const simulator::SavedOptions saved = simulator::patchGameOptions(path(), race);
+        if (!saved.found) {
+            // Nothing was read, so nothing may be put back.
+            EXPECT_TRUE(simulator::restoreGameOptions(saved, path()));
+        }
+        return !saved.failed;
+    });
+}
+
+TEST_F(OptionsFaults, RestoreFailingAtAnyStep) {
+    const std::string before = optionsPattern(400);
+    const std::string changed(400, '\x55');
+    simulator::SavedOptions saved;
+    std::copy_n(before.begin(), saved.block.size(), saved.block.begin());
+    saved.found = true;
+    sweep(changed, before.substr(0, 157) + changed.substr(157),
+          [&] { return simulator::restoreGameOptions(saved, path()); });
+}
+
+TEST_F(OptionsFaults, ABlockThatCouldNotBeReadIsNotPutBack) {
+    const std::string before = optionsPattern(400);
+    writeFile(temp / "gameopts.cfg", before);
+    simulator::SavedOptions saved;
+    {
+        const platform::FaultInjection fault(platform::FileCall::Read, 1);
+        saved = simulator::patchGameOptions(path(), race);
+        EXPECT_TRUE(fault.fired());
+    }
+    EXPECT_TRUE(saved.failed);
+    EXPECT_FALSE(saved.found);
+    EXPECT_TRUE(simulator::restoreGameOptions(saved, path()));
     EXPECT_EQ(readFile(temp / "gameopts.cfg"), before);
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "sim_fixture.h"
+#include "support/fault_sweep.h"
 
 namespace fs = std::filesystem;
 using testing_support::isReadOnly;
@@ -178,6 +179,59 @@ TEST_F(StrengthVariation, RosterThatCannotBeMovedIsLeftAndReported) {
     const auto boxes = presenter.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].lines[0], "The drivers' strength could not be varied:");
+}
+
+// The car set before and after one run of an operation, and a check of a run with a failure
+// injected: the car set is all as before and the failure was reported in a box, or (when
+// the failed call did not matter, such as closing a file that was only read) all as after
+// and nothing was reported.
+class StrengthFaults : public StrengthVariation {
+protected:
+    void sweep(const std::function<void()>& operation, std::string_view failureLine) {
+        const testing_support::FolderSnapshot before = testing_support::snapshotFolder(carSet);
+        operation();
+        const testing_support::FolderSnapshot after = testing_support::snapshotFolder(carSet);
+        ASSERT_NE(after, before);
+        const auto runFresh = [&] {
+            testing_support::restoreSnapshot(carSet, before);
+            operation();
+        };
+        const std::vector<testing_support::FaultStep> steps = testing_support::faultSteps(runFresh);
+        ASSERT_FALSE(steps.empty());
+        RecordProperty("faults_injected", static_cast<int>(steps.size()));
+        for (const testing_support::FaultStep& step : steps) {
+            SCOPED_TRACE(testing_support::describe(step));
+            if (presenter.pendingKeys() == 0) {
+                presenter.pushKey(' ');  // for the box of a reported failure
+            }
+            const std::size_t boxesBefore = presenter.boxes().size();
+            testing_support::restoreSnapshot(carSet, before);
+            ASSERT_TRUE(testing_support::runWithFault(step, operation));
+            const testing_support::FolderSnapshot now = testing_support::snapshotFolder(carSet);
+            const auto boxes = presenter.boxes();
+            if (now == after) {
+                EXPECT_EQ(boxes.size(), boxesBefore);
+            } else {
+                EXPECT_EQ(testing_support::filesNeitherOldNorNew(before, before, now), "");
+                ASSERT_EQ(boxes.size(), boxesBefore + 1);
+                EXPECT_EQ(boxes.back().lines[0], failureLine);
+            }
+        }
+    }
+};
+
+TEST_F(StrengthFaults, VaryFailingAtAnyStepLeavesTheRosterAsItWasAndSaysSo) {
+    testing_support::makeReadOnly(carSet / "drivers2.txt");
+    sweep([&] { simulator::varyDriverStrengths(ctx); },
+          "The drivers' strength could not be varied:");
+}
+
+TEST_F(StrengthFaults, RestoreFailingAtAnyStepLeavesTheVariedRosterAndSaysSo) {
+    testing_support::makeReadOnly(carSet / "drivers2.txt");
+    simulator::varyDriverStrengths(ctx);
+    ASSERT_TRUE(fs::exists(backup()));
+    sweep([&] { simulator::restoreDriverStrengths(ctx); },
+          "The roster backup could not be put back:");
 }
 
 }  // namespace
