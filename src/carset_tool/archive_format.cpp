@@ -127,6 +127,20 @@ bool readListName(platform::File& list, std::string& name) {
     return true;
 }
 
+ListProblem checkListText(std::string_view bytes) {
+    if (platform::hasLoneCarriageReturn(bytes)) {
+        return ListProblem::LoneCarriageReturn;
+    }
+    // Line 1 as text mode reads it: up to its line feed or a Ctrl-Z, carriage returns dropped.
+    const std::string_view first = bytes.substr(0, bytes.find_first_of("\n\x1a"));
+    const auto carriageReturns = std::count(first.begin(), first.end(), '\r');
+    const auto length = static_cast<std::ptrdiff_t>(first.size()) - carriageReturns;
+    if (length > static_cast<std::ptrdiff_t>(listHeadBufferSize) - 2) {
+        return ListProblem::FirstLineTooLong;
+    }
+    return ListProblem::None;
+}
+
 bool writeListHead(platform::File& list, std::string_view archiveName, unsigned count) {
     std::string head(archiveName);
     head += '\n';

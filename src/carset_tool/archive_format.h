@@ -72,6 +72,15 @@ bool readListName(platform::File& list, std::string& name);
 bool writeListHead(platform::File& list, std::string_view archiveName, unsigned count);
 bool appendListName(platform::File& list, std::string_view name);
 
+// Why a list's text cannot be read as the packer reads it (lines ending in CR LF or LF, a
+// first line of at most 13 characters).
+enum class ListProblem {
+    None,
+    LoneCarriageReturn,  // a line end of CR alone: text mode would merge the lines
+    FirstLineTooLong,    // the count would be read from the first line's rest
+};
+ListProblem checkListText(std::string_view bytes);
+
 // Why a member name cannot be used as a file of the current folder.
 enum class NameProblem {
     None,

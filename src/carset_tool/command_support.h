@@ -1,6 +1,6 @@
 #pragma once
-// What the m-forge commands share: the files a command keeps open, the messages and the way
-// a command refuses, the checks of member names and the copy of member bytes.
+// What the m-forge commands share: the messages and the way a command refuses, the checks of
+// member names and the copy of member bytes.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,12 +8,6 @@
 #include "platform/files.h"
 
 namespace mforge {
-
-// The files a command works on; they stay open until the closing lines close them.
-struct CarSetFiles {
-    platform::File list;
-    platform::File archive;
-};
 
 // Prints a text between two empty lines.
 void printMessage(std::string_view text);

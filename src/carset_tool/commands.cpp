@@ -14,25 +14,21 @@ namespace mforge {
 
 namespace {
 
-void runOption(char option, const std::string& name, CarSetFiles& files) {
+// Runs the command of the option; false when it failed.
+bool runOption(char option, const std::string& name) {
     switch (option) {
         case 'p':
-            packArchive(name, files);
-            break;
+            return packArchive(name);
         case 'u':
-            unpackArchive(name, files);
-            break;
+            return unpackArchive(name);
         case '0':
-            askAndPatchRoster();
-            break;
+            return askAndPatchRoster();
         default:
-            break;
+            return true;
     }
 }
 
-void printClosingLines(CarSetFiles& files) {
-    files.list.close();
-    files.archive.close();
+void printClosingLines() {
     std::printf("\n%s", banner);
     printMessage("Ready !");
 }
@@ -42,18 +38,18 @@ void printClosingLines(CarSetFiles& files) {
 int runMForge(const std::vector<std::string>& args) {
     platform::clearConsole();
     std::printf("\n%s", banner);
-    CarSetFiles files;
+    bool succeeded = false;
     try {
         const std::string name = checkFileArgument(args);
         const char option = readOption(args);
-        runOption(option, name, files);
+        succeeded = runOption(option, name);
     } catch (const platform::ProgramExit& exit) {
         std::fflush(stdout);
         return exit.status;
     }
-    printClosingLines(files);
+    printClosingLines();
     std::fflush(stdout);
-    return 0;
+    return succeeded ? 0 : 1;
 }
 
 }  // namespace mforge

@@ -13,7 +13,7 @@ inline constexpr const char* banner =
     "Version 1.1 - by the Korvant developers 99-03-20\n";
 
 // Runs the tool with the arguments that follow the program name. Returns the exit status:
-// 1 after a refusal, 0 after the closing lines.
+// 1 after a refusal or a command that failed (its closing lines printed all the same), else 0.
 int runMForge(const std::vector<std::string>& args);
 
 }  // namespace mforge

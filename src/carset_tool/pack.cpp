@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "carset_tool/archive_format.h"
@@ -12,25 +13,35 @@ namespace {
 
 constexpr std::uint64_t offsetLimit = std::numeric_limits<std::uint32_t>::max();
 
-// What a pack keeps between its members.
+// What a pack keeps between its members. The new archive is written under a temporary name
+// and takes the archive's name only once it is complete.
 struct PackRun {
-    PackRun(const std::string& list, CarSetFiles& openFiles)
-        : listName(list), archiveName(pairedName(list, ".pck", "dat")), files(openFiles) {}
+    explicit PackRun(const std::string& list)
+        : listName(list), archiveName(pairedName(list, ".pck", "dat")) {}
 
     const std::string& listName;
     std::string archiveName;
-    CarSetFiles& files;
+    platform::File list;
+    platform::NewFile archive;
     std::uint16_t count = 0;
     std::uint32_t runningOffset = 0;
     std::vector<std::string> packed;
 };
 
+void reportArchiveWriteFailure(const PackRun& run) {
+    std::printf("\nI can't write '%s' file !!!\n", run.archiveName.c_str());
+}
+
 // Packs the next member the list names. False (after its message) when the pack must stop.
 bool packMember(PackRun& run, std::int64_t index) {
     std::string name;
-    if (!readListName(run.files.list, name)) {
-        std::printf("\n'%s' names fewer files than the %u it counts !!!\n", run.listName.c_str(),
-                    static_cast<unsigned>(run.count));
+    if (!readListName(run.list, name)) {
+        if (run.list.readFailed()) {
+            std::printf("\nI can't read '%s' file !!!\n", run.listName.c_str());
+        } else {
+            std::printf("\n'%s' names fewer files than the %u it counts !!!\n",
+                        run.listName.c_str(), static_cast<unsigned>(run.count));
+        }
         return false;
     }
     if (!usableMemberName(name, run.archiveName, run.listName, "can't pack it")) {
@@ -54,7 +65,7 @@ bool packMember(PackRun& run, std::int64_t index) {
     entry.dataOffset = run.runningOffset;
     run.runningOffset += entry.length;
 
-    platform::File& archive = run.files.archive;
+    platform::File& archive = run.archive.file();
     const std::int64_t slot = slotPosition(index);
     CopyResult copied = CopyResult::WriteFailed;
     if (archive.seek(slot) && writeEntry(archive, entry) && archive.seek(entry.dataOffset)) {
@@ -65,11 +76,10 @@ bool packMember(PackRun& run, std::int64_t index) {
         return false;
     }
     if (copied == CopyResult::WriteFailed) {
-        std::printf("\nI can't write '%s' file !!!\n", run.archiveName.c_str());
+        reportArchiveWriteFailure(run);
         return false;
     }
     member.close();
-    archive.seek(slot + static_cast<std::int64_t>(entrySize));
     std::printf("%-13s packed\n", name.c_str());
     run.packed.push_back(name);
     return true;
@@ -82,43 +92,97 @@ void deleteListedFiles(const std::vector<std::string>& names) {
     }
 }
 
-}  // namespace
+// Checks the list's text as a whole before anything is written; false after its message.
+bool listTextUsable(const std::string& listName) {
+    const std::optional<std::string> text = platform::readWholeFile(listName);
+    if (!text) {
+        std::printf("\nI can't read '%s' file !!!\n", listName.c_str());
+        return false;
+    }
+    switch (checkListText(*text)) {
+        case ListProblem::None:
+            return true;
+        case ListProblem::LoneCarriageReturn:
+            std::printf("\n'%s' - its lines must end in CR LF, can't pack it !!!\n",
+                        listName.c_str());
+            return false;
+        case ListProblem::FirstLineTooLong:
+            std::printf("\n'%s' - its first line is longer than 13 characters, can't pack it !!!\n",
+                        listName.c_str());
+            return false;
+    }
+    return false;
+}
 
-void packArchive(const std::string& name, CarSetFiles& files) {
-    if (name.find(".pck") == std::string::npos) {
-        std::printf("\nTo pack file you must use file with PCK extension !\n");
-        return;
+// Opens the list and reads its head; false after its message.
+bool openList(PackRun& run) {
+    run.list =
+        platform::File::open(run.listName, platform::OpenKind::Read, platform::FileMode::Text);
+    if (!run.list) {
+        std::printf("I can't find '%s' file and thus can't continue !\n", run.listName.c_str());
+        return false;
     }
-    PackRun run(name, files);
-    files.archive = platform::File::open(run.archiveName, platform::OpenKind::CreateReadWrite,
-                                         platform::FileMode::Binary);
-    if (!files.archive) {
-        std::printf("\nI can't create '%s' file !!!\n", run.archiveName.c_str());
-        return;
+    if (!listTextUsable(run.listName)) {
+        return false;
     }
-    files.list = platform::File::open(name, platform::OpenKind::Read, platform::FileMode::Text);
-    if (!files.list) {
-        std::printf("I can't find '%s' file and thus can't continue !\n", name.c_str());
-        return;
+    const std::int64_t count = readListHead(run.list);
+    if (run.list.readFailed()) {
+        std::printf("\nI can't read '%s' file !!!\n", run.listName.c_str());
+        return false;
     }
-    const std::int64_t count = readListHead(files.list);
     if (count < 0 || count > maxEntries) {
-        std::printf("\n'%s' - the number of files must be 0 to %lld !!!\n", name.c_str(),
+        std::printf("\n'%s' - the number of files must be 0 to %lld !!!\n", run.listName.c_str(),
                     static_cast<long long>(maxEntries));
-        return;
+        return false;
     }
     run.count = static_cast<std::uint16_t>(count);
-    run.runningOffset = firstDataOffset(run.count);
-    if (!writeArchiveHead(files.archive, run.count) || !files.archive.seek(countSize)) {
-        std::printf("\nI can't write '%s' file !!!\n", run.archiveName.c_str());
-        return;
+    return true;
+}
+
+// Starts the new archive: its count and the reserved directory.
+bool startArchive(PackRun& run) {
+    const std::optional<unsigned> old = platform::getAttributes(run.archiveName);
+    if (old && (*old & platform::attrReadOnly) != 0) {
+        std::printf("\nI can't create '%s' file !!!\n", run.archiveName.c_str());
+        return false;
     }
-    for (std::int64_t index = 0; index < count; ++index) {
+    run.archive = platform::NewFile::create(run.archiveName, platform::FileMode::Binary);
+    if (!run.archive) {
+        std::printf("\nI can't create '%s' file !!!\n", run.archiveName.c_str());
+        return false;
+    }
+    run.runningOffset = firstDataOffset(run.count);
+    if (!writeArchiveHead(run.archive.file(), run.count)) {
+        reportArchiveWriteFailure(run);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool packArchive(const std::string& name) {
+    if (name.find(".pck") == std::string::npos) {
+        std::printf("\nTo pack file you must use file with PCK extension !\n");
+        return true;
+    }
+    // Nothing is written until the list is known to be whole, and the old archive stays
+    // until the new one is complete and on disk; only then are the members deleted.
+    PackRun run(name);
+    if (!openList(run) || !startArchive(run)) {
+        return false;
+    }
+    for (std::int64_t index = 0; index < run.count; ++index) {
         if (!packMember(run, index)) {
-            return;
+            return false;
         }
     }
+    if (!run.archive.commit()) {
+        reportArchiveWriteFailure(run);
+        return false;
+    }
     deleteListedFiles(run.packed);
+    return true;
 }
 
 }  // namespace mforge

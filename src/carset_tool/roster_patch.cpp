@@ -1,11 +1,15 @@
 #include "carset_tool/roster_patch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "records/roster_layout.h"
 
 namespace mforge {
@@ -14,7 +18,6 @@ namespace {
 
 constexpr const char* settingsName = "m-forge.ini";
 constexpr const char* rosterName = roster::fileName;
-constexpr const char* newRosterName = roster::rewriteFileName;
 // Lines are read with a 150-byte line reader: at most 149 characters a read, so a settings
 // line fits with its line end when it has at most 148 characters.
 constexpr std::size_t lineBufferSize = 150;
@@ -29,7 +32,11 @@ SettingsOutcome readSettingsLine(std::string& line) {
     if (!settings) {
         return SettingsOutcome::Missing;
     }
-    if (!settings.readLine(line, lineBufferSize) || line == "\n") {
+    const bool gotLine = settings.readLine(line, lineBufferSize);
+    if (settings.readFailed()) {
+        return SettingsOutcome::Missing;  // unreadable counts as missing
+    }
+    if (!gotLine || line == "\n") {
         return SettingsOutcome::Empty;
     }
     if (line.back() != '\n') {
@@ -66,42 +73,77 @@ bool reportSettingsProblem(SettingsOutcome outcome) {
     return true;
 }
 
-// Writes the roster with its player line replaced into drivers2.000. False when a file
-// cannot be opened or written; the message is printed here.
-bool writeNewRoster(const std::string& settingsLine) {
-    platform::File roster =
-        platform::File::open(rosterName, platform::OpenKind::Read, platform::FileMode::Text);
-    if (!roster) {
-        std::printf("\n\nI'm sorry I can't read 'drivers2.txt' file !!!\n");
-        return false;
+// Why a roster cannot be patched line by line as text mode reads it.
+enum class RosterProblem { None, Unreadable, CtrlZInside, LoneCarriageReturn };
+
+RosterProblem checkRoster(const std::optional<std::string>& bytes) {
+    if (!bytes) {
+        return RosterProblem::Unreadable;
     }
-    platform::File newRoster =
-        platform::File::open(newRosterName, platform::OpenKind::Write, platform::FileMode::Text);
-    if (!newRoster) {
-        std::printf("\n\nI'm sorry I can't create 'drivers2.000' file !!!\n");
-        return false;
+    // Text mode ends at a Ctrl-Z: one before the last byte would cut the roster there.
+    const std::size_t ctrlZ = bytes->find('\x1a');
+    if (ctrlZ != std::string::npos && ctrlZ + 1 < bytes->size()) {
+        return RosterProblem::CtrlZInside;
     }
-    std::string line;
-    int lineNumber = 0;
-    while (roster.readLine(line, lineBufferSize)) {
-        ++lineNumber;
-        const std::string& out = lineNumber == roster::playerLineNumber ? settingsLine : line;
-        if (!newRoster.write(out)) {
-            newRoster.close();
-            platform::removeFile(newRosterName);
-            std::printf("\n\nI'm sorry I can't write 'drivers2.000' file !!!\n");
+    if (platform::hasLoneCarriageReturn(*bytes)) {
+        return RosterProblem::LoneCarriageReturn;
+    }
+    return RosterProblem::None;
+}
+
+bool reportRosterProblem(RosterProblem problem) {
+    switch (problem) {
+        case RosterProblem::None:
             return false;
-        }
+        case RosterProblem::Unreadable:
+            std::printf("\n\nI'm sorry I can't read 'drivers2.txt' file !!!\n");
+            return true;
+        case RosterProblem::CtrlZInside:
+            std::printf(
+                "\n\nI'm sorry I can't modify 'drivers2.txt' - it holds a Ctrl-Z before its "
+                "end !!!\n");
+            return true;
+        case RosterProblem::LoneCarriageReturn:
+            std::printf(
+                "\n\nI'm sorry I can't modify 'drivers2.txt' - its lines must end in CR LF "
+                "!!!\n");
+            return true;
     }
     return true;
 }
 
-// Puts drivers2.000 in the place of drivers2.txt; the name drivers2.txt is never missing.
-bool replaceRoster(unsigned keptAttributes) {
-    if (!platform::setAttributes(rosterName, platform::attrArchive) ||
-        !platform::replaceFile(newRosterName, rosterName)) {
-        platform::setAttributes(rosterName, keptAttributes);
-        platform::removeFile(newRosterName);
+// The roster as text mode reads it, each line whole with its line feed (the last one may
+// have none), the carriage returns of its CR LF ends dropped.
+std::vector<std::string> rosterLines(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1a'));
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size() - 1) + 1;
+        std::string line(bytes.substr(0, end));
+        std::erase(line, '\r');
+        lines.push_back(std::move(line));
+        bytes.remove_prefix(end);
+    }
+    return lines;
+}
+
+// Writes the roster with its player line replaced under a temporary name and puts it in the
+// place of drivers2.txt in one step, read-only, keeping its other attributes. The name
+// drivers2.txt never goes missing nor loses its read-only attribute on the way.
+bool writeNewRoster(const std::vector<std::string>& lines, const std::string& settingsLine) {
+    platform::NewFile newRoster = platform::NewFile::create(rosterName, platform::FileMode::Text);
+    if (!newRoster) {
+        std::printf("\n\nI'm sorry I can't create a new 'drivers2.txt' file !!!\n");
+        return false;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool playerLine = static_cast<int>(i) + 1 == roster::playerLineNumber;
+        if (!newRoster.write(playerLine ? settingsLine : lines[i])) {
+            std::printf("\n\nI'm sorry I can't write a new 'drivers2.txt' file !!!\n");
+            return false;
+        }
+    }
+    if (!newRoster.commit({.readOnly = true, .overReadOnly = true})) {
         std::printf("\n\nI'm sorry I can't replace 'drivers2.txt' file !!!\n");
         return false;
     }
@@ -110,22 +152,23 @@ bool replaceRoster(unsigned keptAttributes) {
 
 }  // namespace
 
-void patchRosterLine() {
+bool patchRosterLine() {
     std::string settingsLine;
     if (reportSettingsProblem(readSettingsLine(settingsLine))) {
-        return;
+        return false;
     }
-    const std::optional<unsigned> kept = platform::getAttributes(rosterName);
-    if (!kept) {
+    if (!platform::exists(rosterName)) {
         std::printf("\n\nI'm sorry I can't find 'drivers2.txt' file !!!\n");
-        return;
+        return false;
     }
-    if (!writeNewRoster(settingsLine) || !replaceRoster(*kept)) {
+    const std::optional<std::string> bytes = platform::readWholeFile(rosterName);
+    if (reportRosterProblem(checkRoster(bytes)) ||
+        !writeNewRoster(rosterLines(*bytes), settingsLine)) {
         std::printf("'Drivers2.txt' not modified !\n\n");
-        return;
+        return false;
     }
-    platform::setAttributes(rosterName, *kept | platform::attrReadOnly);
     std::printf("\n\n'Drivers2.txt' modified !\n\n");
+    return true;
 }
 
 }  // namespace mforge

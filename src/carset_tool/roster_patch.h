@@ -5,8 +5,9 @@
 namespace mforge {
 
 // Rewrites line 10 of drivers2.txt with the first line of m-forge.ini. Every other line is
-// copied unchanged; the roster's attributes are kept, read-only added. The outcome is a
-// console message; on any failure the roster stays as it was.
-void patchRosterLine();
+// copied whole and unchanged; the roster's attributes are kept, read-only added. A roster
+// that text mode would cut or merge (a Ctrl-Z before its end, CR-only line ends) is refused.
+// The outcome is a console message; false after any failure, the roster as it was.
+bool patchRosterLine();
 
 }  // namespace mforge

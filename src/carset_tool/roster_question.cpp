@@ -7,18 +7,17 @@
 
 namespace mforge {
 
-void askAndPatchRoster() {
+bool askAndPatchRoster() {
     std::printf(
         "\nDo you want to modify 'drivers2.txt' file with values from 'm-forge.ini' (y/n)?");
     std::fflush(stdout);
     for (;;) {
         const int key = platform::readKeyByte();
         if (key == 'y' || key == 'Y') {
-            patchRosterLine();
-            return;
+            return patchRosterLine();
         }
         if (key == 'n' || key == 'N' || key == -1) {
-            return;
+            return true;
         }
     }
 }

@@ -4,6 +4,7 @@
 namespace mforge {
 
 // Asks whether to patch the roster and does so on "y" or "Y"; end of input counts as no.
-void askAndPatchRoster();
+// False when the patch failed.
+bool askAndPatchRoster();
 
 }  // namespace mforge

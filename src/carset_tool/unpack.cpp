@@ -9,105 +9,136 @@ namespace mforge {
 
 namespace {
 
-// What an unpack keeps between its members.
+// What an unpack keeps between its members. The list and each member are written under a
+// temporary name and take their own name only once complete.
 struct UnpackRun {
-    UnpackRun(const std::string& archive, CarSetFiles& openFiles)
-        : archiveName(archive), listName(pairedName(archive, ".dat", "pck")), files(openFiles) {}
+    explicit UnpackRun(const std::string& archive)
+        : archiveName(archive), listName(pairedName(archive, ".dat", "pck")) {}
 
     const std::string& archiveName;
     std::string listName;
-    CarSetFiles& files;
+    platform::File archive;
+    platform::NewFile list;
     std::int64_t archiveLength = 0;
 };
 
-enum class UnpackStep { Next, Stop };
+// What became of one entry: written, skipped after its message (the unpack goes on), or the
+// unpack stopped after its message.
+enum class MemberOutcome { Written, Skipped, Stopped };
+
+// A file of that name that DOS would not let a program create anew.
+bool isReadOnlyFile(const std::string& name) {
+    const std::optional<unsigned> attributes = platform::getAttributes(name);
+    return attributes && (*attributes & platform::attrReadOnly) != 0;
+}
 
 // Writes the member file of an entry whose name and data were checked.
-UnpackStep writeMember(UnpackRun& run, const ArchiveEntry& entry, const std::string& name) {
-    platform::File member =
-        platform::File::open(name, platform::OpenKind::Write, platform::FileMode::Binary);
+MemberOutcome writeMember(UnpackRun& run, const ArchiveEntry& entry, const std::string& name) {
+    platform::NewFile member;
+    if (!isReadOnlyFile(name)) {
+        member = platform::NewFile::create(name, platform::FileMode::Binary);
+    }
     if (!member) {
         std::printf("\nI can't create '%s' file !!!\n", name.c_str());
-        return UnpackStep::Next;
+        return MemberOutcome::Skipped;
     }
     CopyResult copied = CopyResult::ReadShort;
-    if (run.files.archive.seek(entry.dataOffset)) {
-        copied = copyBytes(run.files.archive, member, entry.length);
+    if (run.archive.seek(entry.dataOffset)) {
+        copied = copyBytes(run.archive, member.file(), entry.length);
+    }
+    if (copied == CopyResult::Copied && !member.commit()) {
+        copied = CopyResult::WriteFailed;
     }
     if (copied != CopyResult::Copied) {
-        member.close();
-        platform::removeFile(name);
         std::printf("\nI can't %s '%s' file !!!\n",
                     copied == CopyResult::WriteFailed ? "write" : "read",
                     copied == CopyResult::WriteFailed ? name.c_str() : run.archiveName.c_str());
-        return UnpackStep::Stop;
+        return MemberOutcome::Stopped;
     }
-    if (!appendListName(run.files.list, name)) {
+    if (!appendListName(run.list.file(), name)) {
         std::printf("\nI can't write '%s' file !!!\n", run.listName.c_str());
-        return UnpackStep::Stop;
+        return MemberOutcome::Stopped;
     }
     std::printf("%-13s written\n", name.c_str());
-    return UnpackStep::Next;
+    return MemberOutcome::Written;
 }
 
 // Unpacks the entry at directory slot `index`. A member that cannot be written safely is
 // skipped with a message; a directory that runs past the end of the archive stops the unpack.
-UnpackStep unpackMember(UnpackRun& run, std::int64_t index) {
+MemberOutcome unpackMember(UnpackRun& run, std::int64_t index) {
     ArchiveEntry entry;
-    if (!run.files.archive.seek(slotPosition(index)) || !readEntry(run.files.archive, entry)) {
-        std::printf("\n'%s' is damaged - its directory runs past the end of the file !!!\n",
-                    run.archiveName.c_str());
-        return UnpackStep::Stop;
+    if (!run.archive.seek(slotPosition(index)) || !readEntry(run.archive, entry)) {
+        if (run.archive.readFailed()) {
+            std::printf("\nI can't read '%s' file !!!\n", run.archiveName.c_str());
+        } else {
+            std::printf("\n'%s' is damaged - its directory runs past the end of the file !!!\n",
+                        run.archiveName.c_str());
+        }
+        return MemberOutcome::Stopped;
     }
     const std::optional<std::string> name = entryName(entry);
     if (!name) {
         const std::string field(entry.name.begin(), entry.name.end());
         std::printf("\n'%s' - not a valid file name, not written !!!\n", printable(field).c_str());
-        return UnpackStep::Next;
+        return MemberOutcome::Skipped;
     }
     if (!usableMemberName(*name, run.archiveName, run.listName, "not written")) {
-        return UnpackStep::Next;
+        return MemberOutcome::Skipped;
     }
     if (static_cast<std::int64_t>(entry.dataOffset) + entry.length > run.archiveLength) {
         std::printf("\n'%s' - its data lies beyond the end of '%s', not written !!!\n",
                     name->c_str(), run.archiveName.c_str());
-        return UnpackStep::Next;
+        return MemberOutcome::Skipped;
     }
     return writeMember(run, entry, *name);
 }
 
 }  // namespace
 
-void unpackArchive(const std::string& name, CarSetFiles& files) {
+bool unpackArchive(const std::string& name) {
     if (name.find(".dat") == std::string::npos) {
         std::printf("\nTo unpack file you must use file with DAT extension !\n");
-        return;
+        return true;
     }
-    UnpackRun run(name, files);
-    files.archive =
+    UnpackRun run(name);
+    run.archive =
         platform::File::open(name, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
-    if (!files.archive) {
+    if (!run.archive) {
         printMessage("PCK file not exists !!");
         refuse();
     }
     std::uint16_t count = 0;
-    if (!readArchiveCount(files.archive, count)) {
-        std::printf("\n'%s' is damaged - it is too short to hold its number of files !!!\n",
-                    name.c_str());
-        return;
+    if (!readArchiveCount(run.archive, count)) {
+        if (run.archive.readFailed()) {
+            std::printf("\nI can't read '%s' file !!!\n", name.c_str());
+        } else {
+            std::printf("\n'%s' is damaged - it is too short to hold its number of files !!!\n",
+                        name.c_str());
+        }
+        return false;
     }
-    run.archiveLength = files.archive.length();
-    files.list =
-        platform::File::open(run.listName, platform::OpenKind::Write, platform::FileMode::Text);
-    if (!files.list || !writeListHead(files.list, name, count)) {
+    run.archiveLength = run.archive.length();
+    if (!isReadOnlyFile(run.listName)) {
+        run.list = platform::NewFile::create(run.listName, platform::FileMode::Text);
+    }
+    if (!run.list || !writeListHead(run.list.file(), name, count)) {
         std::printf("\nI can't create '%s' file !!!\n", run.listName.c_str());
-        return;
+        return false;
     }
+    bool allWritten = true;
     for (std::int64_t index = 0; index < count; ++index) {
-        if (unpackMember(run, index) == UnpackStep::Stop) {
-            return;
+        const MemberOutcome outcome = unpackMember(run, index);
+        allWritten = allWritten && outcome == MemberOutcome::Written;
+        if (outcome == MemberOutcome::Stopped) {
+            break;
         }
     }
+    // The list names the members written, also after a member that failed.
+    if (!run.list.commit()) {
+        std::printf("\nI can't write '%s' file !!!\n", run.listName.c_str());
+        return false;
+    }
+    return allWritten;
 }
 
 }  // namespace mforge

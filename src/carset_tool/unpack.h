@@ -6,8 +6,10 @@
 
 namespace mforge {
 
-// Unpacks the archive `name` (lower case) into its member files and the paired list. Throws
-// platform::ProgramExit{1} when the archive cannot be opened.
-void unpackArchive(const std::string& name, CarSetFiles& files);
+// Unpacks the archive `name` (lower case) into its member files and the paired list; each of
+// them replaces a file of its name only once it is complete and on disk. Throws
+// platform::ProgramExit{1} when the archive cannot be opened. False (after its message) when
+// any member or the list was not written; a name without ".dat" only gets its message.
+bool unpackArchive(const std::string& name);
 
 }  // namespace mforge

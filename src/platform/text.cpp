@@ -58,4 +58,14 @@ std::int64_t parseDecimalAt(std::string_view line, std::size_t position) {
     return parseDecimal(line.substr(position));
 }
 
+bool hasLoneCarriageReturn(std::string_view bytes) {
+    for (std::size_t at = bytes.find('\r'); at != std::string_view::npos;
+         at = bytes.find('\r', at + 1)) {
+        if (at + 1 == bytes.size() || bytes[at + 1] != '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace platform

@@ -17,4 +17,8 @@ std::int64_t parseDecimal(std::string_view text);
 // The same, starting at a position of a line (0 when the line is shorter).
 std::int64_t parseDecimalAt(std::string_view line, std::size_t position);
 
+// True when the bytes hold a carriage return that is not followed by a line feed: text mode
+// drops it, so the lines it ends would be read as one.
+bool hasLoneCarriageReturn(std::string_view bytes);
+
 }  // namespace platform

@@ -82,32 +82,81 @@ TEST_F(PackTest, TheCountOnLineTwoDecidesHowManyNamesAreRead) {
     EXPECT_TRUE(has("c.3do"));  // not packed, so not deleted
 }
 
-TEST_F(PackTest, AFirstLineOfMoreThanThirteenCharactersEatsTheCount) {
-    // The 14-character head reads take "longarchive12." and then ".dat": a count of 0.
-    write("a.bin", "hello");
-    write("x.pck", "longarchive12..dat\r\n1\r\na.bin\r\n");
-    ASSERT_EQ(runTool({"x.pck", "-p"}).status, 0);
-    EXPECT_EQ(read("x.dat"), std::string("\x00\x00", 2));
-    EXPECT_TRUE(has("a.bin"));
+// Lists the text reader would take apart (the count read from the first line's rest, lines
+// merged): refused before anything is written, the old archive and the members kept.
+struct UnreadableList {
+    const char* what;
+    std::string list;
+    std::string message;
+};
+
+void PrintTo(const UnreadableList& c, std::ostream* os) {
+    *os << c.what;
 }
 
+class PackUnreadableListTest : public CarSetFolder,
+                               public ::testing::WithParamInterface<UnreadableList> {};
+
+TEST_P(PackUnreadableListTest, IsRefusedAndTheOldArchiveKept) {
+    write("a.bin", "hello");
+    write("x.dat", "the old archive");
+    write("x.pck", GetParam().list);
+
+    const ToolRun run = runTool({"x.pck", "-p"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, bannerText() + GetParam().message + closingText());
+    EXPECT_EQ(read("x.dat"), "the old archive");
+    EXPECT_EQ(read("a.bin"), "hello");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PackUnreadableListTest,
+    ::testing::Values(
+        // The 14-character head reads would take "longarchive12." and then ".dat": a count of 0.
+        UnreadableList{"first line of 18", "longarchive12..dat\r\n1\r\na.bin\r\n",
+                       "\n'x.pck' - its first line is longer than 13 characters, can't pack it "
+                       "!!!\n"},
+        UnreadableList{"first line of 14", "longarchiv.dat\n1\na.bin\n",
+                       "\n'x.pck' - its first line is longer than 13 characters, can't pack it "
+                       "!!!\n"},
+        UnreadableList{"CR-only line ends", "x.dat\r1\ra.bin\r",
+                       "\n'x.pck' - its lines must end in CR LF, can't pack it !!!\n"},
+        UnreadableList{"one CR-only line end", "x.dat\r\n1\ra.bin\r\n",
+                       "\n'x.pck' - its lines must end in CR LF, can't pack it !!!\n"}),
+    [](const ::testing::TestParamInfo<UnreadableList>& info) {
+        std::string name = info.param.what;
+        for (char& c : name) {
+            c = c == ' ' || c == '-' ? '_' : c;
+        }
+        return name;
+    });
+
+TEST_F(PackTest, AFirstLineOfThirteenCharactersIsRead) {
+    write("a.bin", "hello");
+    write("x.pck", "longarchi.dat\r\n1\r\na.bin\r\n");
+    ASSERT_EQ(runTool({"x.pck", "-p"}).status, 0);
+    EXPECT_EQ(read("x.dat"), archiveOf({{"a.bin", "hello"}}));
+}
+
+// A pack that stops keeps the old archive whole (run a second time, the members are gone
+// and so would be their bytes) and deletes nothing.
 TEST_F(PackTest, AMissingLastMemberStopsThePackAndDeletesNothing) {
+    const std::string old = archiveOf({{"a.bin", "hello"}, {"b.bin", "world!"}});
+    write("x.dat", old);
     write("a.bin", "hello");
     write("b.bin", "world!");
     write("x.pck", "x.dat\r\n3\r\na.bin\r\nb.bin\r\nmissing.bin\r\n");
 
     const ToolRun run = runTool({"x.pck", "-p"});
 
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, bannerText() +
                               "a.bin         packed\n"
                               "b.bin         packed\n"
                               "\n'missing.bin  ' file not found !!!\n" +
                               closingText());
-    const std::uint32_t first = 2 + 27 * 3;
-    EXPECT_EQ(read("x.dat"), std::string("\x03\x00", 2) + entryBytes("a.bin", 5, first) +
-                                 entryBytes("b.bin", 6, first + 5) + std::string(27, '\0') +
-                                 "hello" + "world!");
+    EXPECT_EQ(read("x.dat"), old);
     EXPECT_EQ(read("a.bin"), "hello");
     EXPECT_EQ(read("b.bin"), "world!");
 }
@@ -146,8 +195,8 @@ TEST_F(PackTest, ADatNameCannotBePacked) {
     EXPECT_EQ(read("wvydh78.dat"), "keep");
 }
 
-// Lists the packer refuses part-way; every case stops the pack after "a.bin" and deletes
-// nothing.
+// Lists the packer refuses part-way; every case stops the pack after "a.bin", keeps the old
+// archive, deletes nothing and ends with status 1.
 struct RefusedList {
     const char* what;
     std::string listTail;  // after the line "a.bin"
@@ -163,6 +212,7 @@ class PackRefusalTest : public CarSetFolder, public ::testing::WithParamInterfac
 TEST_P(PackRefusalTest, StopsWithAMessageAndDeletesNothing) {
     const RefusedList& list = GetParam();
     write("a.bin", "hello");
+    write("x.dat", "the old archive");
     write("x.pck", "x.dat\r\n2\r\na.bin\r\n" + list.listTail);
     std::filesystem::create_directory(folder / "sub");
     write("sub/x.bin", "inside");
@@ -170,8 +220,9 @@ TEST_P(PackRefusalTest, StopsWithAMessageAndDeletesNothing) {
 
     const ToolRun run = runTool({"x.pck", "-p"});
 
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, bannerText() + "a.bin         packed\n" + list.message + closingText());
+    EXPECT_EQ(read("x.dat"), "the old archive");
     EXPECT_EQ(read("a.bin"), "hello");
     EXPECT_EQ(read("sub/x.bin"), "inside");
     EXPECT_EQ(read("x.bin"), "outside");
@@ -219,11 +270,12 @@ TEST_F(PackTest, ACountOutsideWhatTheDirectoryCanHoldIsRefused) {
         write("a.bin", "hello");
         write("x.pck", std::string("x.dat\r\n") + count + "\r\na.bin\r\n");
         const ToolRun run = runTool({"x.pck", "-p"});
+        EXPECT_EQ(run.status, 1) << count;
         EXPECT_EQ(run.output, bannerText() +
                                   "\n'x.pck' - the number of files must be 0 to 2427 !!!\n" +
                                   closingText())
             << count;
-        EXPECT_EQ(read("x.dat"), "") << count;
+        EXPECT_FALSE(has("x.dat")) << count;  // nothing is created for a refused list
         EXPECT_TRUE(has("a.bin")) << count;
     }
 }

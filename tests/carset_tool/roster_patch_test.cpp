@@ -103,20 +103,79 @@ TEST_F(RosterTest, AReadOnlyRosterIsPatchedAndStaysReadOnly) {
     EXPECT_TRUE(testing_support::isReadOnly(folder / "drivers2.txt"));
 }
 
-TEST_F(RosterTest, LinesAreCountedInReadsOf149Characters) {
-    // Line 1 of 160 characters counts as two lines, so the ninth line is the tenth read.
-    std::string roster = std::string(160, 'h') + "\r\n";
+// Lines of any length are copied whole: a long line before line 10 does not move the player's
+// line, and a long line 10 is replaced whole, leaving no tail behind.
+TEST_F(RosterTest, LongLinesAreCopiedWholeAndOnlyLineTenIsReplaced) {
+    const std::string longLine = std::string(160, 'h');
+    std::string roster = longLine + "\r\n";
     for (int i = 2; i <= 11; ++i) {
-        roster += "line " + std::to_string(i) + "\r\n";
+        roster += (i == 10 ? std::string(300, 'p') : "line " + std::to_string(i)) + "\r\n";
     }
     write("drivers2.txt", roster);
-    answer("y");
-    std::string expected = std::string(160, 'h') + "\r\n";
+    EXPECT_EQ(answer("y").status, 0);
+    std::string expected = longLine + "\r\n";
     for (int i = 2; i <= 11; ++i) {
-        expected += (i == 9 ? playerLine : "line " + std::to_string(i)) + "\r\n";
+        expected += (i == 10 ? playerLine : "line " + std::to_string(i)) + "\r\n";
     }
     EXPECT_EQ(read("drivers2.txt"), expected);
 }
+
+// A Ctrl-Z as the very last byte is the old end-of-file mark: the roster is patched, the mark
+// dropped as text mode does.
+TEST_F(RosterTest, ACtrlZAtTheEndIsTheEndOfTheText) {
+    write("drivers2.txt", rosterOf(12) + "\x1a");
+    EXPECT_EQ(answer("y").status, 0);
+    EXPECT_EQ(read("drivers2.txt"), patched(12, playerLine));
+}
+
+// Rosters that text mode would cut (a Ctrl-Z inside) or merge into one line (CR-only line
+// ends) are refused: the roster stays byte for byte, not made read-only, status 1.
+struct RefusedRoster {
+    const char* what;
+    std::string roster;
+    std::string message;
+};
+
+void PrintTo(const RefusedRoster& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RefusedRosterTest : public RosterTest, public ::testing::WithParamInterface<RefusedRoster> {};
+
+TEST_P(RefusedRosterTest, IsLeftByteForByte) {
+    write("drivers2.txt", GetParam().roster);
+    const ToolRun run = answer("y");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, bannerText() + question + GetParam().message +
+                              "'Drivers2.txt' not modified !\n\n" + closingText());
+    EXPECT_EQ(read("drivers2.txt"), GetParam().roster);
+    EXPECT_FALSE(testing_support::isReadOnly(folder / "drivers2.txt"));
+}
+
+std::string rosterWithCrOnlyEnds() {
+    std::string roster = rosterOf(12);
+    std::erase(roster, '\n');
+    return roster;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rosters, RefusedRosterTest,
+    ::testing::Values(
+        RefusedRoster{
+            "Ctrl-Z inside line 5",
+            rosterOf(4) + "line 5 \x1a of the roster\r\n" + rosterOf(12).substr(rosterOf(5).size()),
+            "\n\nI'm sorry I can't modify 'drivers2.txt' - it holds a Ctrl-Z before "
+            "its end !!!\n"},
+        RefusedRoster{"CR-only line ends", rosterWithCrOnlyEnds(),
+                      "\n\nI'm sorry I can't modify 'drivers2.txt' - its lines must end in CR "
+                      "LF !!!\n"}),
+    [](const ::testing::TestParamInfo<RefusedRoster>& info) {
+        std::string name = info.param.what;
+        for (char& c : name) {
+            c = c == ' ' || c == '-' ? '_' : c;
+        }
+        return name;
+    });
 
 struct Unpatched {
     const char* what;
@@ -138,7 +197,7 @@ TEST_P(UnpatchedRosterTest, LeavesTheRosterAsItWas) {
         write("m-forge.ini", c.settings);
     }
     const ToolRun run = answer("y");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, bannerText() + question + c.message + closingText());
     EXPECT_EQ(read("drivers2.txt"), rosterOf(12));
     EXPECT_FALSE(testing_support::isReadOnly(folder / "drivers2.txt"));
@@ -173,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RosterTest, AMissingRosterIsReportedAndNotCreated) {
     std::filesystem::remove(folder / "drivers2.txt");
     const ToolRun run = answer("y");
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, bannerText() + question +
                               "\n\nI'm sorry I can't find 'drivers2.txt' file !!!\n" +
                               closingText());

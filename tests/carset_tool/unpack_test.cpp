@@ -108,7 +108,7 @@ TEST_F(UnpackTest, UnsafeNamesAreSkippedAndTheOthersWritten) {
     const ToolRun run = runTool({"x.dat", "-u"});
     std::filesystem::current_path(folder.path());
 
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     const std::string outside = "file name leads outside the carset directory, not written !!!\n";
     const std::string invalid = "not a valid file name, not written !!!\n";
     const std::string pair = "the DAT or PCK file itself can't be a member, not written !!!\n";
@@ -142,7 +142,7 @@ TEST_F(UnpackTest, ADirectoryPastTheEndStopsAfterTheMembersBeforeIt) {
 
     const ToolRun run = runTool({"x.dat", "-u"});
 
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, bannerText() + "a.bin         written\n" +
                               "\n'x.dat' is damaged - its directory runs past the end of the "
                               "file !!!\n" +
@@ -159,7 +159,7 @@ TEST_F(UnpackTest, DataPastTheEndIsNotWritten) {
 
     const ToolRun run = runTool({"x.dat", "-u"});
 
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output,
               bannerText() + "a.bin         written\n" +
                   "\n'far.bin' - its data lies beyond the end of 'x.dat', not written !!!\n" +
@@ -175,7 +175,7 @@ TEST_F(UnpackTest, AnArchiveTooShortForItsCountLeavesTheListAlone) {
     write("x.dat", "\x01");
     write("x.pck", "mine");
     const ToolRun run = runTool({"x.dat", "-u"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, bannerText() +
                               "\n'x.dat' is damaged - it is too short to hold its number of "
                               "files !!!\n" +
@@ -208,6 +208,7 @@ TEST_F(UnpackTest, AMemberThatCannotBeCreatedIsSkipped) {
 
     const ToolRun run = runTool({"x.dat", "-u"});
 
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, bannerText() + "\nI can't create 'locked' file !!!\n" +
                               "free          written\n" + closingText());
     EXPECT_EQ(read("locked"), "old");
