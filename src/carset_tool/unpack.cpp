@@ -20,6 +20,9 @@ struct UnpackRun {
     platform::File archive;
     platform::NewFile list;
     std::int64_t archiveLength = 0;
+    // A member could not be created or written, or the archive not read: the list is then
+    // not replaced, since it would not name what the archive holds.
+    bool writeFailed = false;
 };
 
 // What became of one entry: written, skipped after its message (the unpack goes on), or the
@@ -40,6 +43,7 @@ MemberOutcome writeMember(UnpackRun& run, const ArchiveEntry& entry, const std::
     }
     if (!member) {
         std::printf("\nI can't create '%s' file !!!\n", name.c_str());
+        run.writeFailed = true;
         return MemberOutcome::Skipped;
     }
     CopyResult copied = CopyResult::ReadShort;
@@ -53,10 +57,12 @@ MemberOutcome writeMember(UnpackRun& run, const ArchiveEntry& entry, const std::
         std::printf("\nI can't %s '%s' file !!!\n",
                     copied == CopyResult::WriteFailed ? "write" : "read",
                     copied == CopyResult::WriteFailed ? name.c_str() : run.archiveName.c_str());
+        run.writeFailed = true;
         return MemberOutcome::Stopped;
     }
     if (!appendListName(run.list.file(), name)) {
         std::printf("\nI can't write '%s' file !!!\n", run.listName.c_str());
+        run.writeFailed = true;
         return MemberOutcome::Stopped;
     }
     std::printf("%-13s written\n", name.c_str());
@@ -70,6 +76,7 @@ MemberOutcome unpackMember(UnpackRun& run, std::int64_t index) {
     if (!run.archive.seek(slotPosition(index)) || !readEntry(run.archive, entry)) {
         if (run.archive.readFailed()) {
             std::printf("\nI can't read '%s' file !!!\n", run.archiveName.c_str());
+            run.writeFailed = true;
         } else {
             std::printf("\n'%s' is damaged - its directory runs past the end of the file !!!\n",
                         run.archiveName.c_str());
@@ -133,7 +140,11 @@ bool unpackArchive(const std::string& name) {
             break;
         }
     }
-    // The list names the members written, also after a member that failed.
+    // The list names the members written, also after entries that were passed over; after a
+    // failure to write, the old list stays.
+    if (run.writeFailed) {
+        return false;
+    }
     if (!run.list.commit()) {
         std::printf("\nI can't write '%s' file !!!\n", run.listName.c_str());
         return false;
