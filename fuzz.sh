@@ -18,7 +18,11 @@ ensure_deps
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 
-# Absolute paths: each target works in a scratch folder of its own, made current.
+# Each target works in a scratch folder of its own, made current (hence the absolute paths),
+# in memory where the host offers it: every file the programs write is flushed to disk.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 root=$(pwd)
 mkdir -p build-fuzz/findings build-fuzz/logs
 pids=()

@@ -1,7 +1,7 @@
 // A PCK list as the input: "m-forge set.pck -p" packs it in a folder that holds three member
-// files. The list is also read directly with the list readers. Whatever the list says, the
-// bytes of a member file the pack deletes are in the new archive under its name (DOS names:
-// without regard to case).
+// files and an old archive. A pack that fails keeps the old archive and every member. The list is
+// also read directly with the list readers. Whatever the list says, the bytes of a member file the
+// pack deletes are in the new archive under its name (DOS names: without regard to case).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +38,10 @@ void readListDirectly() {
     }
 }
 
+const std::string oldArchive =
+    std::string("\x01\x00\x05\x00\x03\x00\x00\x00\x03\x00\x00\x00old", 15) + std::string(10, '\0') +
+    std::string("\x1d\x00\x00\x00", 4) + "OLD";
+
 bool archiveHolds(const std::string& archive, const Member& member) {
     for (const fuzzing::ListedMember& entry : fuzzing::archiveDirectory(archive)) {
         const auto data = fuzzing::memberBytes(archive, entry);
@@ -63,11 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Member& member : members) {
         fuzzing::writeScratchFile(member.name, member.bytes);
     }
+    fuzzing::writeScratchFile("set.dat", oldArchive);
     readListDirectly();
     const int status = mforge::runMForge({"set.pck", "-p"});
     fuzzing::require(status == 0 || status == 1, "m-forge ends with 0 or 1");
     fuzzing::require(fuzzing::readScratchFile("set.pck") == list, "the list is kept");
     const std::string archive = fuzzing::readScratchFile("set.dat");
+    if (status == 1) {
+        fuzzing::require(archive == oldArchive, "a failed pack keeps the old archive");
+        for (const Member& member : members) {
+            fuzzing::require(fuzzing::scratchFileExists(member.name),
+                             "a failed pack deletes nothing");
+        }
+    }
     for (const Member& member : members) {
         fuzzing::require(fuzzing::scratchFileExists(member.name) || archiveHolds(archive, member),
                          "a deleted member's bytes are in the archive");
