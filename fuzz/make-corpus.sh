@@ -76,3 +76,29 @@ seed mforge_ini with-roster "       1        120 120 120 120 120 120 120 120 New
 seed mforge_ini no-line-end '       1        120 120 120 120 120 120 120 120 New_Player'
 seed mforge_ini short-roster "new line\r\n\\x00\\x00\\x00\\x00$header"
 seed mforge_ini empty ''
+
+# The scoring's files for race 3 at "indy" (names from column 5 or 4 or 20, values at fixed
+# columns), and a saved game.
+col() {  # col <text> <column> <value>: the text padded with blanks to the column, then the value
+    printf '%-*s%s' "$2" "$1" "$3"
+}
+seed qual_stn speed "Qualifying results\r\n$(col "$(col ' 1' 5 'Bo Racer')" 49 205.1)\r\n$(col "$(col ' 2' 5 'Ann Player')" 49 201.5)\r\n"
+seed qual_stn time "Qualifying results  Time\r\n$(col "$(col ' 1' 5 'Ann Player')" 47 ' 0:40.125')\r\n"
+seed qual_stn no-player "Qualifying results\r\n$(col "$(col ' 1' 5 'Bo Racer')" 49 205.1)\r\n"
+seed qual_txt speeds "$(col "$(col ' 1' 4 'Al Unser')" 27 221.4)\r\n$(col "$(col ' 2' 4 'Bo Racer')" 27 219.9)\r\n$(col "$(col ' 3' 4 'Cy Third')" 27 218.0)\r\n"
+seed qual_txt one-driver "$(col "$(col '12' 4 'Cy Third')" 27 '-1e39')\r\n"
+seed qual_txt names-only ' 1  Al\r\n 2  Al Unser Bo Racer Cy Third\r\n'
+mkdir -p racesave
+head -c 4500 /dev/zero | tr '\0' '\001' >racesave/ones
+head -c 900 /dev/zero | tr '\0' '\377' >racesave/short
+printf '' >racesave/empty
+result() {  # result <finish> <car> <start> <name> <laps> <led>: one line, CR LF after it
+    col "$(col "$(col "$(col "$(col " $1" 5 "#$2")" 9 "$3")" 20 "$4")" 54 "$5")" 60 "$6"
+    printf '  Running'
+}
+seed race_stn four "\t\t\tRace results:\r\n\r\nPos  # Car  Start\r\n$(result 1 3 2 'Bo Racer' 200 120)\r\n$(result 2 12 1 'Ann Player' 200 60)\r\n$(result 3 5 3 'Al Unser' 199 20)\r\n$(result 4 7 4 'Cy Third' 150 0)\r\n"
+seed race_stn tie "$(result 1 3 1 'Bo Racer' 200 50)\r\n$(result 2 12 2 'Ann Player' 200 50)\r\n"
+seed race_stn hash-only '#\r\n# \r\n#12\r\n'
+seed points two-races '45   3  Bo Racer                  400   150   2  1  1  2  2  1  2 \r\n40   12 Ann Player                400   90    2  1  0  2  2  1  2 \r\n20   9  Dee Gone                  180   0     1  0  0  0  1  7  7 \r\n'
+seed points blank-line '\r\n45   3  Bo Racer                  400   150   2  1  1  2  2  1  2 \r\n'
+seed points long-name '1    1  A_very_long_driver_name_beyond_25 1 1 1 1 1 1 1 1 1\r\n'

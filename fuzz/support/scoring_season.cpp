@@ -1,0 +1,138 @@
+#include "support/scoring_season.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/folders.h"
+#include "scoring/driver_table.h"
+#include "scoring/qualifying_grid.h"
+#include "scoring/qualifying_reference.h"
+#include "scoring/race_capture.h"
+#include "scoring/standings.h"
+#include "support/scratch_folder.h"
+
+namespace fuzzing {
+
+namespace {
+
+// A line with `text` placed at `column` over blanks.
+std::string placed(std::string line, std::size_t column, std::string_view text) {
+    if (line.size() < column + text.size()) {
+        line.resize(column + text.size(), ' ');
+    }
+    line.replace(column, text.size(), text);
+    return line;
+}
+
+std::string driverLine(int car, std::string_view name) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%8d        100 100 100 100 100 100 100 100 ", car);
+    return std::string(text) + std::string(name) + "\r\n";
+}
+
+std::string resultLine(int finish, int car, int start, std::string_view name, int laps, int led) {
+    std::string line = placed(" " + std::to_string(finish), 5, "#" + std::to_string(car));
+    line = placed(line, 9, std::to_string(start));
+    line = placed(line, 20, name);
+    line = placed(line, 54, std::to_string(laps));
+    return placed(line, 60, std::to_string(led)) + "  Running\r\n";
+}
+
+}  // namespace
+
+std::string scoringRoster() {
+    std::string text;
+    for (int i = 1; i <= 9; ++i) {
+        text += "; header line " + std::to_string(i) + "\r\n";
+    }
+    return text + driverLine(12, "Ann_Player") + driverLine(3, "Bo_Racer") +
+           driverLine(5, "Al_Unser") + driverLine(7, "Cy_Third");
+}
+
+std::string qualifyingResults() {
+    return "Qualifying results\r\n" + placed(placed(" 1", 5, "Bo Racer"), 49, "205.1") + "\r\n" +
+           placed(placed(" 2", 5, "Ann Player"), 49, "201.5") + "\r\n";
+}
+
+std::string qualifyingReference() {
+    return placed(placed(" 1", 4, "Al Unser"), 27, "221.4") + "\r\n" +
+           placed(placed(" 2", 4, "Bo Racer"), 27, "219.9") + "\r\n" +
+           placed(placed(" 3", 4, "Cy Third"), 27, "218.0") + "\r\n";
+}
+
+std::string savedGame() {
+    std::string bytes(4500, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i % 251);
+    }
+    return bytes;
+}
+
+std::string raceResults() {
+    return "\t\t\tRace results:\r\n\r\nPos  # Car  Start\r\n" +
+           resultLine(1, 3, 2, "Bo Racer", 200, 120) + resultLine(2, 12, 1, "Ann Player", 200, 60) +
+           resultLine(3, 5, 3, "Al Unser", 199, 20) + resultLine(4, 7, 4, "Cy Third", 150, 0);
+}
+
+std::string seasonDatabase() {
+    return "45   3  Bo Racer                  400   150   2  1  1  2  2  1  2 \r\n"
+           "40   12 Ann Player                400   90    2  1  0  2  2  1  2 \r\n"
+           "20   9  Dee Gone                  180   0     1  0  0  0  1  7  7 \r\n";
+}
+
+void installScoringFiles() {
+    writeScratchFile("carset/drivers2.txt", scoringRoster());
+    writeScratchFile(qualifyingResultsPath, qualifyingResults());
+    writeScratchFile(qualifyingReferencePath, qualifyingReference());
+    writeScratchFile(savedGamePath, savedGame());
+    writeScratchFile(raceResultsPath, raceResults());
+    writeScratchFile(databasePath, seasonDatabase());
+}
+
+void requireGridBytesOnly(const std::string& before, const std::string& now, bool computed) {
+    require(now.size() == before.size(), "racesave.bin keeps its length");
+    if (!computed) {
+        require(now == before, "a grid not computed leaves racesave.bin as it was");
+        return;
+    }
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const bool lapTime = i >= 821 && (i - 821) % 81 < 2 && (i - 821) / 81 < 4;
+        require(lapTime || now[i] == before[i], "only the records' lap times change");
+    }
+}
+
+ScoringRun::ScoringRun() {
+    // Enough keys for every box a run can show.
+    presenter_.pushKeys(std::string(32, ' '));
+    graphics_.start();
+    korvant::SeasonState& s = ctx_.state;
+    s.raceNumber = 3;
+    s.raceTag = "03";
+    s.ownFolder = platform::currentFolder();
+    s.savedFolder = s.ownFolder;
+    s.carSetFolder = "carset\\";
+    s.rosterPath = "carset\\drivers2.txt";
+    s.saveFilePath = "track\\racesave.bin";
+    s.qualResultsPath = "track\\03qual.stn";
+    s.raceResultsPath = "track\\03race.stn";
+    s.qualRefPath = "races\\03\\03qual.txt";
+    s.playerName = "Ann Player";
+    s.race.eventName = "Indy 500";
+    s.race.trackName = "indy";
+    s.race.carCount = 4;
+    s.race.aiStrength = 100;
+}
+
+bool ScoringRun::qualifying() {
+    scoring::loadDriverTable(ctx_);
+    const bool playerFound = scoring::readPlayerQualifying(ctx_);
+    scoring::readRealQualifying(ctx_);
+    return scoring::computeQualifyingGrid(ctx_, playerFound);
+}
+
+bool ScoringRun::raceScoring() {
+    return scoring::captureRaceResults(ctx_, ctx_.state.raceResultsPath) &&
+           scoring::scoreRace(ctx_) == 0;
+}
+
+}  // namespace fuzzing
