@@ -62,11 +62,6 @@ void checkUnpackedFiles(std::string_view archive) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::silenceStandardOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view archive = fuzzing::asText(data, size);
     decodeEveryWindow(archive);

@@ -55,11 +55,6 @@ bool archiveHolds(const std::string& archive, const Member& member) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::silenceStandardOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view list = fuzzing::asText(data, size);
     fuzzing::freshScratchFolder();

@@ -11,11 +11,6 @@
 #include "support/scoring_season.h"
 #include "support/scratch_folder.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::silenceStandardOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = fuzzing::asText(data, size);
     for (std::size_t start = 0; start < input.size();) {
@@ -25,24 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::require(scoring::databaseLine(record).back() == '\n', "a database line ends");
         start = end + 1;
     }
-    fuzzing::freshScratchFolder();
-    fuzzing::installScoringFiles();
-    fuzzing::writeScratchFile(fuzzing::databasePath, input);
-    const std::string database = fuzzing::readScratchFile(fuzzing::databasePath);
-    fuzzing::ScoringRun run;
-    bool scored = false;
-    try {
-        scored = run.raceScoring();
-    } catch (const screen::KeyScriptExhausted&) {
-        fuzzing::require(false, "a run shows a few message boxes at most");
-    }
-    if (!scored) {
-        fuzzing::require(fuzzing::readScratchFile(fuzzing::databasePath) == database,
-                         "a race not scored leaves korvant.pts as it was");
-    } else {
-        fuzzing::require(fuzzing::scratchFileExists("03stand.stn"),
-                         "a scored race has its standings report");
-    }
-    fuzzing::require(fuzzing::scratchFileExists(fuzzing::databasePath), "korvant.pts stays");
+    fuzzing::fuzzRaceScoring(fuzzing::databasePath, input);
     return 0;
 }

@@ -9,14 +9,8 @@
 #include <string_view>
 
 #include "scoring/qualifying_reference.h"
-#include "screen/headless.h"
 #include "support/scoring_season.h"
 #include "support/scratch_folder.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::silenceStandardOutput();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = fuzzing::asText(data, size);
@@ -28,20 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static_cast<void>(scoring::referenceTimeFromText(line));
         start = end + 1;
     }
-    fuzzing::freshScratchFolder();
-    fuzzing::installScoringFiles();
-    fuzzing::writeScratchFile(fuzzing::qualifyingResultsPath, input);
-    const std::string before = fuzzing::readScratchFile(fuzzing::savedGamePath);
-    fuzzing::ScoringRun run;
-    bool computed = false;
-    try {
-        computed = run.qualifying();
-    } catch (const screen::KeyScriptExhausted&) {
-        fuzzing::require(false, "a run shows a few message boxes at most");
-    }
-    fuzzing::requireGridBytesOnly(before, fuzzing::readScratchFile(fuzzing::savedGamePath),
-                                  computed);
-    fuzzing::require(computed == fuzzing::scratchFileExists("03qual_r.stn"),
-                     "the qualifying report is written exactly when the grid is");
+    fuzzing::fuzzQualifying(fuzzing::qualifyingResultsPath, input);
     return 0;
 }

@@ -12,11 +12,6 @@
 #include "support/scoring_season.h"
 #include "support/scratch_folder.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::silenceStandardOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = fuzzing::asText(data, size);
     std::vector<std::string> lines;
@@ -29,24 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i < table.size(); ++i) {
         fuzzing::require(table[i - 1].points >= table[i].points, "the table runs by points");
     }
-    fuzzing::freshScratchFolder();
-    fuzzing::installScoringFiles();
-    fuzzing::writeScratchFile(fuzzing::raceResultsPath, input);
-    const std::string database = fuzzing::readScratchFile(fuzzing::databasePath);
-    fuzzing::ScoringRun run;
-    bool scored = false;
-    try {
-        scored = run.raceScoring();
-    } catch (const screen::KeyScriptExhausted&) {
-        fuzzing::require(false, "a run shows a few message boxes at most");
-    }
-    if (!scored) {
-        fuzzing::require(fuzzing::readScratchFile(fuzzing::databasePath) == database,
-                         "a race not scored leaves korvant.pts as it was");
-    } else {
-        fuzzing::require(fuzzing::scratchFileExists("03stand.stn"),
-                         "a scored race has its standings report");
-    }
-    fuzzing::require(fuzzing::scratchFileExists(fuzzing::databasePath), "korvant.pts stays");
+    fuzzing::fuzzRaceScoring(fuzzing::raceResultsPath, input);
     return 0;
 }

@@ -8,11 +8,6 @@
 #include "support/scratch_folder.h"
 #include "support/season_install.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::silenceStandardOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::freshScratchFolder();
     fuzzing::installSeason();

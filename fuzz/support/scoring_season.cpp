@@ -9,6 +9,7 @@
 #include "scoring/qualifying_reference.h"
 #include "scoring/race_capture.h"
 #include "scoring/standings.h"
+#include "screen/headless.h"
 #include "support/scratch_folder.h"
 
 namespace fuzzing {
@@ -133,6 +134,44 @@ bool ScoringRun::qualifying() {
 bool ScoringRun::raceScoring() {
     return scoring::captureRaceResults(ctx_, ctx_.state.raceResultsPath) &&
            scoring::scoreRace(ctx_) == 0;
+}
+
+void fuzzQualifying(const char* path, std::string_view input) {
+    freshScratchFolder();
+    installScoringFiles();
+    writeScratchFile(path, input);
+    const std::string before = readScratchFile(savedGamePath);
+    ScoringRun run;
+    bool computed = false;
+    try {
+        computed = run.qualifying();
+    } catch (const screen::KeyScriptExhausted&) {
+        require(false, "a run shows a few message boxes at most");
+    }
+    requireGridBytesOnly(before, readScratchFile(savedGamePath), computed);
+    require(computed == scratchFileExists("03qual_r.stn"),
+            "the qualifying report is written exactly when the grid is");
+}
+
+void fuzzRaceScoring(const char* path, std::string_view input) {
+    freshScratchFolder();
+    installScoringFiles();
+    writeScratchFile(path, input);
+    const std::string database = readScratchFile(databasePath);
+    ScoringRun run;
+    bool scored = false;
+    try {
+        scored = run.raceScoring();
+    } catch (const screen::KeyScriptExhausted&) {
+        require(false, "a run shows a few message boxes at most");
+    }
+    if (!scored) {
+        require(readScratchFile(databasePath) == database,
+                "a race not scored leaves korvant.pts as it was");
+    } else {
+        require(scratchFileExists("03stand.stn"), "a scored race has its standings report");
+    }
+    require(scratchFileExists(databasePath), "korvant.pts stays");
 }
 
 }  // namespace fuzzing

@@ -5,6 +5,7 @@
 // on them with the headless presenter.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "records/context.h"
@@ -33,6 +34,13 @@ void installScoringFiles();
 // each of the race's records changed (at 821 + 81 x index), and exactly `before` when the
 // grid was not computed.
 void requireGridBytesOnly(const std::string& before, const std::string& now, bool computed);
+
+// The bodies of the scoring's targets: `input` written to `path` over the installed files,
+// then the qualifying chain (racesave.bin must change in its lap times alone, and only with
+// the grid computed, which also writes the report) or the race's capture and scoring (a race
+// not scored leaves korvant.pts as it was; a scored one has its standings report).
+void fuzzQualifying(const char* path, std::string_view input);
+void fuzzRaceScoring(const char* path, std::string_view input);
 
 // One run's Context, as start-up and the sessions leave it for race 3 at "indy".
 class ScoringRun {

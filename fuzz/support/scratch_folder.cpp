@@ -119,3 +119,10 @@ void require(bool holds, const char* what) {
 }
 
 }  // namespace fuzzing
+
+// Every target's standard output goes to /dev/null before its first input. This object file
+// is in every target, so libFuzzer finds the hook here.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::silenceStandardOutput();
+    return 0;
+}

@@ -21,7 +21,8 @@ bool scratchFileExists(std::string_view relativePath);
 // Names of the entries of a folder of the scratch folder, sorted.
 std::string listScratchFolder(std::string_view relativePath = ".");
 
-// Sends standard output to /dev/null for the rest of the process.
+// Sends standard output to /dev/null for the rest of the process (done for every target
+// before its first input).
 void silenceStandardOutput();
 
 // The input as text.
