@@ -50,7 +50,7 @@ MemberOutcome writeMember(UnpackRun& run, const ArchiveEntry& entry, const std::
     if (run.archive.seek(entry.dataOffset)) {
         copied = copyBytes(run.archive, member.file(), entry.length);
     }
-    if (copied == CopyResult::Copied && !member.commit()) {
+    if (copied == CopyResult::Copied && !member.commit({.flushWhenNew = false})) {
         copied = CopyResult::WriteFailed;
     }
     if (copied != CopyResult::Copied) {

@@ -675,9 +675,11 @@ bool NewFile::commit(CommitOptions options) {
     struct stat info {};
     const bool targetReadOnly =
         ::stat(targetHost_.c_str(), &info) == 0 && isReadOnlyMode(info.st_mode);
+    const bool replacing = ::lstat(targetHost_.c_str(), &info) == 0;
+    const bool flush = replacing || options.flushWhenNew;
     bool done = !(targetReadOnly && !options.overReadOnly);
     done = done && adoptPermissions(file_.fd_, targetHost_, options.readOnly);
-    done = done && file_.sync();
+    done = done && (!flush || file_.sync());
     done = file_.close() && done;
     done = done && !injectFault(FileCall::Rename) &&
            ::rename(tempHost_.c_str(), targetHost_.c_str()) == 0;
@@ -686,7 +688,9 @@ bool NewFile::commit(CommitOptions options) {
         return false;
     }
     tempHost_.clear();
-    syncFolderOf(targetHost_);
+    if (flush) {
+        syncFolderOf(targetHost_);
+    }
     return true;
 }
 

@@ -127,6 +127,10 @@ public:
     struct CommitOptions {
         bool readOnly = false;      // the new file carries the read-only attribute
         bool overReadOnly = false;  // a read-only target may be replaced
+        // false: a new file that replaces nothing takes its name without waiting for the
+        // disk (no old data is at stake; many small new files stay fast). A file that
+        // replaces another is always flushed first.
+        bool flushWhenNew = true;
     };
     // Flushes, closes and renames the new file over the target. The new file keeps the
     // permission bits of the file it replaces. False (the temporary removed, the target as

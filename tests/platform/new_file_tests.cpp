@@ -116,3 +116,25 @@ TEST(PlatformFile, CloseReportsAFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new file that replaces nothing may skip the flush; one that replaces a file never does.
+TEST(PlatformNewFile, OnlyAFileThatReplacesAnotherMustWaitForTheDisk) {
+    testing_support::TempFolder folder;
+    writeFile(folder / "old.tga", "old");
+    struct Case {
+        const char* name;
+        bool flushWhenNew;
+        long syncs;
+    };
+    const Case cases[] = {{"new.tga", false, 0}, {"new2.tga", true, 1}, {"old.tga", false, 1}};
+    for (const Case& c : cases) {
+        platform::FaultInjection counting(FileCall::Sync, 0);
+        EXPECT_TRUE(writeWhole(c.name, "bytes", {.flushWhenNew = c.flushWhenNew}));
+        EXPECT_EQ(counting.count(FileCall::Sync), c.syncs) << c.name;
+        EXPECT_EQ(readFile(folder / c.name), "bytes");
+    }
+}
+
+}  // namespace
