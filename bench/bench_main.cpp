@@ -57,6 +57,8 @@ struct Comparison {
 const Comparison comparisons[] = {
     {"pack 2,000 members (and delete them)", "pack/m-forge", "pack/cat+rm", 1.2,
      "at most 1.2 x cat + rm"},
+    {"pack 2,000 members (flushed, then delete them)", "pack/m-forge", "pack/cat+sync+rm", 1.2,
+     "at most 1.2 x cat + sync + rm"},
     {"pack 2,000 members", "pack/m-forge", "pack/tar cf --remove-files", 0, ""},
     {"unpack 2,000 members", "unpack/m-forge/2000", "unpack/tar xf", 1.3, "at most 1.3 x tar xf"},
     {"unpack 2,000 against 500 members", "unpack/m-forge/2000", "unpack/m-forge/500", 4.5,

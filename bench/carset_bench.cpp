@@ -39,11 +39,13 @@ void mforgePack(benchmark::State& state) {
     }
 }
 
-void catAndRemove(benchmark::State& state) {
+// cat of the members into one file, then rm of the members; with `flushed`, the file is put
+// on the disk (sync) before the members are removed, as m-forge does.
+void catAndRemoveMembers(benchmark::State& state, bool flushed) {
     const CarSet set{fullCarSet, memberSize};
     const ScratchFolder folder;
-    const std::string command =
-        std::string("cat -- ") + memberGlob + " > wvydh78.all && rm -- " + memberGlob;
+    const std::string command = std::string("cat -- ") + memberGlob + " > wvydh78.all && " +
+                                (flushed ? "sync wvydh78.all && " : "") + "rm -- " + memberGlob;
     for (auto _ : state) {
         set.writeMembers(folder.path());
         const int status = timedRun(state, folder.path(), {"sh", "-c", command});
@@ -53,6 +55,14 @@ void catAndRemove(benchmark::State& state) {
             break;
         }
     }
+}
+
+void catAndRemove(benchmark::State& state) {
+    catAndRemoveMembers(state, false);
+}
+
+void catSyncAndRemove(benchmark::State& state) {
+    catAndRemoveMembers(state, true);
 }
 
 void tarCreateAndRemove(benchmark::State& state) {
@@ -116,6 +126,7 @@ void asWholeProcess(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(mforgePack)->Name("pack/m-forge")->Apply(asWholeProcess);
 BENCHMARK(catAndRemove)->Name("pack/cat+rm")->Apply(asWholeProcess);
+BENCHMARK(catSyncAndRemove)->Name("pack/cat+sync+rm")->Apply(asWholeProcess);
 BENCHMARK(tarCreateAndRemove)->Name("pack/tar cf --remove-files")->Apply(asWholeProcess);
 BENCHMARK(mforgeUnpack)
     ->Name("unpack/m-forge")

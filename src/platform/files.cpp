@@ -673,12 +673,14 @@ bool NewFile::commit(CommitOptions options) {
         return false;
     }
     struct stat info {};
-    const bool targetReadOnly =
-        ::stat(targetHost_.c_str(), &info) == 0 && isReadOnlyMode(info.st_mode);
     const bool replacing = ::lstat(targetHost_.c_str(), &info) == 0;
+    const bool targetReadOnly =
+        replacing && ::stat(targetHost_.c_str(), &info) == 0 && isReadOnlyMode(info.st_mode);
     const bool flush = replacing || options.flushWhenNew;
     bool done = !(targetReadOnly && !options.overReadOnly);
-    done = done && adoptPermissions(file_.fd_, targetHost_, options.readOnly);
+    // A new file that replaces nothing already has a new file's permission bits.
+    const bool keepsOwnBits = !replacing && !options.readOnly;
+    done = done && (keepsOwnBits || adoptPermissions(file_.fd_, targetHost_, options.readOnly));
     done = done && (!flush || file_.sync());
     done = file_.close() && done;
     done = done && !injectFault(FileCall::Rename) &&
