@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/fault_seam.h"
-
+#include "support/fault_sweep.h"
 #include "support/record_lines.h"
 
 namespace scoring_test {
@@ -82,43 +82,26 @@ std::vector<std::string> ScoringTest::ownFiles() const {
 void ScoringTest::tryEveryFault(const std::function<void()>& prepare,
                                 const std::function<bool()>& attempt,
                                 const std::function<void(bool succeeded)>& check) {
-    using platform::FileCall;
-    constexpr FileCall kinds[] = {FileCall::Open,   FileCall::Read,      FileCall::Write,
-                                  FileCall::Sync,   FileCall::Close,     FileCall::Rename,
-                                  FileCall::Remove, FileCall::Attributes};
-    std::vector<long> counts;
     prepare();
-    {
-        platform::FaultInjection counting(FileCall::Open, 0);
-        ASSERT_TRUE(attempt());
-        for (FileCall kind : kinds) {
-            counts.push_back(counting.count(kind));
-        }
-    }
+    bool succeeded = false;
+    const std::vector<testing_support::FaultStep> steps =
+        testing_support::faultSteps([&] { succeeded = attempt(); });
+    ASSERT_TRUE(succeeded);
     check(true);
-    long runs = 0;
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-        for (long n = 1; n <= counts[k]; ++n) {
-            SCOPED_TRACE("call " + std::to_string(n) + " of kind " + std::to_string(k) + " fails");
-            prepare();
-            if (presenter.pendingKeys() == 0) {
-                presenter.pushKeys(" ");
-            }
-            const std::size_t boxesBefore = presenter.boxes().size();
-            bool succeeded = false;
-            {
-                platform::FaultInjection fault(kinds[k], n);
-                succeeded = attempt();
-                EXPECT_TRUE(fault.fired());
-            }
-            if (!succeeded) {
-                EXPECT_EQ(presenter.boxes().size(), boxesBefore + 1);
-            }
-            check(succeeded);
-            ++runs;
+    for (const testing_support::FaultStep& step : steps) {
+        SCOPED_TRACE(testing_support::describe(step));
+        prepare();
+        if (presenter.pendingKeys() == 0) {
+            presenter.pushKeys(" ");
         }
+        const std::size_t boxesBefore = presenter.boxes().size();
+        EXPECT_TRUE(testing_support::runWithFault(step, [&] { succeeded = attempt(); }));
+        if (!succeeded) {
+            EXPECT_EQ(presenter.boxes().size(), boxesBefore + 1);
+        }
+        check(succeeded);
     }
-    EXPECT_GT(runs, 3);
+    EXPECT_GT(steps.size(), 3u);
 }
 
 }  // namespace scoring_test
