@@ -97,22 +97,31 @@ void deleteStateFile(Context& ctx) {
     platform::removeFile(stateFileName);
 }
 
-void writeByte(platform::File& file, std::uint8_t byte) {
-    file.write(&byte, 1);
+// The bytes of a state file: the race number byte, the path's length, the path.
+std::string stateFileBytes(std::uint8_t raceNumber, std::string_view path) {
+    std::string bytes;
+    bytes += static_cast<char>(raceNumberByte(raceNumber));
+    bytes += static_cast<char>(path.size());
+    bytes += path;
+    return bytes;
 }
 
-// First start of a season: race 1 and the typed path.
+// First start of a season: race 1 and the typed path, written whole once the path is known
+// (a full disk or a failing write leaves no half file that a later start would refuse), then
+// held open as at a later start.
 void createStateFile(Context& ctx) {
-    ctx.stateFile = platform::File::open(stateFileName, platform::OpenKind::CreateReadWrite,
-                                         platform::FileMode::Binary);
-    writeByte(ctx.stateFile, raceNumberByte(1));
     std::string& path = ctx.state.gamePath;
     if (!askGamePathOrLeave(ctx, path)) {
-        deleteStateFile(ctx);
         endWithFailure();
     }
-    writeByte(ctx.stateFile, static_cast<std::uint8_t>(path.size()));
-    ctx.stateFile.write(path);
+    platform::NewFile file = platform::NewFile::create(stateFileName, platform::FileMode::Binary);
+    if (!file || !file.write(stateFileBytes(1, path)) || !file.commit()) {
+        file.discard();
+        failWithBox(ctx, "Error !!!", screen::red,
+                    "The season state file could not be written:", stateFileName, exitAndCorrect);
+    }
+    ctx.stateFile = platform::File::open(stateFileName, platform::OpenKind::ReadWrite,
+                                         platform::FileMode::Binary);
 }
 
 [[noreturn]] void failDamaged(Context& ctx, std::string_view reason) {

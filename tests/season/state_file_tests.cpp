@@ -158,6 +158,35 @@ TEST(FirstStartPromptTest, ClosingTheWindowLeavesNoStateFile) {
     EXPECT_FALSE(folder.hasStateFile());
 }
 
+// A first start whose korvant.ini cannot be written says so and leaves no file behind, so the
+// next start asks for the path again instead of refusing a half file.
+TEST(FirstStartPromptTest, AStateFileThatCannotBeWrittenIsReported) {
+    for (const platform::FileCall kind : {platform::FileCall::Open, platform::FileCall::Write,
+                                          platform::FileCall::Sync, platform::FileCall::Rename}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        SeasonFolder folder;
+        folder.installSimulator("sim", "indy.exe");
+        folder.prepareSeason("sim");
+        folder.presenter.pushKeys("sim/indy.exe\r");
+        folder.presenter.pushKeys(" ");
+        const platform::FaultInjection fault(kind, 1);
+
+        const RunResult result = folder.run();
+
+        EXPECT_TRUE(fault.fired());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(folder.hasStateFile());
+        ASSERT_FALSE(folder.presenter.screens.empty());
+        const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
+        EXPECT_EQ(box.lines[0], "The season state file could not be written:");
+        EXPECT_EQ(box.lines[1], "korvant.ini");
+        for (const auto& entry : fs::directory_iterator(folder.root())) {
+            EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos)
+                << entry.path();
+        }
+    }
+}
+
 // A later start reads race number and path: race 2 asks for the reference of race 2.
 TEST(LaterStartTest, ReadsRaceNumberAndPath) {
     SeasonFolder folder;
