@@ -21,11 +21,6 @@ void printUsage(std::ostream& out) {
            "folder when none is given.\n";
 }
 
-bool writePage(const std::string& path, const std::string& html) {
-    platform::NewFile file = platform::NewFile::create(path, platform::FileMode::Binary);
-    return file && file.write(html) && file.commit();
-}
-
 }  // namespace
 
 int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -50,7 +45,7 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
         err << programName << ": " << message << "\n";
     }
     const std::string path = seasonFile(folder, pageFileName);
-    if (!writePage(path, seasonPageHtml(model))) {
+    if (!platform::writeWholeFile(path, seasonPageHtml(model), platform::FileMode::Binary)) {
         err << programName << ": the page could not be written to " << platform::hostPath(path)
             << "; nothing was changed\n";
         return 1;

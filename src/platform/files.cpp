@@ -720,8 +720,9 @@ std::optional<std::string> readWholeFile(std::string_view path) {
     return bytes;
 }
 
-bool writeWholeFile(std::string_view path, std::string_view bytes, NewFile::CommitOptions options) {
-    NewFile file = NewFile::create(path, FileMode::Binary);
+bool writeWholeFile(std::string_view path, std::string_view bytes, FileMode mode,
+                    NewFile::CommitOptions options) {
+    NewFile file = NewFile::create(path, mode);
     return file && file.write(bytes) && file.commit(options);
 }
 

@@ -149,8 +149,10 @@ private:
 
 // The bytes of a whole file, or nothing when it cannot be opened or read to its end.
 std::optional<std::string> readWholeFile(std::string_view path);
-// Writes a whole file through a NewFile (binary) and commits it with the options.
-bool writeWholeFile(std::string_view path, std::string_view bytes, NewFile::CommitOptions options);
+// Writes a whole file through a NewFile in `mode` and commits it with the options; false (the
+// old file kept, nothing left behind) when any step fails.
+bool writeWholeFile(std::string_view path, std::string_view bytes, FileMode mode,
+                    NewFile::CommitOptions options = {});
 
 // DOS attribute bits.
 constexpr unsigned attrReadOnly = 0x01;

@@ -13,8 +13,6 @@
 namespace roster {
 
 constexpr const char* fileName = "drivers2.txt";
-constexpr const char* variedFileName = "drivers2.rnd";   // the ratings varied for a race
-constexpr const char* rewriteFileName = "drivers2.000";  // m-forge's rewrite before the rename
 constexpr int headerLines = 9;
 constexpr int playerLineNumber = 10;  // counted from 1
 constexpr std::size_t carNumberPosition = 7;

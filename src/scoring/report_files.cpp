@@ -20,11 +20,9 @@ bool writeWhole(std::string_view path, std::string_view bytes, platform::FileMod
 }
 
 bool writeTextFileReplacing(korvant::Context& ctx, std::string_view name, std::string_view text) {
-    platform::NewFile file = platform::NewFile::create(name, platform::FileMode::Text);
-    if (file && file.write(text) && file.commit()) {
+    if (platform::writeWholeFile(name, text, platform::FileMode::Text)) {
         return true;
     }
-    file.discard();
     showFileError(ctx, "The following file could not be written:", name,
                   "The old file was kept as it was");
     return false;

@@ -91,10 +91,8 @@ bool writeScoredFiles(korvant::Context& ctx, const ScoredRace& scored) {
                       notGenerated);
         return false;
     }
-    platform::NewFile report = platform::NewFile::create(reportName, platform::FileMode::Text);
-    if (!report || !report.write(standingsReportText(ctx.state, scored.standings)) ||
-        !report.commit()) {
-        report.discard();
+    if (!platform::writeWholeFile(reportName, standingsReportText(ctx.state, scored.standings),
+                                  platform::FileMode::Text)) {
         platform::removeFile(databaseTemporary);
         showFileError(ctx, "The following file could not be written:", reportName, notGenerated);
         return false;

@@ -114,9 +114,8 @@ void createStateFile(Context& ctx) {
     if (!askGamePathOrLeave(ctx, path)) {
         endWithFailure();
     }
-    platform::NewFile file = platform::NewFile::create(stateFileName, platform::FileMode::Binary);
-    if (!file || !file.write(stateFileBytes(1, path)) || !file.commit()) {
-        file.discard();
+    if (!platform::writeWholeFile(stateFileName, stateFileBytes(1, path),
+                                  platform::FileMode::Binary)) {
         failWithBox(ctx, "Error !!!", screen::red,
                     "The season state file could not be written:", stateFileName, exitAndCorrect);
     }

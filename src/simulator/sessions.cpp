@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/process.h"
+#include "records/race_files.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
@@ -120,7 +121,8 @@ void showMissingFile(korvant::Context& ctx, std::string_view what, std::string_v
 
 int runQualifyingSession(korvant::Context& ctx) {
     korvant::SeasonState& state = ctx.state;
-    completePath(state.qualResultsPath, "qual.stn", state.raceTag + "qual.stn");
+    completePath(state.qualResultsPath, "qual.stn",
+                 korvant::simulatorQualifyingName(state.raceTag));
     platform::rememberFolder(state.savedFolder);
     screen::showMessageBox(ctx.gfx, "Info !", 0, "Now the game will start !!!!",
                            "Please qualify and save the qualification results with correct name",
@@ -151,7 +153,7 @@ int runQualifyingSession(korvant::Context& ctx) {
 
 int runRaceSession(korvant::Context& ctx) {
     korvant::SeasonState& state = ctx.state;
-    completePath(state.raceResultsPath, "race.stn", state.raceTag + "race.stn");
+    completePath(state.raceResultsPath, "race.stn", korvant::raceReportName(state.raceTag));
     platform::rememberFolder(state.savedFolder);
     screen::showMessageBox(
         ctx.gfx, "Info !", 0, "Now the game will start !!!!",

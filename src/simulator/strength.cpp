@@ -110,7 +110,8 @@ void varyDriverStrengths(korvant::Context& ctx) {
         return;
     }
     const bool backupReadOnly = (*noted & platform::attrReadOnly) != 0;
-    if (!platform::writeWholeFile(backupPath, *original, {.readOnly = backupReadOnly})) {
+    if (!platform::writeWholeFile(backupPath, *original, platform::FileMode::Binary,
+                                  {.readOnly = backupReadOnly})) {
         reportRosterProblem(ctx, "The drivers' strength could not be varied:", rosterPath);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/fields.h"
 #include "platform/files.h"
+#include "records/race_files.h"
 
 namespace standin {
 namespace {
@@ -217,8 +218,8 @@ SessionReport runQualifying(const SessionRequest& request, const std::vector<Dri
     const std::vector<int> times = qualifyingTimes(field, strength, random);
     const std::string folder = trackFolder(request);
     if (request.writeStn) {
-        writeText(folder + request.raceTag + "qual.stn", qualifyingFile(request, field, times),
-                  report);
+        writeText(folder + korvant::simulatorQualifyingName(request.raceTag),
+                  qualifyingFile(request, field, times), report);
     }
     if (request.writeBin) {
         writeRacesave(folder + "racesave.bin", racesaveBytes(field, times), report);
@@ -237,7 +238,8 @@ SessionReport runRace(const SessionRequest& request, const std::vector<Driver>& 
         raceOneLap(cars, field, strength, random);
     }
     if (request.writeStn) {
-        writeText(folder + request.raceTag + "race.stn", raceFile(request, field, cars), report);
+        writeText(folder + korvant::raceReportName(request.raceTag), raceFile(request, field, cars),
+                  report);
     }
     return report;
 }
