@@ -11,19 +11,21 @@ set -euo pipefail
 
 declare -A allowed=(
     [src/platform]="platform"
-    [src/records]="records platform"
-    [src/screen]="screen records platform"
-    [src/simulator]="simulator screen records platform"
-    [src/scoring]="scoring screen records platform"
-    [src/season]="season scoring simulator screen records platform"
-    [src/carset_tool]="carset_tool records platform"
-    [tools/standin_sim]="records platform"
-    [src/page]="page scoring records platform"
-    [tools/icon]="screen records platform"
-    [tools/screens]="season scoring simulator screen records platform"
+    [src/dos]="dos platform"
+    [src/formats]="formats platform"
+    [src/records]="records dos formats platform"
+    [src/screen]="screen records dos formats platform"
+    [src/simulator]="simulator screen records dos formats platform"
+    [src/scoring]="scoring screen records dos formats platform"
+    [src/season]="season scoring simulator screen records dos formats platform"
+    [src/carset_tool]="carset_tool records dos formats platform"
+    [tools/standin_sim]="records dos formats platform"
+    [src/page]="page scoring records formats platform"
+    [tools/icon]="screen records dos formats platform"
+    [tools/screens]="season scoring simulator screen records dos formats platform"
 )
 # The folders an include can name; anything else ("field.h", <vector>) is not a layer.
-layers="platform records screen simulator scoring season carset_tool page"
+layers="platform dos formats records screen simulator scoring season carset_tool page"
 
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 failures=0

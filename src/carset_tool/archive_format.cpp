@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/text.h"
 
 namespace mforge {
@@ -20,11 +20,11 @@ constexpr std::size_t dataOffsetAt = 23;
 // How much of an over-long list word is kept: enough to show it in a message.
 constexpr std::size_t keptWordLimit = 64;
 
+using formats::putLittleEndian;
 using platform::isBlank;
-using platform::putLittleEndian;
 
 std::uint32_t getLittleEndian(const unsigned char* in, std::size_t bytes) {
-    return static_cast<std::uint32_t>(platform::getLittleEndian(in, bytes));
+    return static_cast<std::uint32_t>(formats::getLittleEndian(in, bytes));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/code_page.h"
+#include "formats/code_page.h"
 
 namespace page {
 namespace {
@@ -45,7 +45,7 @@ std::string escapeHtml(std::string_view dosText) {
                 break;
             default:
                 if (byte >= 0x80) {
-                    appendUtf8(out, platform::codePointOfDosByte(byte));
+                    appendUtf8(out, formats::codePointOfDosByte(byte));
                 } else if (byte < 0x20 || byte == 0x7F) {
                     out += ' ';
                 } else {

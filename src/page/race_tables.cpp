@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/text.h"
 #include "records/season.h"
 #include "scoring/season_rules.h"
@@ -27,7 +27,7 @@ int intAt(std::string_view line, std::size_t column) {
 
 std::string nameAt(std::string_view line, std::size_t column) {
     return std::string(
-        platform::beforePairOfSpaces(platform::fieldAt(line, column, korvant::nameLimit)));
+        formats::beforePairOfSpaces(formats::fieldAt(line, column, korvant::nameLimit)));
 }
 
 std::vector<std::string> words(std::string_view text) {

@@ -1,6 +1,6 @@
 #include "page/season_reader.h"
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -27,9 +27,9 @@ CalendarRace calendarRace(int number, std::string_view line) {
     CalendarRace race;
     race.number = number;
     race.eventName = withoutTrailingBlanks(
-        platform::beforePairOfSpaces(platform::fieldAt(line, eventColumn, eventWidth)));
+        formats::beforePairOfSpaces(formats::fieldAt(line, eventColumn, eventWidth)));
     race.trackName = withoutTrailingBlanks(
-        platform::beforePairOfSpaces(platform::fieldAt(line, trackColumn, trackWidth)));
+        formats::beforePairOfSpaces(formats::fieldAt(line, trackColumn, trackWidth)));
     return race;
 }
 
@@ -61,7 +61,7 @@ std::optional<Calendar> readCalendar(std::string_view folder) {
         return calendar;
     }
     calendar.announcedRaces = static_cast<int>(platform::parseDecimal(line) & 0xff);
-    if (platform::skipLines(file, 1, korvant::lineBufferSize) < 1) {
+    if (formats::skipLines(file, 1, korvant::lineBufferSize) < 1) {
         return calendar;
     }
     for (int k = 1; k <= calendar.announcedRaces; ++k) {
@@ -108,7 +108,7 @@ std::string readPlayerName(std::string_view folder, std::string_view simulatorPa
         return {};
     }
     std::string line;
-    if (platform::skipLines(file, roster::playerLineNumber, korvant::lineBufferSize, &line) <
+    if (formats::skipLines(file, roster::playerLineNumber, korvant::lineBufferSize, &line) <
         roster::playerLineNumber) {
         return {};
     }
@@ -131,7 +131,7 @@ ReportLines readReportLines(std::string_view path, std::size_t bufferSize) {
             report.lines.clear();
             return report;
         }
-        report.lines.emplace_back(platform::withoutLineEnd(line));
+        report.lines.emplace_back(formats::withoutLineEnd(line));
     }
     report.status = file.readFailed() ? ReportLines::Status::Unreadable : ReportLines::Status::Read;
     if (file.readFailed()) {

@@ -13,7 +13,7 @@ bool pathExists(const std::string& path);
 bool isRegularFile(const std::string& path);
 
 // `folder` + "/" + `name`, with "." standing for the current folder when `folder` is empty.
-std::string joinPath(const std::string& folder, std::string_view name);
+std::string entryPath(const std::string& folder, std::string_view name);
 
 // The entry of `folder` named `name`: the spelling given when `accept` takes it, otherwise
 // the smallest entry name (in byte order) equal to `name` without regard to case that

@@ -20,7 +20,7 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string joinPath(const std::string& folder, std::string_view name) {
+std::string entryPath(const std::string& folder, std::string_view name) {
     std::string path = folder.empty() ? std::string(".") : folder;
     if (path.back() != '/') {
         path += '/';
@@ -31,11 +31,11 @@ std::string joinPath(const std::string& folder, std::string_view name) {
 
 std::optional<std::string> findEntry(const std::string& folder, std::string_view name,
                                      bool (*accept)(const std::string& path)) {
-    if (accept(joinPath(folder, name))) {
+    if (accept(entryPath(folder, name))) {
         return std::string(name);
     }
     for (const std::string& entryName : entriesIgnoringCase(folder, name)) {
-        if (accept(joinPath(folder, entryName))) {
+        if (accept(entryPath(folder, entryName))) {
             return entryName;
         }
     }
@@ -99,6 +99,29 @@ std::string hostPath(std::string_view dosPath) {
 std::size_t afterLastBackslash(std::string_view text) {
     const std::size_t last = text.find_last_of("\\/");
     return last == std::string_view::npos ? 0 : last + 1;
+}
+
+std::string withExtension(std::string_view path, std::string_view extension) {
+    std::size_t nameStart = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (isSeparator(path[i])) {
+            nameStart = i + 1;
+        }
+    }
+    const std::size_t dot = path.rfind('.');
+    const std::size_t stem = (dot == std::string_view::npos || dot < nameStart) ? path.size() : dot;
+    return std::string(path.substr(0, stem)) + std::string(extension);
+}
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+    if (folder.empty()) {
+        return std::string(name);
+    }
+    std::string path(folder);
+    if (!isSeparator(path.back())) {
+        path += '\\';
+    }
+    return path + std::string(name);
 }
 
 }  // namespace platform

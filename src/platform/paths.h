@@ -22,4 +22,12 @@ constexpr bool isSeparator(char c) {
 // The position just after the last separator of a text; 0 for a text without one.
 std::size_t afterLastBackslash(std::string_view text);
 
+// The path text with the extension of its last component (from its last dot) replaced by
+// `extension` (given with its dot); a name without a dot gets it appended.
+std::string withExtension(std::string_view path, std::string_view extension);
+
+// A file of a folder: the folder text, one "\" unless it already ends in a separator, then
+// the name. An empty folder gives the name alone.
+std::string joinPath(std::string_view folder, std::string_view name);
+
 }  // namespace platform

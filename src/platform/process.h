@@ -1,33 +1,29 @@
 #pragma once
-// Child programs: the simulator started from the current folder, batch files through the
-// command interpreter. Both inherit the terminal and are waited for. A DOS program cannot run
-// on the host itself: it runs through DOSBox (see dosbox.h).
+// Host programs: starting one as a child and waiting for it, with standard input inherited
+// and standard output optionally sent elsewhere, and finding one on the PATH. What DOS makes
+// of a program name (batch files, DOS programs through DOSBox) is the DOS layer's.
 #include <string>
-#include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform::host {
 
-// What runProgram and runBatchFile give instead of an exit status when nothing ran.
-constexpr int runNotStarted = -1;  // no such program, or it cannot be started
-constexpr int runNoDosbox = -2;    // a DOS program, and no DOSBox was found to run it in
-// A DOS program whose command line DOS cannot hold (over 126 characters) or that DOSBox's
-// own command line would change (redirection, pipes, variables).
-constexpr int runCommandTailRefused = -3;
+struct ChildSetup {
+    int standardOutput = -1;  // a descriptor for the child's standard output; -1 inherits it
+    // The child's whole environment ("NAME=value" each); nullptr passes the program's own.
+    const std::vector<std::string>* environment = nullptr;
+};
 
-// Starts the program `name` found in the current folder only: the name as given, then with
-// ".com", then with ".exe", each matched without regard to case. A DOS program ("MZ"
-// executable or .com) runs through DOSBox with the arguments as its command tail, each
-// preceded by one space. Returns its exit status, or one of the run... values above.
-int runProgram(std::string_view name, const std::vector<std::string>& arguments);
+// Runs `path` with `arguments` (argv[0] included), waits for it and returns its exit status
+// (128 + the signal for a killed child); -1 when it cannot be started.
+int runChild(const std::string& path, const std::vector<std::string>& arguments,
+             const ChildSetup& setup = {});
 
-// A line that says why nothing ran, for one of the run... values above; empty for any other.
-std::string_view runFailureText(int status);
+// True for a regular file the program may execute.
+bool isExecutableFile(const std::string& path);
 
-// Runs a batch file of the current folder through the command interpreter and waits for it:
-// `COMSPEC /c name` when COMSPEC is set, otherwise the platform's own batch interpreter
-// (batch.h). Returns the exit status (the errorlevel at the end for the interpreter), or -1
-// when it cannot be run.
-int runBatchFile(std::string_view name);
+// The first executable regular file called `name` (matched without regard to case) in the
+// folders of `pathList` (":"-separated, as PATH; empty entries are skipped); empty when
+// none. Without a list, the program's own PATH.
+std::string findOnPath(const std::string& name, const char* pathList = nullptr);
 
-}  // namespace platform
+}  // namespace platform::host

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "platform/fields.h"
-
 namespace platform {
 
 namespace {
@@ -66,6 +64,10 @@ bool hasLoneCarriageReturn(std::string_view bytes) {
         }
     }
     return false;
+}
+
+bool isBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 }  // namespace platform

@@ -10,6 +10,9 @@ namespace platform {
 std::string lowerCase(std::string_view text);
 void lowerCaseInPlace(std::string& text);
 
+// True for the C locale's white space: blank, tab, line feed, vertical tab, form feed, CR.
+bool isBlank(int c);
+
 // Decimal reading as atoi/atol do: leading white space skipped, an optional "+" or "-", then
 // digits up to the first other character; no digits give 0. The value wraps modulo 2^64
 // instead of overflowing; callers narrow it to the width they store.

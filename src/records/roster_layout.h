@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/text.h"
 
 namespace roster {
@@ -27,7 +27,7 @@ constexpr std::size_t nameLimit = 29;
 // ends sooner, a line end ending the field), cut at the first space, else to 29 characters;
 // underscores become spaces.
 inline std::string driverName(std::string_view line) {
-    const std::string_view field = platform::fieldAt(line, namePosition, nameFieldWidth);
+    const std::string_view field = formats::fieldAt(line, namePosition, nameFieldWidth);
     // A line end inside the field ends the name as a space would.
     const std::size_t end = field.find_first_of(" \r\n");
     std::string name(field.substr(0, end == std::string_view::npos ? nameLimit : end));

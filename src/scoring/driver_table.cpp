@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
 #include "records/roster_layout.h"
 
@@ -54,7 +54,7 @@ void loadDriverTable(korvant::Context& ctx) {
     if (!file) {
         return;  // checked at start-up; an empty table then finds no player's line
     }
-    platform::skipLines(file, roster::headerLines, korvant::lineBufferSize);
+    formats::skipLines(file, roster::headerLines, korvant::lineBufferSize);
     const std::size_t limit = recordLimit(ctx.state.race.carCount);
     std::string line;
     while (ctx.driverCount < limit && file.readLine(line, korvant::lineBufferSize)) {

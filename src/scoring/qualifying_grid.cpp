@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
@@ -32,13 +32,13 @@ bool readLapTime(platform::File& file, std::int32_t offset, std::uint16_t& value
     if (offset < 0 || !file.seek(offset) || file.read(bytes, lapTimeBytes) != lapTimeBytes) {
         return false;
     }
-    value = static_cast<std::uint16_t>(platform::getLittleEndian(bytes, lapTimeBytes));
+    value = static_cast<std::uint16_t>(formats::getLittleEndian(bytes, lapTimeBytes));
     return true;
 }
 
 bool writeLapTime(platform::File& file, std::int32_t offset, std::uint32_t time) {
     unsigned char bytes[lapTimeBytes] = {};
-    platform::putLittleEndian(bytes, time & 0xFFFFu, lapTimeBytes);
+    formats::putLittleEndian(bytes, time & 0xFFFFu, lapTimeBytes);
     return file.seek(offset) && file.write(bytes, lapTimeBytes);
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "scoring/report_files.h"
@@ -25,7 +25,7 @@ std::string_view textFrom(std::string_view line, std::size_t position) {
 // The minutes of a time text: the (at most) two characters right before its colon.
 double minutesBefore(std::string_view timeText, std::size_t colon) {
     const std::size_t start = colon > minuteCharacters ? colon - minuteCharacters : 0;
-    return platform::parseNumber(timeText.substr(start, colon - start));
+    return formats::parseNumber(timeText.substr(start, colon - start));
 }
 
 }  // namespace
@@ -34,9 +34,9 @@ std::uint32_t playerTimeFromText(std::string_view timeText) {
     const std::size_t colon = timeText.find(':');
     float total = 0.0f;
     if (colon == std::string_view::npos) {
-        total = static_cast<float>(platform::parseNumber(timeText));
+        total = static_cast<float>(formats::parseNumber(timeText));
     } else {
-        const float seconds = static_cast<float>(platform::parseNumber(timeText.substr(colon + 1)));
+        const float seconds = static_cast<float>(formats::parseNumber(timeText.substr(colon + 1)));
         total = static_cast<float>(minutesBefore(timeText, colon) * 60.0 + seconds);
     }
     // The product of a single-precision total and 1000 is exact in double precision.
@@ -47,10 +47,10 @@ std::uint32_t referenceTimeFromText(std::string_view timeText) {
     const std::size_t colon = timeText.find(':');
     double total = 0.0;
     if (colon == std::string_view::npos) {
-        total = platform::parseNumber(timeText);
+        total = formats::parseNumber(timeText);
     } else {
         total = minutesBefore(timeText, colon) * 60.0 +
-                platform::parseNumber(timeText.substr(colon + 1));
+                formats::parseNumber(timeText.substr(colon + 1));
     }
     return truncatedTime(total * 1000.0);
 }
@@ -74,7 +74,7 @@ bool readPlayerQualifying(korvant::Context& ctx) {
             player.qual_time = playerTimeFromText(textFrom(line, playerTimePosition));
         } else {
             player.qual_speed =
-                static_cast<float>(platform::parseNumberAt(line, playerSpeedPosition));
+                static_cast<float>(formats::parseNumberAt(line, playerSpeedPosition));
         }
         return true;
     }
@@ -97,7 +97,7 @@ void readRealQualifying(korvant::Context& ctx) {
                 driver.qual_time = referenceTimeFromText(textFrom(line, referenceValuePosition));
             } else {
                 driver.qual_speed =
-                    static_cast<float>(platform::parseNumberAt(line, referenceValuePosition));
+                    static_cast<float>(formats::parseNumberAt(line, referenceValuePosition));
             }
             break;
         }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/text.h"
 #include "scoring/driver_table.h"
 #include "scoring/report_text.h"
@@ -47,7 +47,7 @@ std::int16_t sum(std::int16_t a, std::int16_t b) {
 // A name field: at most 29 characters from its column, cut at the first pair of spaces.
 std::string nameAt(std::string_view line, std::size_t column) {
     return std::string(
-        platform::beforePairOfSpaces(platform::fieldAt(line, column, korvant::nameLimit)));
+        formats::beforePairOfSpaces(formats::fieldAt(line, column, korvant::nameLimit)));
 }
 
 korvant::DriverRecord recordFromResultLine(std::string_view line, std::size_t k) {
@@ -118,7 +118,7 @@ void addSeason(korvant::DriverRecord& record, const korvant::DriverRecord& seaso
 bool inDatabase(const korvant::DriverRecord& record, const std::vector<std::string>& oldLines) {
     return std::any_of(oldLines.begin(), oldLines.end(), [&](const std::string& line) {
         const std::string_view key =
-            platform::beforePairOfSpaces(platform::fieldAt(line, nameColumn, nameKeyWidth));
+            formats::beforePairOfSpaces(formats::fieldAt(line, nameColumn, nameKeyWidth));
         return !key.empty() && contains(record.name, key);
     });
 }

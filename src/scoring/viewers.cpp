@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
 #include "records/race_files.h"
 #include "scoring/report_files.h"
@@ -197,7 +197,7 @@ void drawStandingsRows(korvant::Context& ctx) {
     platform::File file = openReport(korvant::standingsReportName(ctx.state.raceTag));
     g.setColour(screen::yellow);
     g.outTextXY(rowX, standingsHeaderY, standingsHeader);
-    platform::skipLines(file, standingsTitleLines, reportLineBuffer);
+    formats::skipLines(file, standingsTitleLines, reportLineBuffer);
     std::string line;
     int n = 1;
     while (file.readLine(line, reportLineBuffer)) {

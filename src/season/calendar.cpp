@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -91,7 +91,7 @@ std::uint8_t checkedRaceCount(Context& ctx, std::int64_t count) {
 
 void checkEnoughRaces(Context& ctx, platform::File& calendar) {
     const int wanted = ctx.state.raceCount + 1;
-    if (platform::skipLines(calendar, wanted, lineBufferSize) < wanted) {
+    if (formats::skipLines(calendar, wanted, lineBufferSize) < wanted) {
         failWithBox(ctx, "Error !!!", screen::black,
                     "You don't have enough races in your calendar !!!",
                     "Please correct this before running this program !", exitAndVerifyCount);
@@ -110,8 +110,8 @@ void checkSeasonNotOver(Context& ctx) {
 std::string readRaceLine(Context& ctx, platform::File& calendar) {
     std::string line;
     calendar.seek(0);
-    platform::skipLines(calendar, 1, lineBufferSize, &line);
-    platform::skipLines(calendar, ctx.state.raceNumber + 1, lineBufferSize, &line);
+    formats::skipLines(calendar, 1, lineBufferSize, &line);
+    formats::skipLines(calendar, ctx.state.raceNumber + 1, lineBufferSize, &line);
     return line;
 }
 
@@ -173,18 +173,18 @@ std::string raceFilePath(const SeasonState& state, int raceNumber, std::string_v
 
 std::string readEventName(std::string_view line) {
     return std::string(
-        platform::beforePairOfSpaces(platform::fieldAt(line, eventColumn, eventWidth)));
+        formats::beforePairOfSpaces(formats::fieldAt(line, eventColumn, eventWidth)));
 }
 
 TrackField readTrackName(std::string_view line) {
-    const std::string_view field = platform::fieldAt(line, trackColumn, trackWidth);
+    const std::string_view field = formats::fieldAt(line, trackColumn, trackWidth);
     TrackField track;
     if (field.find(pairOfSpaces) == std::string_view::npos) {
         track.status =
             field.size() < trackWidth ? TrackField::Status::LineEnded : TrackField::Status::Unknown;
         return track;
     }
-    track.name = std::string(platform::beforePairOfSpaces(field));
+    track.name = std::string(formats::beforePairOfSpaces(field));
     if (!isPlainFolderName(track.name)) {
         track.status = TrackField::Status::Unknown;
     }
@@ -192,7 +192,7 @@ TrackField readTrackName(std::string_view line) {
 }
 
 std::uint8_t readDirection(std::string_view line) {
-    const std::string_view field = platform::fieldAt(line, directionColumn, directionWidth);
+    const std::string_view field = formats::fieldAt(line, directionColumn, directionWidth);
     for (const auto& [code, value] : compassCodes) {
         if (field.starts_with(code)) {
             return value;

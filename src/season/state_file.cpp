@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/keys.h"

@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/fields.h"
+#include "dos/programs.h"
+#include "formats/fields.h"
 #include "platform/folders.h"
-#include "platform/process.h"
+#include "platform/paths.h"
 #include "records/roster_layout.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
@@ -87,7 +88,7 @@ void copyRaceFiles(const korvant::SeasonState& state) {
 
 void runRaceBatchFile(const korvant::SeasonState& state) {
     platform::restoreFolder(withoutTrailingSeparator(state.carSetFolder));
-    platform::runBatchFile("go" + state.raceTag + ".bat");
+    dos::runBatchFile("go" + state.raceTag + ".bat");
     platform::restoreFolder(state.ownFolder);
 }
 

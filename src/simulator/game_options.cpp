@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
 #include "records/race_files.h"
 
@@ -11,7 +11,7 @@ namespace simulator {
 namespace {
 
 void putInt32(korvant::OptionsBlock& block, std::size_t offset, std::int32_t value) {
-    platform::putLittleEndian(block.data() + offset, static_cast<std::uint32_t>(value), 4);
+    formats::putLittleEndian(block.data() + offset, static_cast<std::uint32_t>(value), 4);
 }
 
 platform::File openOptions(std::string_view optionsPath) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
 #include "records/roster_layout.h"
 
@@ -17,7 +17,7 @@ void readPlayerName(korvant::Context& ctx) {
         return;
     }
     std::string line;
-    if (platform::skipLines(file, roster::playerLineNumber, korvant::lineBufferSize, &line) <
+    if (formats::skipLines(file, roster::playerLineNumber, korvant::lineBufferSize, &line) <
         roster::playerLineNumber) {
         return;
     }

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "dos/programs.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/process.h"
 #include "records/race_files.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
@@ -86,13 +86,13 @@ void patchOptions(korvant::Context& ctx, SessionRestore& restore) {
 // A DOS simulator needs DOSBox, and parameters DOS and DOSBox can pass on; the user is told
 // what stopped it.
 void showDosRunFailure(korvant::Context& ctx, int status) {
-    if (status == platform::runNoDosbox) {
+    if (status == dos::runNoDosbox) {
         screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
                                "Your Indycar 2 is a DOS program and DOSBox was not found",
                                "Install it with: apt-get install dosbox",
                                "or set KORVANT_DOSBOX to the DOSBox program to use",
                                "Press any key to continue");
-    } else if (status == platform::runCommandTailRefused) {
+    } else if (status == dos::runCommandTailRefused) {
         screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
                                "Your Indycar 2 is a DOS program and cannot get these parameters",
                                "At most 126 characters, and none of < > | %",
@@ -105,7 +105,7 @@ void runSimulator(korvant::Context& ctx, const std::vector<std::string>& argumen
     ctx.gfx.present();
     ctx.clock.pause(pauseBeforeRun);
     ctx.gfx.shutdown();
-    const int status = platform::runProgram(ctx.state.gameExeName, arguments);
+    const int status = dos::runProgram(ctx.state.gameExeName, arguments);
     ctx.gfx.start();
     screen::drawMenuScreen(ctx.gfx, ctx.state);
     showDosRunFailure(ctx, status);

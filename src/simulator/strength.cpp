@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "records/roster_layout.h"
 #include "records/season.h"
@@ -77,7 +78,7 @@ int varyRating(int value, std::size_t ratingIndex, int percentage) {
 }
 
 void varyRatingLine(std::string& line, int percentage) {
-    const std::size_t end = platform::withoutLineEnd(line).size();
+    const std::size_t end = formats::withoutLineEnd(line).size();
     for (std::size_t i = 0; i < roster::ratingPositions.size(); ++i) {
         const std::size_t position = roster::ratingPositions[i];
         if (position + roster::ratingWidth > end) {

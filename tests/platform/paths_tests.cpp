@@ -166,4 +166,16 @@ TEST_F(PlatformFolderChanges, ManyNewNamesInOneFolderReadItOnce) {
     EXPECT_EQ(platform::hostPath("cars\\M299.BIN"), "Cars/m299.bin");
 }
 
+TEST(PlatformPaths, ExtensionSwapAndJoin) {
+    EXPECT_EQ(platform::withExtension("cars\\wvydh78\\drivers2.txt", ".rnd"),
+              "cars\\wvydh78\\drivers2.rnd");
+    EXPECT_EQ(platform::withExtension("a.b\\name", ".$$$"), "a.b\\name.$$$");
+    EXPECT_EQ(platform::withExtension("x.tar.gz", ".pck"), "x.tar.pck");
+    EXPECT_EQ(platform::joinPath("c:\\korvant", "korvant.pts"), "c:\\korvant\\korvant.pts");
+    EXPECT_EQ(platform::joinPath("/home/ann/", "korvant.pts"), "/home/ann/korvant.pts");
+    EXPECT_EQ(platform::joinPath("", "korvant.pts"), "korvant.pts");
+    EXPECT_TRUE(platform::isBlank('\v'));
+    EXPECT_FALSE(platform::isBlank('_'));
+}
+
 }  // namespace

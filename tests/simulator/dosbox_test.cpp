@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dosbox.h"
+#include "dos/dosbox.h"
 #include "platform/folders.h"
 #include "sim_fixture.h"
 #include "simulator/carset_refresh.h"
@@ -58,7 +58,7 @@ protected:
 
     static std::string findInstalledDosbox() {
         const EnvironmentVariable noSetting("KORVANT_DOSBOX", nullptr);
-        return platform::findDosbox();
+        return dos::findDosbox();
     }
 
     std::string wrapperText, homeText;

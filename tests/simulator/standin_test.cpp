@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/process.h"
+#include "dos/programs.h"
 #include "platform/text.h"
 #include "sim_fixture.h"
 
@@ -54,7 +54,7 @@ protected:
         put(64, strength);
         writeFile(game / "gameopts.cfg", block);
     }
-    int runWord(const std::string& word) { return platform::runProgram("indy.exe", {word}); }
+    int runWord(const std::string& word) { return dos::runProgram("indy.exe", {word}); }
     std::vector<unsigned> gridTimes(std::size_t cars) const {
         const std::string bytes = readFile(track / "racesave.bin");
         std::vector<unsigned> times;
@@ -251,7 +251,7 @@ TEST_F(StandinSimulator, QuestionsTakeTheirDefaultsOnEnter) {
     writeFile(temp / "answers.txt", "qt\n\n\n77\n");
     {
         const StandardInputFrom answers(temp / "answers.txt");
-        ASSERT_EQ(platform::runProgram("indy.exe", {}), 0);
+        ASSERT_EQ(dos::runProgram("indy.exe", {}), 0);
     }
     EXPECT_EQ(logValue("session: "), "qual:03:indy:77:time");
     EXPECT_TRUE(fs::exists(track / "03qual.stn"));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "records/options_block.h"
@@ -23,7 +23,7 @@ constexpr double lapMiles = 2.5;
 int meanRating(std::string_view line) {
     int sum = 0;
     for (std::size_t position : roster::ratingPositions) {
-        const std::string_view field = platform::fieldAt(line, position, roster::ratingWidth);
+        const std::string_view field = formats::fieldAt(line, position, roster::ratingWidth);
         sum += std::clamp(static_cast<int>(platform::parseDecimal(field)), 0, roster::ratingMax);
     }
     return sum / static_cast<int>(roster::ratingPositions.size());
@@ -52,7 +52,7 @@ std::int32_t optionsNumber(const std::vector<std::uint8_t>& block, std::size_t o
     if (block.size() < offset + 4) {
         return fallback;
     }
-    const auto bits = static_cast<std::uint32_t>(platform::getLittleEndian(&block[offset], 4));
+    const auto bits = static_cast<std::uint32_t>(formats::getLittleEndian(&block[offset], 4));
     return static_cast<std::int32_t>(bits);
 }
 
@@ -61,7 +61,7 @@ std::vector<Driver> loadField(int carCount) {
     const std::string rosterPath = std::string(korvant::carSetSubfolder) + roster::fileName;
     platform::File file =
         platform::File::open(rosterPath, platform::OpenKind::Read, platform::FileMode::Text);
-    platform::skipLines(file, roster::headerLines, korvant::lineBufferSize);
+    formats::skipLines(file, roster::headerLines, korvant::lineBufferSize);
     std::string line;
     while (file.readLine(line, korvant::lineBufferSize)) {
         field.push_back({roster::driverName(line), roster::carNumber(line), meanRating(line)});

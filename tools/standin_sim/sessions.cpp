@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <numeric>
 
-#include "platform/fields.h"
+#include "formats/fields.h"
 #include "platform/files.h"
 #include "records/race_files.h"
 
@@ -96,7 +96,7 @@ std::string qualifyingFile(const SessionRequest& request, const std::vector<Driv
 }
 
 void putUint16(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned value) {
-    platform::putLittleEndian(bytes.data() + offset, value & 0xFFFFu, 2);
+    formats::putLittleEndian(bytes.data() + offset, value & 0xFFFFu, 2);
 }
 
 std::vector<std::uint8_t> racesaveBytes(const std::vector<Driver>& field,
@@ -135,7 +135,7 @@ std::vector<int> gridTimes(const std::string& path, std::size_t cars, SessionRep
             file.read(bytes, 2) != 2) {
             break;
         }
-        times[i] = static_cast<int>(platform::getLittleEndian(bytes, 2));
+        times[i] = static_cast<int>(formats::getLittleEndian(bytes, 2));
     }
     return times;
 }

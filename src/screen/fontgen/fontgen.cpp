@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/code_page.h"
+#include "formats/code_page.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ Bitmap bitmapForByte(const std::map<unsigned, Bitmap>& font, unsigned byte) {
     if (byte < 32 || byte == 127) {
         return {};
     }
-    const unsigned codePoint = platform::codePointOfDosByte(static_cast<unsigned char>(byte));
+    const unsigned codePoint = formats::codePointOfDosByte(static_cast<unsigned char>(byte));
     const auto found = font.find(codePoint);
     return found == font.end() ? Bitmap{} : found->second;
 }

@@ -1,4 +1,4 @@
-#include "platform/batch.h"
+#include "dos/batch.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,21 +9,21 @@
 #include <optional>
 #include <utility>
 
-#include "platform/batch_internal.h"
-#include "platform/child.h"
+#include "dos/detail/batch_internal.h"
+#include "dos/dosbox.h"
+#include "dos/programs.h"
+#include "dos/wildcards.h"
 #include "platform/console.h"
-#include "platform/dosbox.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/host_names.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/text.h"
-#include "platform/wildcards.h"
 
 extern char** environ;
 
-namespace platform {
+namespace dos {
 
 namespace batch {
 
@@ -49,8 +49,8 @@ std::string_view skipBlanks(std::string_view text) {
 }
 
 bool isNulDevice(std::string_view target) {
-    const std::string_view name = target.substr(afterLastBackslash(target));
-    const std::string base = lowerCase(name.substr(0, name.find('.')));
+    const std::string_view name = target.substr(platform::afterLastBackslash(target));
+    const std::string base = platform::lowerCase(name.substr(0, name.find('.')));
     return base == "nul";
 }
 
@@ -88,19 +88,19 @@ Output& Output::operator=(Output&& other) noexcept {
 
 std::optional<Output> Output::redirectedTo(std::string_view target, bool append) {
     Output out;
-    if (lowerCase(target) == "con") {
+    if (platform::lowerCase(target) == "con") {
         return out;
     }
     if (isNulDevice(target)) {
         out.fd_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         return out.fd_ >= 0 ? std::optional<Output>(std::move(out)) : std::nullopt;
     }
-    const auto attributes = getAttributes(target);
-    if (attributes && (*attributes & attrReadOnly) != 0) {
+    const auto attributes = platform::getAttributes(target);
+    if (attributes && (*attributes & platform::attrReadOnly) != 0) {
         return std::nullopt;
     }
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    out.fd_ = ::open(hostPath(target).c_str(), flags, 0666);
+    out.fd_ = ::open(platform::hostPath(target).c_str(), flags, 0666);
     out.dosLineEnds_ = true;
     return out.fd_ >= 0 ? std::optional<Output>(std::move(out)) : std::nullopt;
 }
@@ -209,13 +209,14 @@ private:
     // The exact name first, else the first name equal without regard to case.
     std::vector<std::string>::const_iterator find(std::string_view name) const {
         const std::string exact = std::string(name) + "=";
-        const std::string lower = lowerCase(exact);
+        const std::string lower = platform::lowerCase(exact);
         auto caseless = entries_.end();
         for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
             if (entry->starts_with(exact)) {
                 return entry;
             }
-            if (caseless == entries_.end() && lowerCase(entry->substr(0, exact.size())) == lower) {
+            if (caseless == entries_.end() &&
+                platform::lowerCase(entry->substr(0, exact.size())) == lower) {
                 caseless = entry;
             }
         }
@@ -233,7 +234,8 @@ struct Frame {
 };
 
 std::optional<Frame> loadFrame(const std::string& name, const std::vector<std::string>& params) {
-    File file = File::open(name, OpenKind::Read, FileMode::Text);
+    platform::File file =
+        platform::File::open(name, platform::OpenKind::Read, platform::FileMode::Text);
     if (!file) {
         return std::nullopt;
     }
@@ -265,7 +267,7 @@ struct Program {
 };
 
 bool endsWithBat(std::string_view name) {
-    return name.size() > 4 && lowerCase(name.substr(name.size() - 4)) == ".bat";
+    return name.size() > 4 && platform::lowerCase(name.substr(name.size() - 4)) == ".bat";
 }
 
 std::optional<Program> classify(const std::string& pathText, const std::string& host) {
@@ -275,7 +277,7 @@ std::optional<Program> classify(const std::string& pathText, const std::string& 
     if (isDosProgram(host)) {
         return Program{ProgramKind::Dos, pathText};
     }
-    if (host::isExecutableFile(host)) {
+    if (platform::host::isExecutableFile(host)) {
         return Program{ProgramKind::Host, host};
     }
     return std::nullopt;
@@ -285,7 +287,7 @@ std::optional<Program> classify(const std::string& pathText, const std::string& 
 // own) with ".com", ".exe" and ".bat".
 std::vector<std::string> candidateNames(std::string_view word) {
     std::vector<std::string> names{std::string(word)};
-    const std::string_view name = word.substr(afterLastBackslash(word));
+    const std::string_view name = word.substr(platform::afterLastBackslash(word));
     if (name.find('.') == std::string_view::npos) {
         for (const char* extension : {".com", ".exe", ".bat"}) {
             names.push_back(std::string(word) + extension);
@@ -302,15 +304,15 @@ std::string findMForge(const char* pathList) {
         std::string folder(self.data(), static_cast<std::size_t>(length));
         folder.resize(folder.rfind('/') + 1);
         const std::string beside = folder + mForgeName;
-        if (host::isExecutableFile(beside)) {
+        if (platform::host::isExecutableFile(beside)) {
             return beside;
         }
     }
-    return host::findOnPath(mForgeName, pathList);
+    return platform::host::findOnPath(mForgeName, pathList);
 }
 
 bool isMForge(std::string_view word) {
-    const std::string name = lowerCase(word);
+    const std::string name = platform::lowerCase(word);
     return name == "m-forge" || name == "m-forge.exe" || name == "m-forge.com";
 }
 
@@ -322,23 +324,24 @@ std::optional<Program> findCommand(std::string_view word, const Environment& env
         return found.empty() ? std::nullopt
                              : std::optional<Program>(Program{ProgramKind::Host, found});
     }
-    const bool hasFolder = afterLastBackslash(word) != 0;
+    const bool hasFolder = platform::afterLastBackslash(word) != 0;
     for (const std::string& name : candidateNames(word)) {
         if (hasFolder) {
-            const std::string host = hostPath(name);
-            if (host::isRegularFile(host)) {
+            const std::string host = platform::hostPath(name);
+            if (platform::host::isRegularFile(host)) {
                 if (auto program = classify(name, host)) {
                     return program;
                 }
             }
-        } else if (const auto found = host::findEntry("", name, host::isRegularFile)) {
+        } else if (const auto found =
+                       platform::host::findEntry("", name, platform::host::isRegularFile)) {
             if (auto program = classify(*found, "./" + *found)) {
                 return program;
             }
         }
     }
     if (!hasFolder) {
-        const std::string onPath = host::findOnPath(std::string(word), pathList);
+        const std::string onPath = platform::host::findOnPath(std::string(word), pathList);
         if (!onPath.empty() && !isDosProgram(onPath)) {
             return Program{ProgramKind::Host, onPath};
         }
@@ -360,12 +363,12 @@ CommandLine splitCommand(std::string_view text) {
         ++end;
     }
     std::string word(text.substr(0, end));
-    const std::string lower = lowerCase(word);
+    const std::string lower = platform::lowerCase(word);
     for (const std::string_view name : {"echo", "cd", "chdir", "md", "mkdir", "rd", "rmdir"}) {
         if (lower.size() > name.size() && lower.starts_with(name)) {
             const char next = lower[name.size()];
             const bool echoMark = name == "echo" && std::strchr(".:/[(+", next) != nullptr;
-            if (echoMark || (name != "echo" && (next == '.' || isSeparator(next)))) {
+            if (echoMark || (name != "echo" && (next == '.' || platform::isSeparator(next)))) {
                 return {word.substr(0, name.size()), std::string(text.substr(name.size()))};
             }
         }
@@ -446,7 +449,7 @@ private:
             return;
         }
         if (echoOn_ && !quiet) {
-            Output().line(currentFolder() + ">" + std::string(text));
+            Output().line(platform::currentFolder() + ">" + std::string(text));
         }
         runCommand(frame, text, depth);
     }
@@ -481,7 +484,7 @@ private:
 
     void runCommand(Frame& frame, std::string_view text, int depth) {
         const CommandLine command = splitCommand(text);
-        const std::string name = lowerCase(command.word);
+        const std::string name = platform::lowerCase(command.word);
         if (name == "rem") {
             return;
         }
@@ -499,14 +502,15 @@ private:
         if (redirection) {
             out = Output::redirectedTo(redirection->target, redirection->append);
             if (!out) {
-                report("File creation error - " + redirection->target);
+                report("platform::File creation error - " + redirection->target);
                 return;
             }
         }
         const CommandLine bare = splitCommand(line);
-        const bool viaCall = lowerCase(bare.word) == "call";
+        const bool viaCall = platform::lowerCase(bare.word) == "call";
         const CommandLine called = viaCall ? splitCommand(bare.tail) : bare;
-        if (!called.word.empty() && !runBuiltIn(frame, lowerCase(called.word), called.tail, *out)) {
+        if (!called.word.empty() &&
+            !runBuiltIn(frame, platform::lowerCase(called.word), called.tail, *out)) {
             runProgram(frame, called, *out, viaCall, depth);
         }
     }
@@ -515,7 +519,7 @@ private:
         if (name == "echo") {
             echo(tail, out);
         } else if (name == "cls") {
-            clearConsole();
+            platform::clearConsole();
         } else if (name == "pause") {
             pause(out);
         } else if (name == "copy") {
@@ -544,7 +548,7 @@ private:
 
     void echo(std::string_view tail, Output& out) {
         const std::string_view text = tail.empty() ? tail : tail.substr(1);
-        const std::string word = lowerCase(skipBlanks(tail));
+        const std::string word = platform::lowerCase(skipBlanks(tail));
         if (tail.empty() || skipBlanks(tail).empty()) {
             out.line(echoOn_ ? "ECHO is on" : "ECHO is off");
         } else if (tail.front() != '.' && (word == "on" || word == "off")) {
@@ -557,7 +561,7 @@ private:
     void pause(Output& out) {
         out.write("Press any key to continue . . .");
         if (::isatty(STDIN_FILENO) != 0) {
-            readKeyByte();
+            platform::readKeyByte();
         }
         out.line("");
     }
@@ -583,14 +587,15 @@ private:
         if (!label.empty() && label.front() == ':') {
             label.remove_prefix(1);
         }
-        const std::string wanted = lowerCase(label.substr(0, label.find_first_of(" \t,;=")));
+        const std::string wanted =
+            platform::lowerCase(label.substr(0, label.find_first_of(" \t,;=")));
         for (std::size_t i = 0; i < frame.lines.size(); ++i) {
             const std::string_view line = skipBlanks(frame.lines[i]);
             if (line.empty() || line.front() != ':') {
                 continue;
             }
             const std::string_view name = line.substr(1);
-            if (lowerCase(name.substr(0, name.find_first_of(" \t,;="))) == wanted) {
+            if (platform::lowerCase(name.substr(0, name.find_first_of(" \t,;="))) == wanted) {
                 frame.next = i + 1;
                 return;
             }
@@ -612,7 +617,7 @@ private:
         } else if (takeKeyword(rest, "errorlevel")) {
             const std::string number = takeWord(rest);
             if (!number.empty()) {
-                holds = errorLevel_ >= parseDecimal(number);
+                holds = errorLevel_ >= platform::parseDecimal(number);
             }
         } else {
             holds = compareStrings(rest);
@@ -628,7 +633,8 @@ private:
     }
 
     static bool takeKeyword(std::string_view& text, std::string_view keyword) {
-        if (text.size() <= keyword.size() || lowerCase(text.substr(0, keyword.size())) != keyword ||
+        if (text.size() <= keyword.size() ||
+            platform::lowerCase(text.substr(0, keyword.size())) != keyword ||
             !isDelimiter(text[keyword.size()])) {
             return false;
         }
@@ -652,8 +658,8 @@ private:
         if (name.empty()) {
             return false;
         }
-        if (isNulDevice(name) && afterLastBackslash(name) != 0) {
-            return exists(name.substr(0, afterLastBackslash(name)));
+        if (isNulDevice(name) && platform::afterLastBackslash(name) != 0) {
+            return platform::exists(name.substr(0, platform::afterLastBackslash(name)));
         }
         return !matchingFiles(name).empty();
     }
@@ -697,10 +703,10 @@ private:
             runBatch(frame, program->path, command.tail, viaCall, depth);
             return;
         }
-        const host::ChildSetup setup{out.childDescriptor(), &env_.entries()};
+        const platform::host::ChildSetup setup{out.childDescriptor(), &env_.entries()};
         int status = runNotStarted;
         if (program->kind == ProgramKind::Dos) {
-            if (afterLastBackslash(program->path) != 0) {
+            if (platform::afterLastBackslash(program->path) != 0) {
                 report("A DOS program is run from the current folder only - " + command.word);
                 return;
             }
@@ -709,7 +715,7 @@ private:
             std::vector<std::string> argv{program->path};
             const std::vector<std::string> words = programArguments(command.tail);
             argv.insert(argv.end(), words.begin(), words.end());
-            status = host::runChild(program->path, argv, setup);
+            status = platform::host::runChild(program->path, argv, setup);
         }
         if (status < 0) {
             report(runFailureText(status));
@@ -749,10 +755,10 @@ private:
 }  // namespace batch
 
 int interpretBatchFile(std::string_view name, const std::vector<std::string>& parameters) {
-    const std::string startFolder = currentFolder();
+    const std::string startFolder = platform::currentFolder();
     const int status = batch::Interpreter().run(std::string(name), parameters);
     [[maybe_unused]] const int back = ::chdir(startFolder.c_str());
     return status;
 }
 
-}  // namespace platform
+}  // namespace dos

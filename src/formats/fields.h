@@ -1,8 +1,7 @@
 #pragma once
 // Reading and writing fixed-position text fields and little-endian values, as the programs'
 // files lay them out: fields at a column, the line end dropped, names cut at a pair of
-// spaces, numbers read at a column the way the C library reads them, lines skipped, and the
-// small path texts built from them.
+// spaces, numbers read at a column the way the C library reads them, and lines skipped.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +9,7 @@
 
 #include "platform/files.h"
 
-namespace platform {
+namespace formats {
 
 // The line without its final line feed (a line as readLine gives it keeps one).
 std::string_view withoutLineEnd(std::string_view line);
@@ -31,21 +30,10 @@ double parseNumberAt(std::string_view line, std::size_t position);
 
 // Reads and drops up to `count` lines of `bufferSize`-byte reads; returns how many were read.
 // `last` (when given) keeps the last line read.
-int skipLines(File& file, int count, std::size_t bufferSize, std::string* last = nullptr);
+int skipLines(platform::File& file, int count, std::size_t bufferSize, std::string* last = nullptr);
 
 // Little-endian unsigned values of 1 to 8 bytes.
 std::uint64_t getLittleEndian(const unsigned char* bytes, std::size_t size);
 void putLittleEndian(unsigned char* bytes, std::uint64_t value, std::size_t size);
 
-// True for the C locale's white space: blank, tab, line feed, vertical tab, form feed, CR.
-bool isBlank(int c);
-
-// The path text with the extension of its last component (from its last dot) replaced by
-// `extension` (given with its dot); a name without a dot gets it appended.
-std::string withExtension(std::string_view path, std::string_view extension);
-
-// A file of a folder: the folder text, one "\" unless it already ends in a separator, then
-// the name. An empty folder gives the name alone.
-std::string joinPath(std::string_view folder, std::string_view name);
-
-}  // namespace platform
+}  // namespace formats

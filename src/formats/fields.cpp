@@ -1,10 +1,12 @@
-#include "platform/fields.h"
+#include "formats/fields.h"
 
 #include <cstdlib>
 
-#include "platform/paths.h"
+#include "platform/text.h"
 
-namespace platform {
+namespace formats {
+
+using platform::isBlank;
 
 namespace {
 
@@ -84,7 +86,7 @@ double parseNumberAt(std::string_view line, std::size_t position) {
     return position < line.size() ? parseNumber(line.substr(position)) : 0.0;
 }
 
-int skipLines(File& file, int count, std::size_t bufferSize, std::string* last) {
+int skipLines(platform::File& file, int count, std::size_t bufferSize, std::string* last) {
     std::string line;
     int read = 0;
     while (read < count && file.readLine(line, bufferSize)) {
@@ -111,31 +113,4 @@ void putLittleEndian(unsigned char* bytes, std::uint64_t value, std::size_t size
     }
 }
 
-bool isBlank(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string withExtension(std::string_view path, std::string_view extension) {
-    std::size_t nameStart = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (isSeparator(path[i])) {
-            nameStart = i + 1;
-        }
-    }
-    const std::size_t dot = path.rfind('.');
-    const std::size_t stem = (dot == std::string_view::npos || dot < nameStart) ? path.size() : dot;
-    return std::string(path.substr(0, stem)) + std::string(extension);
-}
-
-std::string joinPath(std::string_view folder, std::string_view name) {
-    if (folder.empty()) {
-        return std::string(name);
-    }
-    std::string path(folder);
-    if (!isSeparator(path.back())) {
-        path += '\\';
-    }
-    return path + std::string(name);
-}
-
-}  // namespace platform
+}  // namespace formats

@@ -4,16 +4,15 @@
 
 #include <array>
 
-#include "platform/batch_internal.h"
+#include "dos/detail/batch_internal.h"
+#include "dos/wildcards.h"
 #include "platform/console.h"
-#include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "platform/wildcards.h"
 
-namespace platform::batch {
+namespace dos::batch {
 
 namespace {
 
@@ -76,7 +75,7 @@ CopyRequest parseCopy(std::string_view text) {
             continue;
         }
         if (token.front() == '/') {
-            const std::string option = lowerCase(token);
+            const std::string option = platform::lowerCase(token);
             if (option == "/a" || option == "/b") {
                 inEffect = option == "/a" ? CopyMode::Ascii : CopyMode::Binary;
                 if (last != nullptr) {
@@ -113,12 +112,13 @@ bool sameHostFile(const std::string& a, const std::string& b) {
 }
 
 std::string_view nameOf(std::string_view path) {
-    return path.substr(afterLastBackslash(path));
+    return path.substr(platform::afterLastBackslash(path));
 }
 
 // A whole file's bytes, cut at the first Ctrl-Z in ASCII mode. Nothing when unreadable.
 std::optional<std::string> readForCopy(const std::string& path, CopyMode mode) {
-    File file = File::open(path, OpenKind::Read, FileMode::Binary);
+    platform::File file =
+        platform::File::open(path, platform::OpenKind::Read, platform::FileMode::Binary);
     if (!file) {
         return std::nullopt;
     }
@@ -136,16 +136,17 @@ std::optional<std::string> readForCopy(const std::string& path, CopyMode mode) {
 // Writes the destination whole under a temporary name, then puts it in place, so that a
 // failed copy leaves the old destination as it was.
 bool writeDestination(const std::string& destination, const std::string& bytes) {
-    const std::string temporary = withExtension(destination, ".$$$");
+    const std::string temporary = platform::withExtension(destination, ".$$$");
     bool written = false;
     {
-        File file = File::open(temporary, OpenKind::Write, FileMode::Binary);
+        platform::File file =
+            platform::File::open(temporary, platform::OpenKind::Write, platform::FileMode::Binary);
         written = file && file.write(bytes.data(), bytes.size());
     }
-    if (written && replaceFile(temporary, destination)) {
+    if (written && platform::replaceFile(temporary, destination)) {
         return true;
     }
-    removeFile(temporary);
+    platform::removeFile(temporary);
     return false;
 }
 
@@ -156,13 +157,13 @@ std::string targetFor(const std::string& file, const std::optional<CopyName>& de
         return std::string(nameOf(file));
     }
     const std::string& named = destination->name;
-    if (isSeparator(named.back()) || named.back() == ':') {
+    if (platform::isSeparator(named.back()) || named.back() == ':') {
         return named + std::string(nameOf(file));
     }
-    if (isHostFolder(hostPath(named))) {
-        return joinPath(named, nameOf(file));
+    if (isHostFolder(platform::hostPath(named))) {
+        return platform::joinPath(named, nameOf(file));
     }
-    const std::size_t nameStart = afterLastBackslash(named);
+    const std::size_t nameStart = platform::afterLastBackslash(named);
     if (hasWildcards(named.substr(nameStart))) {
         return named.substr(0, nameStart) + nameUnderPattern(named.substr(nameStart), nameOf(file));
     }
@@ -177,13 +178,13 @@ void reportCopied(Output& out, int count) {
 // destination gets a closing Ctrl-Z.
 bool copyOne(const std::string& file, CopyMode mode, const std::string& target,
              CopyMode targetMode) {
-    if (sameHostFile(hostPath(file), hostPath(target))) {
-        report("File cannot be copied onto itself");
+    if (sameHostFile(platform::hostPath(file), platform::hostPath(target))) {
+        report("platform::File cannot be copied onto itself");
         return false;
     }
     const auto bytes = readForCopy(file, mode);
     if (!bytes) {
-        report("File not found - " + file);
+        report("platform::File not found - " + file);
         return false;
     }
     if (!writeDestination(target, *bytes + (targetMode == CopyMode::Ascii ? "\x1a" : ""))) {
@@ -213,7 +214,7 @@ void joinFiles(const CopyRequest& request, Output& out) {
         }
     }
     if (!anyFound) {
-        report("File not found - " + request.sources.front().name);
+        report("platform::File not found - " + request.sources.front().name);
         reportCopied(out, 0);
         return;
     }
@@ -240,8 +241,8 @@ bool joinsIntoOne(const CopyRequest& request) {
         return false;
     }
     const std::string& named = request.destination->name;
-    return !hasWildcards(nameOf(named)) && !isSeparator(named.back()) &&
-           !isHostFolder(hostPath(named));
+    return !hasWildcards(nameOf(named)) && !platform::isSeparator(named.back()) &&
+           !isHostFolder(platform::hostPath(named));
 }
 
 // A pattern such as "*.*" that takes every file of its folder, which DOS asks about.
@@ -282,7 +283,7 @@ void copyFiles(std::string_view arguments, Output& out) {
     const CopyName& source = request.sources.front();
     const std::vector<std::string> files = matchingFiles(source.name);
     if (files.empty()) {
-        report("File not found - " + source.name);
+        report("platform::File not found - " + source.name);
         reportCopied(out, 0);
         return;
     }
@@ -312,7 +313,7 @@ void deleteFiles(std::string_view arguments) {
         if (takesEveryName(nameOf(word))) {
             report("All files in directory will be deleted!");
             std::fputs("Are you sure (Y/N)?", stderr);
-            const int key = readKeyByte();
+            const int key = platform::readKeyByte();
             std::fputs("\n", stderr);
             if (key != 'y' && key != 'Y') {
                 continue;
@@ -320,10 +321,10 @@ void deleteFiles(std::string_view arguments) {
         }
         const std::vector<std::string> files = matchingFiles(word);
         if (files.empty()) {
-            report("File not found");
+            report("platform::File not found");
         }
         for (const std::string& file : files) {
-            if (!removeFile(file)) {
+            if (!platform::removeFile(file)) {
                 report("Access denied - " + file);
             }
         }
@@ -340,7 +341,7 @@ void renameFiles(std::string_view arguments) {
         return;
     }
     const std::string& newName = words[1];
-    if (afterLastBackslash(newName) != 0 || isDeviceWord(newName.substr(0, 2))) {
+    if (platform::afterLastBackslash(newName) != 0 || isDeviceWord(newName.substr(0, 2))) {
         report("Invalid parameter");
         return;
     }
@@ -349,8 +350,8 @@ void renameFiles(std::string_view arguments) {
         report("Duplicate file name or file not found");
     }
     for (const std::string& file : files) {
-        const std::string folder = file.substr(0, afterLastBackslash(file));
-        if (!renameFile(file, folder + nameUnderPattern(newName, nameOf(file)))) {
+        const std::string folder = file.substr(0, platform::afterLastBackslash(file));
+        if (!platform::renameFile(file, folder + nameUnderPattern(newName, nameOf(file)))) {
             report("Duplicate file name or file not found");
         }
     }
@@ -358,14 +359,14 @@ void renameFiles(std::string_view arguments) {
 
 void makeFolder(std::string_view arguments) {
     const auto name = requiredWord(arguments);
-    if (name && ::mkdir(hostPath(*name).c_str(), 0777) != 0) {
+    if (name && ::mkdir(platform::hostPath(*name).c_str(), 0777) != 0) {
         report("Unable to create directory");
     }
 }
 
 void removeFolder(std::string_view arguments) {
     const auto name = requiredWord(arguments);
-    if (name && ::rmdir(hostPath(*name).c_str()) != 0) {
+    if (name && ::rmdir(platform::hostPath(*name).c_str()) != 0) {
         report("Invalid path, not directory,");
         report("or directory not empty");
     }
@@ -374,12 +375,12 @@ void removeFolder(std::string_view arguments) {
 void changeFolder(std::string_view arguments, Output& out) {
     const std::vector<std::string> words = argumentWords(arguments);
     if (words.empty() || isDeviceWord(words.front())) {
-        out.line(currentFolder());
+        out.line(platform::currentFolder());
         return;
     }
-    if (!setCurrentFolder(words.front())) {
+    if (!platform::setCurrentFolder(words.front())) {
         report("Invalid directory");
     }
 }
 
-}  // namespace platform::batch
+}  // namespace dos::batch

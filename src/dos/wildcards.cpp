@@ -1,4 +1,4 @@
-#include "platform/wildcards.h"
+#include "dos/wildcards.h"
 
 #include <dirent.h>
 
@@ -8,7 +8,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 
-namespace platform {
+namespace dos {
 
 namespace {
 
@@ -96,8 +96,8 @@ bool matchesWildcard(std::string_view pattern, std::string_view name) {
     if (pattern == "*" || pattern == "*.*") {
         return true;
     }
-    const std::string lowerPattern = lowerCase(pattern);
-    const std::string lowerName = lowerCase(name);
+    const std::string lowerPattern = platform::lowerCase(pattern);
+    const std::string lowerName = platform::lowerCase(name);
     const NameParts wanted = splitName(lowerPattern);
     const NameParts given = splitName(lowerName);
     return matchesPart(wanted.name, given.name) && matchesPart(wanted.extension, given.extension);
@@ -115,24 +115,24 @@ std::string nameUnderPattern(std::string_view pattern, std::string_view name) {
 }
 
 std::vector<std::string> matchingFiles(std::string_view pattern) {
-    const std::size_t nameStart = afterLastBackslash(pattern);
+    const std::size_t nameStart = platform::afterLastBackslash(pattern);
     const std::string_view folder = pattern.substr(0, nameStart);
     const std::string_view wanted = pattern.substr(nameStart);
     std::vector<std::string> files;
     if (!hasWildcards(wanted)) {
-        if (!wanted.empty() && host::isRegularFile(hostPath(pattern))) {
+        if (!wanted.empty() && platform::host::isRegularFile(platform::hostPath(pattern))) {
             files.emplace_back(pattern);
         }
         return files;
     }
-    const std::string hostFolder = folder.empty() ? std::string() : hostPath(folder);
+    const std::string hostFolder = folder.empty() ? std::string() : platform::hostPath(folder);
     for (const std::string& name : folderEntries(hostFolder)) {
         if (matchesWildcard(wanted, name) &&
-            host::isRegularFile(host::joinPath(hostFolder, name))) {
+            platform::host::isRegularFile(platform::host::entryPath(hostFolder, name))) {
             files.push_back(std::string(folder) + name);
         }
     }
     return files;
 }
 
-}  // namespace platform
+}  // namespace dos

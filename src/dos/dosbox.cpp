@@ -1,15 +1,16 @@
-#include "platform/dosbox.h"
+#include "dos/dosbox.h"
 
 #include <array>
 #include <cstdlib>
 
+#include "dos/programs.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/host_names.h"
 #include "platform/process.h"
 #include "platform/text.h"
 
-namespace platform {
+namespace dos {
 
 namespace {
 
@@ -17,12 +18,13 @@ constexpr const char* dosboxSetting = "KORVANT_DOSBOX";
 constexpr const char* dosboxName = "dosbox";
 
 bool endsWithCom(std::string_view name) {
-    return name.size() > 4 && lowerCase(name.substr(name.size() - 4)) == ".com";
+    return name.size() > 4 && platform::lowerCase(name.substr(name.size() - 4)) == ".com";
 }
 
 // The first bytes of a host file, fewer when it is shorter; empty when it cannot be read.
 std::string leadingBytes(const std::string& hostFile, std::size_t count) {
-    File file = File::open(hostFile, OpenKind::Read, FileMode::Binary);
+    platform::File file =
+        platform::File::open(hostFile, platform::OpenKind::Read, platform::FileMode::Binary);
     std::string bytes(count, '\0');
     bytes.resize(file ? file.read(bytes.data(), count) : 0);
     return bytes;
@@ -85,13 +87,13 @@ bool isDosFileName(std::string_view name) {
 std::string findDosbox() {
     const char* setting = std::getenv(dosboxSetting);
     if (setting == nullptr || *setting == '\0') {
-        return host::findOnPath(dosboxName);
+        return platform::host::findOnPath(dosboxName);
     }
     const std::string named(setting);
     if (named.find('/') == std::string::npos) {
-        return host::findOnPath(named);
+        return platform::host::findOnPath(named);
     }
-    return host::isExecutableFile(named) ? named : std::string();
+    return platform::host::isExecutableFile(named) ? named : std::string();
 }
 
 std::string dosCommandTail(const std::vector<std::string>& arguments) {
@@ -123,7 +125,8 @@ std::vector<std::string> dosboxArguments(const std::string& folder, std::string_
             "-c", "exit"};
 }
 
-int runDosProgram(std::string_view program, std::string_view tail, const host::ChildSetup& setup) {
+int runDosProgram(std::string_view program, std::string_view tail,
+                  const platform::host::ChildSetup& setup) {
     if (!isDosFileName(program)) {
         return runNotStarted;
     }
@@ -135,9 +138,9 @@ int runDosProgram(std::string_view program, std::string_view tail, const host::C
         return runNoDosbox;
     }
     std::vector<std::string> argv{dosbox};
-    const std::vector<std::string> rest = dosboxArguments(currentFolder(), program, tail);
+    const std::vector<std::string> rest = dosboxArguments(platform::currentFolder(), program, tail);
     argv.insert(argv.end(), rest.begin(), rest.end());
-    return host::runChild(dosbox, argv, setup);
+    return platform::host::runChild(dosbox, argv, setup);
 }
 
-}  // namespace platform
+}  // namespace dos

@@ -1,4 +1,4 @@
-#include "platform/dosbox.h"
+#include "dos/dosbox.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/batch.h"
-#include "platform/process.h"
+#include "dos/batch.h"
+#include "dos/programs.h"
 #include "support/dos_program.h"
 #include "support/environment.h"
 #include "support/temp_folder.h"
@@ -58,11 +58,11 @@ protected:
 
 TEST_F(FakeDosbox, RunsADosProgramWithTheFolderMountedAndTheArgumentsAsItsTail) {
     writeFile(work / "GAME.EXE", mzProgram);
-    EXPECT_EQ(platform::runProgram("game", {"-a", "b c"}), 5);
+    EXPECT_EQ(dos::runProgram("game", {"-a", "b c"}), 5);
     EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE -a b c"));
 
     writeFile(work / "tool.com", "\xb4\x4c\xcd\x21");  // a .COM program: no header at all
-    EXPECT_EQ(platform::runProgram("TOOL", {}), 5);
+    EXPECT_EQ(dos::runProgram("TOOL", {}), 5);
     EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "tool.com"));
 }
 
@@ -87,7 +87,7 @@ TEST_F(FakeDosbox, TellsDosProgramsFromHostPrograms) {
     };
     for (const Case& c : cases) {
         writeFile(work / c.name, c.bytes);
-        EXPECT_EQ(platform::isDosProgram(c.name), c.dos) << c.name;
+        EXPECT_EQ(dos::isDosProgram(c.name), c.dos) << c.name;
     }
 }
 
@@ -96,12 +96,12 @@ TEST_F(FakeDosbox, FolderNamesDosboxCouldMisreadAreMountedAsItsCurrentFolder) {
     fs::create_directories(odd);
     fs::current_path(odd);
     writeFile(odd / "mip03.exe", mzProgram);
-    EXPECT_EQ(platform::runProgram("mip03.exe", {"x"}), 5);
+    EXPECT_EQ(dos::runProgram("mip03.exe", {"x"}), 5);
     EXPECT_EQ(recorded(), expectedRecord(odd, ".", "mip03.exe x"));
 
-    EXPECT_EQ(platform::dosboxArguments("/games/my ic2", "INDY.EXE", " -q")[3],
+    EXPECT_EQ(dos::dosboxArguments("/games/my ic2", "INDY.EXE", " -q")[3],
               "mount c \"/games/my ic2\"");
-    EXPECT_EQ(platform::dosboxArguments("/games/tab\there", "INDY.EXE", "")[3], "mount c .");
+    EXPECT_EQ(dos::dosboxArguments("/games/tab\there", "INDY.EXE", "")[3], "mount c .");
 }
 
 TEST_F(FakeDosbox, TheSettingNamesTheDosboxToUse) {
@@ -110,15 +110,15 @@ TEST_F(FakeDosbox, TheSettingNamesTheDosboxToUse) {
     {
         const std::string staging = (temp / "staging" / "dosbox-staging").string();
         const EnvironmentVariable setting("KORVANT_DOSBOX", staging.c_str());
-        EXPECT_EQ(platform::findDosbox(), staging);
-        EXPECT_EQ(platform::runProgram("game", {}), 5);
+        EXPECT_EQ(dos::findDosbox(), staging);
+        EXPECT_EQ(dos::runProgram("game", {}), 5);
         EXPECT_EQ(recorded("staging.txt"),
                   expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE"));
     }
     {
         writeRecorder(bin / "mybox", "mybox.txt");
         const EnvironmentVariable setting("KORVANT_DOSBOX", "mybox");
-        EXPECT_EQ(platform::runProgram("game", {"1"}), 5);
+        EXPECT_EQ(dos::runProgram("game", {"1"}), 5);
         EXPECT_EQ(recorded("mybox.txt"),
                   expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE 1"));
     }
@@ -126,21 +126,21 @@ TEST_F(FakeDosbox, TheSettingNamesTheDosboxToUse) {
     {
         const std::string missing = (temp / "no-such-dosbox").string();
         const EnvironmentVariable setting("KORVANT_DOSBOX", missing.c_str());
-        EXPECT_EQ(platform::findDosbox(), "");
-        EXPECT_EQ(platform::runProgram("game", {}), platform::runNoDosbox);
+        EXPECT_EQ(dos::findDosbox(), "");
+        EXPECT_EQ(dos::runProgram("game", {}), dos::runNoDosbox);
     }
     fs::remove(bin / "dosbox");
-    EXPECT_EQ(platform::findDosbox(), "");
-    EXPECT_EQ(platform::runProgram("game", {}), platform::runNoDosbox);
+    EXPECT_EQ(dos::findDosbox(), "");
+    EXPECT_EQ(dos::runProgram("game", {}), dos::runNoDosbox);
     EXPECT_FALSE(fs::exists(temp / "dosbox.txt"));
-    EXPECT_NE(platform::runFailureText(platform::runNoDosbox).find("apt-get install dosbox"),
+    EXPECT_NE(dos::runFailureText(dos::runNoDosbox).find("apt-get install dosbox"),
               std::string_view::npos);
 }
 
 TEST_F(FakeDosbox, RefusesTailsDosCannotHoldOrDosboxWouldChange) {
     writeFile(work / "GAME.EXE", mzProgram);
     const std::string longest(125, 'a');  // with its leading blank: 126 characters
-    EXPECT_EQ(platform::runProgram("game", {longest}), 5);
+    EXPECT_EQ(dos::runProgram("game", {longest}), 5);
     EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE " + longest));
     fs::remove(temp / "dosbox.txt");
 
@@ -152,7 +152,7 @@ TEST_F(FakeDosbox, RefusesTailsDosCannotHoldOrDosboxWouldChange) {
                                                {"a|b"},
                                                {"%PATH%"},
                                                {"line\nbreak"}}) {
-        EXPECT_EQ(platform::runProgram("game", arguments), platform::runCommandTailRefused)
+        EXPECT_EQ(dos::runProgram("game", arguments), dos::runCommandTailRefused)
             << arguments.front();
     }
     EXPECT_FALSE(fs::exists(temp / "dosbox.txt"));
@@ -162,21 +162,21 @@ TEST_F(FakeDosbox, RefusesTailsDosCannotHoldOrDosboxWouldChange) {
 TEST_F(FakeDosbox, ADosProgramNeedsADosName) {
     writeFile(work / "longname1.exe", mzProgram);
     writeFile(work / "two.dots.exe", mzProgram);
-    EXPECT_EQ(platform::runProgram("longname1.exe", {}), platform::runNotStarted);
-    EXPECT_EQ(platform::runProgram("two.dots.exe", {}), platform::runNotStarted);
+    EXPECT_EQ(dos::runProgram("longname1.exe", {}), dos::runNotStarted);
+    EXPECT_EQ(dos::runProgram("two.dots.exe", {}), dos::runNotStarted);
     EXPECT_FALSE(fs::exists(temp / "dosbox.txt"));
     for (const char* name : {"INDY.EXE", "mip03.exe", "A", "GO_1-$.COM", "x."}) {
-        EXPECT_TRUE(platform::isDosFileName(name)) << name;
+        EXPECT_TRUE(dos::isDosFileName(name)) << name;
     }
     for (const char* name : {"", ".exe", "indycar2.exex", "a b.exe", "a+b.com", "toolong99"}) {
-        EXPECT_FALSE(platform::isDosFileName(name)) << name;
+        EXPECT_FALSE(dos::isDosFileName(name)) << name;
     }
 }
 
 TEST_F(FakeDosbox, BatchFilesRunDosProgramsThroughDosbox) {
     writeFile(work / "mip03.exe", mzProgram);
     writeFile(work / "go03.bat", "@echo off\r\nMIP03 fast cars> out.txt\r\necho after\r\n");
-    EXPECT_EQ(platform::interpretBatchFile("go03.bat"), 5);
+    EXPECT_EQ(dos::interpretBatchFile("go03.bat"), 5);
     EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "mip03.exe fast cars"));
     EXPECT_EQ(readFile(work / "out.txt"), "dosbox ran\n");
 
@@ -186,11 +186,10 @@ TEST_F(FakeDosbox, BatchFilesRunDosProgramsThroughDosbox) {
     {
         const StreamRedirect out(STDOUT_FILENO, temp / "out");
         const StreamRedirect err(STDERR_FILENO, temp / "err");
-        EXPECT_EQ(platform::interpretBatchFile("go03.bat"), 0);
+        EXPECT_EQ(dos::interpretBatchFile("go03.bat"), 0);
     }
     EXPECT_EQ(readFile(temp / "out"), "after\n");
-    EXPECT_EQ(readFile(temp / "err"),
-              std::string(platform::runFailureText(platform::runNoDosbox)) + "\n");
+    EXPECT_EQ(readFile(temp / "err"), std::string(dos::runFailureText(dos::runNoDosbox)) + "\n");
 }
 
 // The real DOSBox, headless, ended by `timeout` if it hangs: the program runs in the folder
@@ -199,7 +198,7 @@ TEST(RealDosboxFolders, ProgramsRunInFoldersWithBlanksQuotesAndPercentSigns) {
     TempFolder temp;
     const std::string dosbox = [] {
         const EnvironmentVariable noSetting("KORVANT_DOSBOX", nullptr);
-        return platform::findDosbox();
+        return dos::findDosbox();
     }();
     if (dosbox.empty()) {
         GTEST_SKIP() << "no dosbox found on the PATH: install it (apt-get install dosbox) to run "
@@ -221,7 +220,7 @@ TEST(RealDosboxFolders, ProgramsRunInFoldersWithBlanksQuotesAndPercentSigns) {
                                           .writes("OUT.TXT", "ran")
                                           .exeBytes());
         fs::current_path(folder);
-        EXPECT_EQ(platform::runProgram("sim", {"/q", "\"a b\""}), 0) << name;
+        EXPECT_EQ(dos::runProgram("sim", {"/q", "\"a b\""}), 0) << name;
         EXPECT_EQ(readFile(folder / "TAIL.TXT"), " /q \"a b\"") << name;
         EXPECT_EQ(readFile(folder / "OUT.TXT"), "ran") << name;
     }

@@ -1,4 +1,4 @@
-#include "platform/batch.h"
+#include "dos/batch.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -80,7 +80,7 @@ protected:
             const StreamRedirect in(STDIN_FILENO, temp / "input");
             const StreamRedirect out(STDOUT_FILENO, temp / "out");
             const StreamRedirect err(STDERR_FILENO, temp / "err");
-            status = platform::interpretBatchFile("test.bat", parameters);
+            status = dos::interpretBatchFile("test.bat", parameters);
         }
         return {status, readFile(temp / "out"), readFile(temp / "err")};
     }
@@ -332,7 +332,7 @@ TEST_F(BatchRun, SetChangesNothingOutsideTheBatch) {
 }
 
 TEST_F(BatchRun, AFileThatCannotBeReadGivesMinusOne) {
-    EXPECT_EQ(platform::interpretBatchFile("missing.bat"), -1);
+    EXPECT_EQ(dos::interpretBatchFile("missing.bat"), -1);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::batch {
+namespace dos::batch {
 
 // Where a command's output goes: standard output, a file named by redirection (written with
 // DOS line ends, as DOS text output), or nowhere (the NUL device).
@@ -49,4 +49,4 @@ void makeFolder(std::string_view arguments);
 void removeFolder(std::string_view arguments);
 void changeFolder(std::string_view arguments, Output& out);
 
-}  // namespace platform::batch
+}  // namespace dos::batch

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace dos {
 
 // True when the text holds "*" or "?".
 bool hasWildcards(std::string_view name);
@@ -27,4 +27,4 @@ std::string nameUnderPattern(std::string_view pattern, std::string_view name);
 // file's name as it stands in the folder.
 std::vector<std::string> matchingFiles(std::string_view pattern);
 
-}  // namespace platform
+}  // namespace dos

@@ -1,4 +1,4 @@
-#include "platform/wildcards.h"
+#include "dos/wildcards.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,7 @@ TEST(Wildcards, MatchNameAndExtensionApartWithoutRegardToCase) {
         {"*.txt", "a.b.txt", true},       {"?.txt", ".txt", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::matchesWildcard(c.pattern, c.name), c.matches)
-            << c.pattern << " " << c.name;
+        EXPECT_EQ(dos::matchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
     }
 }
 
@@ -46,8 +45,7 @@ TEST(Wildcards, TargetNamesTakeTheSourceNameWherePatternsSaySo) {
         {"*", "go03.bat", "go03"},          {"x?.?", "a", "x"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::nameUnderPattern(c.pattern, c.name), c.result)
-            << c.pattern << " " << c.name;
+        EXPECT_EQ(dos::nameUnderPattern(c.pattern, c.name), c.result) << c.pattern << " " << c.name;
     }
 }
 
@@ -58,12 +56,12 @@ TEST(Wildcards, MatchingFilesAreTheFolderPartAndTheNamesAsStored) {
     writeFile(temp / "Sub" / ".hidden.dat", "h");
     writeFile(temp / "Sub" / "c.txt", "c");
     writeFile(temp / "Sub" / "d.dat" / "inner", "a folder is not a file");
-    EXPECT_EQ(platform::matchingFiles("sub\\*.dat"),
+    EXPECT_EQ(dos::matchingFiles("sub\\*.dat"),
               (std::vector<std::string>{"sub\\B.DAT", "sub\\a.dat"}));
-    EXPECT_EQ(platform::matchingFiles("sub/c.txt"), (std::vector<std::string>{"sub/c.txt"}));
-    EXPECT_TRUE(platform::matchingFiles("sub\\none.txt").empty());
-    EXPECT_TRUE(platform::matchingFiles("nowhere\\*.*").empty());
-    EXPECT_TRUE(platform::matchingFiles("sub\\d.dat").empty());
+    EXPECT_EQ(dos::matchingFiles("sub/c.txt"), (std::vector<std::string>{"sub/c.txt"}));
+    EXPECT_TRUE(dos::matchingFiles("sub\\none.txt").empty());
+    EXPECT_TRUE(dos::matchingFiles("nowhere\\*.*").empty());
+    EXPECT_TRUE(dos::matchingFiles("sub\\d.dat").empty());
 }
 
 }  // namespace

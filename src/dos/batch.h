@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace dos {
 
 // Runs the batch file `name` (a path text) with `parameters` as %1 onwards; %0 is the name.
 // The current folder is put back at the end. Returns the errorlevel at the end, or -1 when
 // the file cannot be read.
 int interpretBatchFile(std::string_view name, const std::vector<std::string>& parameters = {});
 
-}  // namespace platform
+}  // namespace dos

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace platform {
+namespace formats {
 
 // The code points of bytes 128 to 255.
 inline constexpr std::array<std::uint16_t, 128> cp437UpperHalf = {
@@ -26,4 +26,4 @@ constexpr std::uint32_t codePointOfDosByte(unsigned char byte) {
     return byte < 128 ? byte : cp437UpperHalf[byte - 128];
 }
 
-}  // namespace platform
+}  // namespace formats

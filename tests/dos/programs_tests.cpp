@@ -1,4 +1,4 @@
-#include "platform/process.h"
+#include "dos/programs.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -31,45 +31,45 @@ protected:
 
 TEST_F(PlatformProcess, RunsAProgramOfTheCurrentFolderWithItsArguments) {
     writeRecorder(temp / "Child.EXE", "args.txt", 3);
-    EXPECT_EQ(platform::runProgram("child", {"a b", "-x", ""}), 3);
+    EXPECT_EQ(dos::runProgram("child", {"a b", "-x", ""}), 3);
     EXPECT_EQ(readFile(temp / "args.txt"), "./Child.EXE\na b\n-x\n\n");
 
-    EXPECT_EQ(platform::runProgram("CHILD.exe", {}), 3);
+    EXPECT_EQ(dos::runProgram("CHILD.exe", {}), 3);
     EXPECT_EQ(readFile(temp / "args.txt"), "./Child.EXE\n");
 }
 
 TEST_F(PlatformProcess, TriesTheNameThenComThenExe) {
     writeScript(temp / "tool.exe", "echo exe > ran.txt\n");
     writeScript(temp / "TOOL.COM", "echo com > ran.txt\n");
-    EXPECT_EQ(platform::runProgram("tool", {}), 0);
+    EXPECT_EQ(dos::runProgram("tool", {}), 0);
     EXPECT_EQ(readFile(temp / "ran.txt"), "com\n");
 
     writeScript(temp / "Tool", "echo plain > ran.txt\n");
-    EXPECT_EQ(platform::runProgram("tool", {}), 0);
+    EXPECT_EQ(dos::runProgram("tool", {}), 0);
     EXPECT_EQ(readFile(temp / "ran.txt"), "plain\n");
 }
 
 TEST_F(PlatformProcess, FindsNothingOutsideTheCurrentFolder) {
     writeRecorder(temp / "sub/child.exe", "args.txt");
-    EXPECT_EQ(platform::runProgram("child", {}), -1);
-    EXPECT_EQ(platform::runProgram("sub\\child", {}), -1);
-    EXPECT_EQ(platform::runProgram("sub/child.exe", {}), -1);
-    EXPECT_EQ(platform::runProgram("sh", {"-c", "echo x > args.txt"}), -1);  // no PATH search
-    EXPECT_EQ(platform::runProgram("", {}), -1);
-    EXPECT_EQ(platform::runProgram("sub", {}), -1);  // a folder is no program
+    EXPECT_EQ(dos::runProgram("child", {}), -1);
+    EXPECT_EQ(dos::runProgram("sub\\child", {}), -1);
+    EXPECT_EQ(dos::runProgram("sub/child.exe", {}), -1);
+    EXPECT_EQ(dos::runProgram("sh", {"-c", "echo x > args.txt"}), -1);  // no PATH search
+    EXPECT_EQ(dos::runProgram("", {}), -1);
+    EXPECT_EQ(dos::runProgram("sub", {}), -1);  // a folder is no program
     EXPECT_FALSE(fs::exists(temp / "args.txt"));
     EXPECT_FALSE(fs::exists(temp / "sub/args.txt"));
 }
 
 TEST_F(PlatformProcess, AProgramThatCannotStartGivesMinusOne) {
     writeFile(temp / "plain.exe", "#!/bin/sh\nexit 0\n");  // not executable
-    EXPECT_EQ(platform::runProgram("plain", {}), -1);
+    EXPECT_EQ(dos::runProgram("plain", {}), -1);
     writeFile(temp / "broken.exe", "#!/no/such/interpreter\n");
     fs::permissions(temp / "broken.exe", fs::perms(0755));
-    EXPECT_EQ(platform::runProgram("broken", {}), -1);
+    EXPECT_EQ(dos::runProgram("broken", {}), -1);
     // A program of its own that ends with 127 is not taken for a failed start.
     writeScript(temp / "ends.exe", "exit 127\n");
-    EXPECT_EQ(platform::runProgram("ends", {}), 127);
+    EXPECT_EQ(dos::runProgram("ends", {}), 127);
 }
 
 TEST_F(PlatformProcess, TheWaitingProgramOutlivesAnInterruptAtTheTerminal) {
@@ -77,7 +77,7 @@ TEST_F(PlatformProcess, TheWaitingProgramOutlivesAnInterruptAtTheTerminal) {
     ASSERT_EQ(::sigaction(SIGINT, nullptr, &before), 0);
     // Ctrl-C at the terminal reaches the whole process group; here it is sent to the parent.
     writeScript(temp / "sim.exe", "kill -INT $PPID\nexit 6\n");
-    EXPECT_EQ(platform::runProgram("sim", {}), 6);
+    EXPECT_EQ(dos::runProgram("sim", {}), 6);
     struct sigaction after {};
     ASSERT_EQ(::sigaction(SIGINT, nullptr, &after), 0);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
@@ -88,12 +88,12 @@ TEST_F(PlatformProcess, BatchFileRunsThroughTheInterpreterWithoutCarriageReturns
     writeScript(temp / "four", "exit 4\n");
     // DOS echo keeps the blank before ">"; redirected text gets DOS line ends.
     writeFile(temp / "GO05.BAT", "echo one > out.txt\r\necho two>>out.txt\r\nfour\r\n\x1a");
-    EXPECT_EQ(platform::runBatchFile("go05.bat"), 4);
+    EXPECT_EQ(dos::runBatchFile("go05.bat"), 4);
     EXPECT_EQ(readFile(temp / "out.txt"), "one \r\ntwo\r\n");
     EXPECT_FALSE(fs::exists(temp / "out.txt\r"));
 
     writeFile(temp / "ok.bat", "echo fine> ok.txt\r\n\x1a");
-    EXPECT_EQ(platform::runBatchFile("OK.BAT"), 0);
+    EXPECT_EQ(dos::runBatchFile("OK.BAT"), 0);
     EXPECT_EQ(readFile(temp / "ok.txt"), "fine\r\n");
 }
 
@@ -102,7 +102,7 @@ TEST_F(PlatformProcess, BatchFileRunsThroughComspecWhenSet) {
     const std::string comspec = (temp / "Command.Com").string();
     const EnvironmentVariable interpreter("COMSPEC", comspec.c_str());
     writeFile(temp / "GO05.BAT", "echo never > out.txt\r\n");
-    EXPECT_EQ(platform::runBatchFile("go05.bat"), 5);
+    EXPECT_EQ(dos::runBatchFile("go05.bat"), 5);
     EXPECT_EQ(readFile(temp / "comspec.txt"), comspec + "\n/c\nGO05.BAT\n");
     EXPECT_FALSE(fs::exists(temp / "out.txt"));
 }
@@ -110,20 +110,20 @@ TEST_F(PlatformProcess, BatchFileRunsThroughComspecWhenSet) {
 TEST_F(PlatformProcess, BatchFileThatCannotRunGivesMinusOne) {
     {
         const EnvironmentVariable noComspec("COMSPEC", nullptr);
-        EXPECT_EQ(platform::runBatchFile("missing.bat"), -1);
+        EXPECT_EQ(dos::runBatchFile("missing.bat"), -1);
     }
     writeFile(temp / "go.bat", "echo x\r\n");
     const std::string missing = (temp / "no-such-interpreter").string();
     const EnvironmentVariable badComspec("COMSPEC", missing.c_str());
-    EXPECT_EQ(platform::runBatchFile("go.bat"), -1);
-    EXPECT_EQ(platform::runBatchFile("missing.bat"), -1);
+    EXPECT_EQ(dos::runBatchFile("go.bat"), -1);
+    EXPECT_EQ(dos::runBatchFile("missing.bat"), -1);
 }
 
 TEST_F(PlatformProcess, ChildRunsInTheCurrentFolder) {
     const EnvironmentVariable noComspec("COMSPEC", nullptr);
     writeFile(temp / "CarSet/go.bat", "pwd > where.txt\r\n");
     ASSERT_TRUE(platform::setCurrentFolder("carset"));
-    EXPECT_EQ(platform::runBatchFile("go.bat"), 0);
+    EXPECT_EQ(dos::runBatchFile("go.bat"), 0);
     EXPECT_EQ(readFile(temp / "CarSet/where.txt"), (temp / "CarSet").string() + "\n");
 }
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/child.h"
+#include "platform/process.h"
 
-namespace platform {
+namespace dos {
 
 // The longest command tail DOS holds (the PSP's 127 bytes less the closing CR).
 constexpr std::size_t maxCommandTail = 126;
@@ -47,6 +47,6 @@ std::vector<std::string> dosboxArguments(const std::string& folder, std::string_
 // runCommandTailRefused, or runNotStarted when the name is no 8.3 name or DOSBox cannot
 // be started.
 int runDosProgram(std::string_view program, std::string_view tail,
-                  const host::ChildSetup& setup = {});
+                  const platform::host::ChildSetup& setup = {});
 
-}  // namespace platform
+}  // namespace dos

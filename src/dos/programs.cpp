@@ -1,0 +1,88 @@
+#include "dos/programs.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "dos/batch.h"
+#include "dos/dosbox.h"
+#include "platform/host_names.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+namespace dos {
+
+namespace {
+
+using platform::isSeparator;
+
+bool hasSeparator(std::string_view name) {
+    for (const char c : name) {
+        if (isSeparator(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A regular file of the current folder, its name matched without regard to case. Names that
+// would lead elsewhere are refused.
+std::optional<std::string> findInCurrentFolder(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || hasSeparator(name)) {
+        return std::nullopt;
+    }
+    return platform::host::findEntry("", name, platform::host::isRegularFile);
+}
+
+std::optional<std::string> findProgram(std::string_view name) {
+    for (const char* suffix : {"", ".com", ".exe"}) {
+        if (auto found = findInCurrentFolder(std::string(name) + suffix)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int runProgram(std::string_view name, const std::vector<std::string>& arguments) {
+    const auto found = findProgram(name);
+    if (!found) {
+        return runNotStarted;
+    }
+    if (isDosProgram(*found)) {
+        return runDosProgram(*found, dosCommandTail(arguments));
+    }
+    std::vector<std::string> argv{"./" + *found};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return platform::host::runChild(argv.front(), argv);
+}
+
+std::string_view runFailureText(int status) {
+    switch (status) {
+        case runNotStarted:
+            return "The program was not found or cannot be started";
+        case runNoDosbox:
+            return "DOSBox was not found: install it (apt-get install dosbox) or set "
+                   "KORVANT_DOSBOX";
+        case runCommandTailRefused:
+            return "The command line cannot be given to a DOS program (at most 126 characters, "
+                   "no < > | %)";
+        default:
+            return {};
+    }
+}
+
+int runBatchFile(std::string_view name) {
+    const auto found = findInCurrentFolder(name);
+    if (!found) {
+        return runNotStarted;
+    }
+    const char* comspec = std::getenv("COMSPEC");
+    if (comspec != nullptr && *comspec != '\0') {
+        const std::string interpreter = platform::hostPath(comspec);
+        return platform::host::runChild(interpreter, {interpreter, "/c", *found});
+    }
+    return interpretBatchFile(*found);
+}
+
+}  // namespace dos

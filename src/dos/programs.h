@@ -1,0 +1,33 @@
+#pragma once
+// Programs as DOS starts them: the simulator from the current folder, batch files through the
+// command interpreter. Both inherit the terminal and are waited for. A DOS program cannot run
+// on the host itself: it runs through DOSBox (see dosbox.h).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// What runProgram and runBatchFile give instead of an exit status when nothing ran.
+constexpr int runNotStarted = -1;  // no such program, or it cannot be started
+constexpr int runNoDosbox = -2;    // a DOS program, and no DOSBox was found to run it in
+// A DOS program whose command line DOS cannot hold (over 126 characters) or that DOSBox's
+// own command line would change (redirection, pipes, variables).
+constexpr int runCommandTailRefused = -3;
+
+// Starts the program `name` found in the current folder only: the name as given, then with
+// ".com", then with ".exe", each matched without regard to case. A DOS program ("MZ"
+// executable or .com) runs through DOSBox with the arguments as its command tail, each
+// preceded by one space. Returns its exit status, or one of the run... values above.
+int runProgram(std::string_view name, const std::vector<std::string>& arguments);
+
+// A line that says why nothing ran, for one of the run... values above; empty for any other.
+std::string_view runFailureText(int status);
+
+// Runs a batch file of the current folder through the command interpreter and waits for it:
+// `COMSPEC /c name` when COMSPEC is set, otherwise the platform's own batch interpreter
+// (batch.h). Returns the exit status (the errorlevel at the end for the interpreter), or -1
+// when it cannot be run.
+int runBatchFile(std::string_view name);
+
+}  // namespace dos
