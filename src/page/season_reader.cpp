@@ -1,6 +1,7 @@
 #include "page/season_reader.h"
 
 #include "formats/fields.h"
+#include "formats/text_lines.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -116,26 +117,15 @@ std::string readPlayerName(std::string_view folder, std::string_view simulatorPa
 }
 
 ReportLines readReportLines(std::string_view path, std::size_t bufferSize) {
+    formats::TextLines text = formats::readTextLines(path, bufferSize);
     ReportLines report;
-    platform::File file =
-        platform::File::open(path, platform::OpenKind::Read, platform::FileMode::Text);
-    if (!file) {
-        report.status =
-            platform::exists(path) ? ReportLines::Status::Unreadable : ReportLines::Status::Missing;
-        return report;
-    }
-    std::string line;
-    while (file.readLine(line, bufferSize)) {
+    report.status = text.status;
+    for (const std::string& line : text.lines) {
         if (line.find('\0') != std::string::npos) {
-            report.status = ReportLines::Status::Unreadable;
-            report.lines.clear();
-            return report;
+            // A NUL byte: not a text report.
+            return ReportLines{ReportLines::Status::Unreadable, {}};
         }
         report.lines.emplace_back(formats::withoutLineEnd(line));
-    }
-    report.status = file.readFailed() ? ReportLines::Status::Unreadable : ReportLines::Status::Read;
-    if (file.readFailed()) {
-        report.lines.clear();
     }
     return report;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/text_lines.h"
+
 namespace page {
 
 // One race line of korvant.cal.
@@ -44,7 +46,7 @@ std::string readPlayerName(std::string_view folder, std::string_view simulatorPa
 
 // The lines of a text report (CR dropped, each without its line feed).
 struct ReportLines {
-    enum class Status { Read, Missing, Unreadable };
+    using Status = formats::TextLines::Status;
     Status status = Status::Missing;
     std::vector<std::string> lines;
 };
