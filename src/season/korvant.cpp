@@ -13,6 +13,7 @@
 #include "season/calendar.h"
 #include "season/fatal_error.h"
 #include "season/race_menu.h"
+#include "season/season_lock.h"
 #include "season/state_file.h"
 #include "simulator/carset_refresh.h"
 #include "simulator/roster.h"
@@ -24,11 +25,14 @@ namespace {
 constexpr const char* farewell = "\n\nBye for now ! See you soon !\n";
 
 // Everything before the menu takes keys; a failure unwinds with its exit status.
-void startUp(Context& ctx) {
+// The season lock is taken before anything in the season folder is read or written, and held
+// in `seasonLock` until the program ends.
+void startUp(Context& ctx, platform::FileLock& seasonLock) {
     SeasonState& s = ctx.state;
     ctx.gfx.start();
     rememberOwnFolder(ctx);
     screen::drawBanner(ctx.gfx);
+    seasonLock = lockSeasonOrEnd(ctx);
     loadOrCreateStateFile(ctx);
     checkInstallation(ctx);
     platform::restoreFolder(s.savedFolder);
@@ -81,8 +85,9 @@ int endNormally(Context& ctx) {
 int runKorvant(screen::Presenter& presenter, platform::Clock& clock) {
     screen::Graphics graphics(presenter);
     Context ctx(graphics, clock);
+    platform::FileLock seasonLock;
     try {
-        startUp(ctx);
+        startUp(ctx, seasonLock);
         runMenuLoop(ctx);
     } catch (const platform::ProgramExit& exit) {
         closeFilesAndScreen(ctx);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/files.h"
@@ -118,6 +119,20 @@ void SeasonFolder::prepareRaceOne() {
     prepareSeason();
 }
 
+void SeasonFolder::prepareDemoSeason() {
+    const fs::path demo = KORVANT_DEMO_DIR;
+    fs::remove(temp_ / "sim/indy.exe");
+    fs::copy_file(STANDIN_SIM_PATH, temp_ / "sim/indy.exe");
+    writeFile(temp_ / "sim/gameopts.cfg", std::string(200, '\0'));
+    writeFile(temp_ / "korvant.cal", readFile(demo / "korvant.cal"));
+    writeFile(temp_ / "sim/cars/wvydh78/drivers2.txt", readFile(demo / "drivers2.txt"));
+    for (const char* track : {"miami", "surfers", "phoenix", "longbch"}) {
+        addTrack(track);
+    }
+    fs::copy(demo / "races", temp_ / "races", fs::copy_options::recursive);
+    writeStateFile(81, gamePath());
+}
+
 RunResult SeasonFolder::run() {
     RunResult result;
     testing::internal::CaptureStdout();
@@ -129,6 +144,25 @@ RunResult SeasonFolder::run() {
     result.output = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(presenter.isOpen()) << "graphics were left on";
     return result;
+}
+
+std::map<std::string, std::string> filesBelow(const fs::path& root,
+                                              const std::vector<std::string>& skip) {
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        const std::string relative = fs::relative(it->path(), root).generic_string();
+        if (it->is_directory() && std::find(skip.begin(), skip.end(), relative) != skip.end()) {
+            it.disable_recursion_pending();
+        } else if (it->is_regular_file()) {
+            files[relative] = readFile(it->path());
+        }
+    }
+    return files;
+}
+
+std::string wholeDemoRace(const std::string& qualifyingWord, const std::string& raceWord) {
+    return "n1 " + qualifyingWord + "\r  y " + raceWord + "\r  y  ";
 }
 
 }  // namespace season_test

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,10 @@ public:
     // The same with the state file of race 1 naming sim/indy.exe.
     void prepareRaceOne();
 
+    // The bundled demo season (calendar, roster, the race folders) played with the stand-in
+    // simulator installed as sim/indy.exe, an options file, and the state file of race 1.
+    void prepareDemoSeason();
+
     // Runs korvant in-process; a key awaited after the script ran out fails the test.
     RunResult run();
 
@@ -76,5 +81,15 @@ public:
 private:
     testing_support::TempFolder temp_;
 };
+
+// Every file below `root` by its relative path ("/" separators), with its bytes; folders
+// whose relative path is in `skip` are left out.
+std::map<std::string, std::string> filesBelow(const std::filesystem::path& root,
+                                              const std::vector<std::string>& skip = {});
+
+// The keys of one whole race on the demo season, from the menu to the closing notice: the
+// qualifying with the stand-in's `qualifyingWord`, yes to the race, the race with `raceWord`,
+// yes to the scoring, the standings view and its notice. No car-set refresh before it.
+std::string wholeDemoRace(const std::string& qualifyingWord, const std::string& raceWord);
 
 }  // namespace season_test

@@ -1,0 +1,118 @@
+#include "platform/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <utility>
+
+#include "platform/paths.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t noteLimit = 64;
+
+// The lock file for reading and writing, created when missing. A link is refused (a season
+// pack could plant one pointing anywhere), and so is anything but a regular file; O_NONBLOCK
+// keeps a FIFO from hanging the open.
+int openLockFile(const std::string& host) {
+    const int fd =
+        ::open(host.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int lockWithoutWaiting(int fd) {
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+FileLock::~FileLock() {
+    release();
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), status_(std::exchange(other.status_, Status::Failed)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        fd_ = std::exchange(other.fd_, -1);
+        status_ = std::exchange(other.status_, Status::Failed);
+    }
+    return *this;
+}
+
+FileLock FileLock::tryLock(std::string_view path) {
+    FileLock lock;
+    lock.fd_ = openLockFile(hostPath(path));
+    if (lock.fd_ < 0) {
+        return lock;
+    }
+    const int error = lockWithoutWaiting(lock.fd_);
+    if (error == 0) {
+        lock.status_ = Status::Held;
+    } else if (error == EWOULDBLOCK) {
+        lock.status_ = Status::Busy;
+    }
+    return lock;
+}
+
+bool FileLock::writeNote(std::string_view note) {
+    if (!held() || ::ftruncate(fd_, 0) != 0) {
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < note.size()) {
+        const ssize_t n =
+            ::pwrite(fd_, note.data() + done, note.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string FileLock::readNote() const {
+    if (fd_ < 0) {
+        return {};
+    }
+    std::array<char, noteLimit> buffer{};
+    const ssize_t n = ::pread(fd_, buffer.data(), buffer.size(), 0);
+    return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
+}
+
+void FileLock::release() {
+    if (fd_ >= 0) {
+        ::close(fd_);  // closing the only descriptor of the open file lets the lock go
+        fd_ = -1;
+    }
+    status_ = Status::Failed;
+}
+
+std::string processIdText() {
+    return std::to_string(static_cast<long>(::getpid()));
+}
+
+}  // namespace platform
