@@ -1,55 +1,381 @@
 #!/usr/bin/env bash
-# Fails on an include that runs upward or sideways between the program's layers.
-# Usage: tools/check-layers.sh [root]   (root defaults to the repository)
+# Fails on an include that runs upward or sideways between the program's layers, whatever its
+# spelling. Usage: tools/check-layers.sh [root]   (root defaults to the repository)
 #
-# The allowed table: each folder and the folders its files may include from (its own first).
-# platform < records < screen < simulator, scoring < season; m-forge (carset_tool) and the
-# stand-in simulator (tools/standin_sim) use only platform and records; korvant-page
-# (src/page) uses platform, records and the scoring's rules (it links korvant_scoring_rules,
-# which holds no screen code).
+# Every #include form is read as the preprocessor reads it (lines joined at a backslash,
+# comments removed, "#" or "%:", include_next and import too, quotes or angle brackets). Its
+# path is resolved as a compiler would find it: against the including file's folder, then
+# src/, then tests/ (for tests), fuzz/ or bench/ (for those), with "..", "." and backslashes
+# taken apart. A path found nowhere there but present elsewhere in the tree (reached through
+# an extra include folder) is judged by where it is. Then:
+#   - a file may include only its own folder and the folders of its row in the table below;
+#   - every source folder under src/ and tools/ must have a row;
+#   - nothing outside tests/ may include tests/;
+#   - a header in a detail/ folder is private to the folder above it;
+#   - an include by absolute path, one that leads out of the tree, one that names no file
+#     (a macro), and a symbolic link among the sources are refused.
 set -euo pipefail
 
+# The layering: platform < dos, formats < records < scoring < screen < simulator < season;
+# korvant-page (src/page) uses scoring, records, formats and platform; m-forge (src/carset_tool)
+# and the stand-in simulator (tools/standin_sim) use records, formats, dos and platform. A bare
+# name is a folder of src/; "*" is every folder of src/.
 declare -A allowed=(
-    [src/platform]="platform"
-    [src/dos]="dos platform"
-    [src/formats]="formats platform"
-    [src/records]="records dos formats platform"
-    [src/screen]="screen records dos formats platform"
-    [src/simulator]="simulator screen records dos formats platform"
-    [src/scoring]="scoring screen records dos formats platform"
-    [src/season]="season scoring simulator screen records dos formats platform"
-    [src/carset_tool]="carset_tool records dos formats platform"
-    [tools/standin_sim]="records dos formats platform"
-    [src/page]="page scoring records formats platform"
-    [tools/icon]="screen records dos formats platform"
-    [tools/screens]="season scoring simulator screen records dos formats platform"
+    [src/platform]=""
+    [src/dos]="platform"
+    [src/formats]="platform"
+    [src/records]="dos formats platform"
+    [src/scoring]="records dos formats platform"
+    [src/screen]="scoring records dos formats platform"
+    [src/simulator]="screen scoring records dos formats platform"
+    [src/season]="simulator screen scoring records dos formats platform"
+    [src/page]="scoring records formats platform"
+    [src/carset_tool]="records formats dos platform"
+    [src/testkit]="platform"
+    [tools/standin_sim]="records formats dos platform"
+    [tools/icon]="screen scoring records dos formats platform"
+    [tools/screens]="testkit season simulator screen scoring records dos formats platform"
+    [tests]="*"
+    [fuzz]="*"
+    [bench]="*"
 )
-# The folders an include can name; anything else ("field.h", <vector>) is not a layer.
-layers="platform dos formats records screen simulator scoring season carset_tool page"
+
+# TEMPORARY, per file: includes the table refuses that stay only while other work in progress
+# moves them. Each line is "including file<TAB>folder it may still include". Remove a line as
+# soon as its include is gone; the check says which lines no longer match anything.
+#   The scoring's readers still draw their own boxes and the result viewers still live in
+#   scoring/, until the boxes move up into the season's steps and the viewers into screen/.
+exceptions=$(
+    cat <<'EOF'
+src/scoring/qualifying_grid.cpp	src/screen
+src/scoring/report_files.cpp	src/screen
+src/scoring/standings.cpp	src/screen
+src/scoring/viewers.cpp	src/screen
+EOF
+)
 
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
-failures=0
-
-for folder in "${!allowed[@]}"; do
-    [[ -d "$root/$folder" ]] || continue
-    while IFS= read -r -d '' file; do
-        while IFS= read -r hit; do
-            line="${hit%%:*}"
-            target="${hit#*:}"
-            target="${target#*\"}"
-            layer="${target%%/*}"
-            [[ "$target" == */* ]] || continue
-            [[ " $layers " == *" $layer "* ]] || continue
-            if [[ " ${allowed[$folder]} " != *" $layer "* ]]; then
-                echo "${file#"$root"/}:$line: includes \"$target\"; $folder may use only: ${allowed[$folder]}"
-                failures=$((failures + 1))
-            fi
-        done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
-    done < <(find "$root/$folder" -type f \( -name '*.cpp' -o -name '*.h' \) -print0)
+cd "$root"
+areas="src tools tests fuzz bench"
+present=()
+for area in $areas; do
+    [[ -d "$area" ]] && present+=("$area")
 done
+((${#present[@]} > 0)) || { echo "check-layers: no source folders under $root"; exit 1; }
+
+failures=0
+fail() {
+    echo "$1"
+    failures=$((failures + 1))
+}
+
+# Every source folder has a row, and no symbolic link hides where a file really is.
+for folder in src/*/ tools/*/; do
+    [[ -d "$folder" ]] || continue
+    folder="${folder%/}"
+    [[ -v "allowed[$folder]" ]] || fail "$folder: a source folder the layering table does not name"
+done
+while IFS= read -r -d '' link; do
+    fail "$link: a symbolic link among the sources"
+done < <(find "${present[@]}" -type l -print0)
+
+table=$(for folder in "${!allowed[@]}"; do printf '%s\t%s\n' "$folder" "${allowed[$folder]}"; done)
+known=$(find "${present[@]}" -not -path 'fuzz/corpus/*' \( -type d -printf 'd\t%p\n' -o -type f -printf 'f\t%p\n' \))
+sources=$(find "${present[@]}" -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' -o \
+    -name '*.c' -o -name '*.h' -o -name '*.hh' -o -name '*.hpp' -o -name '*.hxx' -o \
+    -name '*.ipp' -o -name '*.inc' -o -name '*.inl' -o -name '*.tpp' \) -print | sort)
+
+report=$(
+    printf '%s\n' "$sources" | awk -v table="$table" -v exceptions="$exceptions" -v known="$known" '
+function lower(s) { return tolower(s) }
+
+# "a/./b/../c" as "a/c"; backslashes count as separators; "" when it climbs above its start.
+function normalize(path,    parts, n, i, out, depth, stack) {
+    gsub(/\\/, "/", path)
+    n = split(path, parts, "/")
+    depth = 0
+    for (i = 1; i <= n; i++) {
+        if (parts[i] == "" || parts[i] == ".") continue
+        if (parts[i] == "..") {
+            if (depth == 0) return ""
+            depth--
+            continue
+        }
+        stack[++depth] = parts[i]
+    }
+    out = ""
+    for (i = 1; i <= depth; i++) out = out (i > 1 ? "/" : "") stack[i]
+    return out == "" ? "." : out
+}
+
+function dirname(path) { return path ~ /\// ? substr(path, 1, match(path, /\/[^\/]*$/) - 1) : "." }
+
+function baseName(path) { sub(/^.*\//, "", path); return path }
+
+function join(base, path) { return base == "." || base == "" ? path : base "/" path }
+
+# The folder of the table a file belongs to: src/<name>, tools/<name>, tests, fuzz, bench.
+function areaOf(path,    parts, n) {
+    n = split(path, parts, "/")
+    if ((parts[1] == "src" || parts[1] == "tools") && n >= 3) return parts[1] "/" parts[2]
+    return parts[1]
+}
+
+# The folder a private header belongs to ("" when it is in no detail/ folder).
+function detailOwner(path,    parts, n, i, owner) {
+    n = split(path, parts, "/")
+    owner = ""
+    for (i = 1; i < n; i++) {
+        if (parts[i] == "detail") return owner
+        owner = owner (i > 1 ? "/" : "") parts[i]
+    }
+    return ""
+}
+
+function mayUse(area, target,    list, n, i, name) {
+    if (target == area) return 1
+    n = split(rows[area], list, " ")
+    for (i = 1; i <= n; i++) {
+        name = list[i]
+        if (name == "*" && target ~ /^src\//) return 1
+        if (name !~ /\// && name != "*") name = "src/" name
+        if (name == target) return 1
+    }
+    return 0
+}
+
+function describe(area,    list, n, i, out) {
+    n = split(rows[area], list, " ")
+    out = ""
+    for (i = 1; i <= n; i++) out = out (i > 1 ? " " : "") (list[i] == "*" ? "every folder of src/" : list[i])
+    return out == "" ? "its own folder" : out
+}
+
+function refuse(message) { print "F\t" file ":" lineNo ": " message }
+
+function judge(target, spec,    owner, tArea) {
+    owner = detailOwner(target)
+    if (owner != "" && index(lower(file), owner "/") != 1) {
+        refuse("includes " spec " (" target "), a private header of " owner)
+        return
+    }
+    tArea = areaOf(target)
+    if (tArea == "tests" && area != "tests") {
+        refuse("includes " spec " (" target "); nothing outside tests/ may include tests/")
+        return
+    }
+    if (!(area in rows)) return  # reported once for its folder
+    if (mayUse(area, tArea)) return
+    if ((lower(file) SUBSEP tArea) in excepted) {
+        usedException[lower(file) SUBSEP tArea] = 1
+        return
+    }
+    refuse("includes " spec " (" target "); " area " may use only: " describe(area))
+}
+
+# Resolves one include path and judges every file it can reach.
+function resolveInclude(path, spec,    roots, n, i, candidate, firstFolder, suffix, f, matched, count, same, k) {
+    if (path ~ /^[\/\\]/ || path ~ /^[A-Za-z]:/) {
+        refuse("includes " spec " by an absolute path")
+        return
+    }
+    path = lower(path)
+    n = 0
+    roots[++n] = dirname(lower(file))
+    roots[++n] = "src"
+    if (area == "tests" || area == "fuzz" || area == "bench") roots[++n] = area
+    firstFolder = ""
+    for (i = 1; i <= n; i++) {
+        candidate = normalize(join(roots[i], path))
+        if (candidate == "") {
+            refuse("includes " spec ", which leads out of the tree")
+            return
+        }
+        if (candidate in isFile) {
+            judge(candidate, spec)
+            return
+        }
+        if (firstFolder == "" && (dirname(candidate) in isDir)) firstFolder = candidate
+    }
+    # Not where the compiler looks first: anywhere else in the tree an include folder could
+    # point to.
+    matched = 0
+    suffix = normalize(path)
+    if (suffix != "" && suffix !~ /^\.\.?$/) {
+        count = split(byName[baseName(suffix)], same, "\n")
+        for (k = 1; k <= count; k++) {
+            f = same[k]
+            if (f == suffix || substr(f, length(f) - length(suffix)) == "/" suffix) {
+                judge(f, spec)
+                matched = 1
+            }
+        }
+    } else {
+        for (f in isDir) {
+            candidate = normalize(join(f, path))
+            if (candidate != "" && (candidate in isFile)) {
+                judge(candidate, spec)
+                matched = 1
+            }
+        }
+    }
+    if (!matched && firstFolder != "") judge(firstFolder, spec)
+}
+
+# One logical line of code, comments removed: is it an include?
+function readDirective(code,    rest, keyword, spec, closer) {
+    if (code !~ /^[ \t]*(#|%:)[ \t]*(include_next|include|import)([^A-Za-z0-9_]|$)/) return
+    rest = code
+    sub(/^[ \t]*(#|%:)[ \t]*/, "", rest)
+    keyword = rest
+    sub(/[^A-Za-z_].*$/, "", keyword)
+    rest = substr(rest, length(keyword) + 1)
+    sub(/^[ \t]+/, "", rest)
+    if (substr(rest, 1, 1) == "\"") closer = "\""
+    else if (substr(rest, 1, 1) == "<") closer = ">"
+    else {
+        refuse("#" keyword " names no file directly: " rest)
+        return
+    }
+    spec = substr(rest, 2)
+    if (index(spec, closer) == 0) {
+        refuse("#" keyword " with an unfinished name: " rest)
+        return
+    }
+    spec = substr(spec, 1, index(spec, closer) - 1)
+    resolveInclude(spec, substr(rest, 1, 1) spec closer)
+}
+
+function isIdentifierChar(c) { return c ~ /[A-Za-z0-9_]/ }
+
+# Removes the comments of a logical line, carrying block comments and raw strings over lines.
+function stripComments(text,    out, i, n, c, next2, prev, number, end, delimiter) {
+    out = ""
+    n = length(text)
+    i = 1
+    number = 0
+    while (i <= n) {
+        if (inBlock) {
+            end = index(substr(text, i), "*/")
+            if (end == 0) return out
+            i += end + 1
+            inBlock = 0
+            out = out " "
+            continue
+        }
+        if (rawEnd != "") {
+            end = index(substr(text, i), rawEnd)
+            if (end == 0) return out "\"\""
+            i += end + length(rawEnd) - 1
+            rawEnd = ""
+            out = out "\"\""
+            continue
+        }
+        c = substr(text, i, 1)
+        next2 = substr(text, i, 2)
+        prev = i > 1 ? substr(text, i - 1, 1) : ""
+        if (next2 == "/*") { inBlock = 1; i += 2; continue }
+        if (next2 == "//") return out
+        if (c ~ /[0-9]/ && !isIdentifierChar(prev) && prev != ".") number = 1
+        else if (number && c !~ /[A-Za-z0-9_.\047]/) number = 0
+        if (c == "\"" && prev == "R" && match(substr(text, i), /^"[^ ()\\\t]*\(/)) {
+            delimiter = substr(text, i + 1, RLENGTH - 2)
+            rawEnd = ")" delimiter "\""
+            out = out "\"\""
+            i += RLENGTH
+            continue
+        }
+        if ((c == "\"" || c == "\047") && !(c == "\047" && number)) {
+            end = i + 1
+            while (end <= n) {
+                if (substr(text, end, 1) == "\\") { end += 2; continue }
+                if (substr(text, end, 1) == c) break
+                end++
+            }
+            out = out substr(text, i, end - i + 1)
+            i = end + 1
+            continue
+        }
+        out = out c
+        i++
+    }
+    return out
+}
+
+function readFile(path,    line, logical, startLine, physical, status) {
+    file = path
+    area = areaOf(lower(path))
+    inBlock = 0
+    rawEnd = ""
+    physical = 0
+    logical = ""
+    while ((status = (getline line < path)) > 0) {
+        physical++
+        sub(/\r$/, "", line)
+        if (logical == "") startLine = physical
+        if (line ~ /\\$/) {
+            logical = logical substr(line, 1, length(line) - 1)
+            continue
+        }
+        logical = logical line
+        lineNo = startLine
+        # A line that starts inside a comment still holds a directive after it: the comment
+        # is one space.
+        readDirective(stripComments(logical))
+        logical = ""
+    }
+    if (status < 0) print "F\t" path ": cannot be read"
+    close(path)
+}
+
+BEGIN {
+    n = split(table, lines, "\n")
+    for (i = 1; i <= n; i++) {
+        split(lines[i], cols, "\t")
+        rows[cols[1]] = cols[2]
+    }
+    n = split(exceptions, lines, "\n")
+    for (i = 1; i <= n; i++) {
+        if (split(lines[i], cols, "\t") == 2) excepted[lower(cols[1]) SUBSEP lower(cols[2])] = 1
+    }
+    n = split(known, lines, "\n")
+    for (i = 1; i <= n; i++) {
+        kind = substr(lines[i], 1, 1)
+        path = lower(substr(lines[i], 3))
+        if (kind == "f") {
+            isFile[path] = 1
+            name = baseName(path)
+            byName[name] = (name in byName) ? byName[name] "\n" path : path
+        }
+        else if (kind == "d") isDir[path] = 1
+    }
+}
+
+NF > 0 {
+    if (areaOf(lower($0)) ~ /^(src|tools)$/) print "F\t" $0 ": a source file in no folder of the layering table"
+    readFile($0)
+}
+
+END {
+    for (e in excepted) {
+        if (!(e in usedException)) {
+            split(e, cols, SUBSEP)
+            print "N\tcheck-layers: the exception \"" cols[1] " -> " cols[2] "\" is no longer needed; remove it"
+        }
+    }
+}
+'
+)
+
+while IFS=$'\t' read -r kind message; do
+    case "$kind" in
+        F) fail "$message" ;;
+        N) echo "$message" ;;
+    esac
+done <<<"$report"
 
 if ((failures > 0)); then
-    echo "check-layers: $failures include(s) against the layering"
+    echo "check-layers: $failures include(s) or folder(s) against the layering"
     exit 1
 fi
 echo "check-layers: every include runs downward"

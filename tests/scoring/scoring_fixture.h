@@ -13,9 +13,9 @@
 
 #include "records/context.h"
 #include "screen/graphics.h"
-#include "support/fake_clock.h"
 #include "support/recording_presenter.h"
 #include "support/temp_folder.h"
+#include "testkit/fake_clock.h"
 
 namespace scoring_test {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "screen/screen_fixture.h"
-#include "support/fake_clock.h"
 #include "support/screen_probe.h"
 #include "support/temp_folder.h"
+#include "testkit/fake_clock.h"
 
 namespace {
 

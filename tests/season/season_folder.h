@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "support/fake_clock.h"
 #include "support/record_lines.h"
 #include "support/recording_presenter.h"
 #include "support/temp_folder.h"
+#include "testkit/fake_clock.h"
 
 namespace season_test {
 

@@ -12,10 +12,10 @@
 
 #include "records/context.h"
 #include "screen/graphics.h"
-#include "support/fake_clock.h"
 #include "support/record_lines.h"
 #include "support/recording_presenter.h"
 #include "support/temp_folder.h"
+#include "testkit/fake_clock.h"
 
 namespace simulator_test {
 

@@ -1,50 +1,228 @@
 #!/usr/bin/env bash
-# The layering check: passes on a tree whose includes run downward, fails (naming the file and
-# line) on one include that runs upward and on one that runs sideways.
+# The layering check on a small tree of its own: the tree as it should be passes; each way of
+# getting an include past the layering (one change to the tree at a time) fails, naming the
+# file and line.
 set -euo pipefail
 check="$1"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
+failed=0
 
 write() {
     mkdir -p "$(dirname "$tree/$1")"
     printf '%s\n' "$2" > "$tree/$1"
 }
 
-write src/screen/panels.cpp '#include "screen/panels.h"
-#include "records/context.h"
+# A tree whose includes all run downward, in the spellings the sources use.
+write src/platform/files.h '#pragma once
+#include <string>
+#include <sys/stat.h>'
+write src/platform/files.cpp '#include "platform/files.h"
+#include "files.h"'
+write src/dos/batch.h '#pragma once
+#include "platform/files.h"'
+write src/dos/detail/batch_internal.h '#pragma once
+#include "dos/batch.h"'
+write src/dos/batch.cpp '#include "dos/detail/batch_internal.h"
+#include "detail/batch_internal.h"'
+write src/formats/fields.h '#pragma once'
+write src/records/context.h '#pragma once
 #include "platform/files.h"
-#include <vector>'
+#include "formats/fields.h"'
+write src/scoring/driver_table.cpp '#include "records/context.h"'
+write src/scoring/standings.cpp '#include "records/context.h"'
+write src/screen/panels.h '#pragma once
+#include "records/context.h"'
+write src/screen/panels.cpp '#include "screen/panels.h"
+#include "panels.h"
+#include "scoring/driver_table.h"
+#include <vector>
+#include <SDL.h>'
+write src/screen/fontgen/fontgen.cpp '#include "formats/fields.h"
+// #include "season/state.h" in a comment
+/* and in a block comment:
+#include "season/state.h"
+*/
+const char* text = "#include \"season/state.h\"";
+const char* raw = R"x(
+#include "season/state.h"
+)x";
+long million = 1'"'"'000'"'"'000; /* a comment after digit separators */'
+write src/simulator/sessions.cpp '#include "screen/panels.h"
+#include "dos/batch.h"'
+write src/season/state.h '#pragma once'
+write src/season/state_file.h '#pragma once'
 write src/season/menu.cpp '#include "simulator/sessions.h"
-#include "scoring/standings.h"'
+#  include   "screen/panels.h"
+#include <season/state.h>'
+write src/page/season_page.cpp '#include "scoring/driver_table.h"
+#include "records/context.h"'
+write src/carset_tool/pack.cpp '#include "dos/batch.h"
+#include "records/context.h"'
+write src/testkit/scratch_folder.h '#pragma once
+#include "platform/files.h"'
+write tools/standin_sim/field.h '#pragma once'
 write tools/standin_sim/main.cpp '#include "field.h"
-#include "records/roster_layout.h"'
-"$check" "$tree" > "$tree/out.txt" || { cat "$tree/out.txt"; echo "FAIL: downward includes refused"; exit 1; }
+#include "records/context.h"'
+write tools/icon/main.cpp '#include "screen/panels.h"'
+write tools/screens/scenes.cpp '#include "season/state.h"
+#include "testkit/scratch_folder.h"'
+write tests/support/temp_folder.h '#pragma once
+#include "testkit/scratch_folder.h"'
+write tests/season/menu_test.cpp '#include "support/temp_folder.h"
+#include "season/state.h"
+#include <gtest/gtest.h>'
+write fuzz/support/season_install.h '#pragma once'
+write fuzz/calendar_fuzz.cpp '#include "support/season_install.h"
+#include "season/state.h"
+#include "testkit/scratch_folder.h"'
+write bench/scoring_bench.cpp '#include "scoring/driver_table.h"
+#include <benchmark/benchmark.h>'
 
-# One include against the layering: the check must fail and name the file, line and include.
+if ! "$check" "$tree" > "$tree/out.txt"; then
+    cat "$tree/out.txt"
+    echo "FAIL: a tree whose includes run downward was refused"
+    failed=1
+fi
+
+# Each case: a file (new, or one of the tree's, changed for the case), its text, and what the
+# report must name. The tree is put back after each case.
 expect_refused() {
-    local file="$1" content="$2" named="$3"
+    local file="$1" content="$2" named="$3" saved=""
+    [[ -e "$tree/$file" ]] && saved=$(cat "$tree/$file")
     write "$file" "$content"
     if "$check" "$tree" > "$tree/out.txt"; then
-        echo "FAIL: $file passed"
-        exit 1
+        echo "FAIL: $file passed with: $content"
+        failed=1
+    elif ! grep -qF -- "$named" "$tree/out.txt"; then
+        cat "$tree/out.txt"
+        echo "FAIL: $file: the report does not name: $named"
+        failed=1
     fi
-    grep -qF "$named" "$tree/out.txt" || { cat "$tree/out.txt"; echo "FAIL: not named: $named"; exit 1; }
-    rm "$tree/$file"
+    if [[ -n "$saved" ]]; then
+        printf '%s\n' "$saved" > "$tree/$file"
+    else
+        rm "$tree/$file"
+        local folder
+        folder=$(dirname "$file")
+        while [[ "$folder" != . ]] && rmdir "$tree/$folder" 2>/dev/null; do
+            folder=$(dirname "$folder")
+        done
+    fi
 }
 
-# Upward: the screen reading the season's code.
+# Upward and sideways, in the plain spelling.
 expect_refused src/screen/menu_screen.h '#pragma once
 #include "season/state.h"' 'src/screen/menu_screen.h:2: includes "season/state.h"'
-# Sideways: m-forge reading the simulator's code.
-expect_refused src/carset_tool/roster_patch.cpp '#include "simulator/roster_layout.h"' \
-    'src/carset_tool/roster_patch.cpp:1: includes "simulator/roster_layout.h"'
-# Sideways: the stand-in simulator reading the screen.
-expect_refused tools/standin_sim/field.cpp '#include "screen/graphics.h"' \
-    'tools/standin_sim/field.cpp:1: includes "screen/graphics.h"'
-# The season page reading the screen or the season's code.
-expect_refused src/page/season_page.cpp '#include "scoring/standings.h"
-#include "screen/panels.h"' 'src/page/season_page.cpp:2: includes "screen/panels.h"'
-expect_refused src/page/korvant_page.cpp '#include "season/calendar.h"' \
-    'src/page/korvant_page.cpp:1: includes "season/calendar.h"'
+expect_refused src/carset_tool/roster_patch.cpp '#include "simulator/sessions.h"' \
+    'src/carset_tool/roster_patch.cpp:1: includes "simulator/sessions.h"'
+expect_refused tools/standin_sim/field.cpp '#include "screen/panels.h"' \
+    'tools/standin_sim/field.cpp:1: includes "screen/panels.h"'
+expect_refused src/page/korvant_page.cpp '#include "season/state.h"' \
+    'src/page/korvant_page.cpp:1: includes "season/state.h"'
+expect_refused src/page/korvant_page.cpp '#include "dos/batch.h"' \
+    'src/page/korvant_page.cpp:1: includes "dos/batch.h"'
+expect_refused src/formats/fields.cpp '#include "dos/batch.h"' \
+    'src/formats/fields.cpp:1: includes "dos/batch.h"'
+expect_refused src/dos/wildcards.cpp '#include "formats/fields.h"' \
+    'src/dos/wildcards.cpp:1: includes "formats/fields.h"'
+expect_refused src/records/season.h '#include "scoring/standings.h"' \
+    'src/records/season.h:1: includes "scoring/standings.h"'
+expect_refused src/scoring/driver_table.cpp '#include "screen/panels.h"' \
+    'src/scoring/driver_table.cpp:1: includes "screen/panels.h"'
+expect_refused src/screen/panels.cpp '#include "testkit/scratch_folder.h"' \
+    'src/screen/panels.cpp:1: includes "testkit/scratch_folder.h"'
+
+# Other spellings of the same include.
+expect_refused src/screen/menu_screen.cpp '#include <season/state.h>' \
+    'src/screen/menu_screen.cpp:1: includes <season/state.h>'
+expect_refused src/screen/menu_screen.cpp '#include "../season/state.h"' \
+    'src/screen/menu_screen.cpp:1: includes "../season/state.h"'
+expect_refused src/screen/menu_screen.cpp '#include "platform/../season/state.h"' \
+    'src/screen/menu_screen.cpp:1: includes "platform/../season/state.h"'
+expect_refused src/screen/menu_screen.cpp '#include "./../season/./state.h"' \
+    'src/screen/menu_screen.cpp:1: includes "./../season/./state.h"'
+expect_refused src/screen/menu_screen.cpp '#include "..\season\state.h"' \
+    'src/screen/menu_screen.cpp:1: includes "..\season\state.h"'
+expect_refused src/screen/menu_screen.cpp '#include "Season/State.h"' \
+    'src/screen/menu_screen.cpp:1: includes "Season/State.h"'
+expect_refused src/screen/menu_screen.cpp '  #  include "season/state.h"' \
+    'src/screen/menu_screen.cpp:1: includes "season/state.h"'
+expect_refused src/screen/menu_screen.cpp '#/* a comment */include "season/state.h"' \
+    'src/screen/menu_screen.cpp:1: includes "season/state.h"'
+expect_refused src/screen/menu_screen.cpp '/* a comment
+*/ #include "season/state.h"' 'src/screen/menu_screen.cpp:2: includes "season/state.h"'
+expect_refused src/screen/menu_screen.cpp '#include \
+"season/state.h"' 'src/screen/menu_screen.cpp:1: includes "season/state.h"'
+expect_refused src/screen/menu_screen.cpp '%:include "season/state.h"' \
+    'src/screen/menu_screen.cpp:1: includes "season/state.h"'
+expect_refused src/screen/menu_screen.cpp '#include_next <season/state.h>' \
+    'src/screen/menu_screen.cpp:1: includes <season/state.h>'
+expect_refused src/screen/menu_screen.cpp '#import "season/state.h"' \
+    'src/screen/menu_screen.cpp:1: includes "season/state.h"'
+expect_refused src/screen/menu_screen.cpp '#include"season/state.h"' \
+    'src/screen/menu_screen.cpp:1: includes "season/state.h"'
+expect_refused src/screen/menu_screen.cpp '#include "season/not_yet_written.h"' \
+    'src/screen/menu_screen.cpp:1: includes "season/not_yet_written.h"'
+# Reached through an extra include folder (src/season on the screen's include path).
+expect_refused src/screen/menu_screen.cpp '#include "state_file.h"' \
+    'src/screen/menu_screen.cpp:1: includes "state_file.h" (src/season/state_file.h)'
+# Reached from the repository's root, or by a path the check cannot follow.
+expect_refused src/screen/menu_screen.cpp '#include "src/season/state.h"' \
+    'src/screen/menu_screen.cpp:1: includes "src/season/state.h"'
+expect_refused src/screen/menu_screen.cpp "#include \"$tree/src/season/state.h\"" \
+    'src/screen/menu_screen.cpp:1: includes'
+expect_refused src/screen/menu_screen.cpp '#include "../../../../../../../../etc/passwd"' \
+    'src/screen/menu_screen.cpp:1: includes "../../../../../../../../etc/passwd", which leads out'
+expect_refused src/screen/menu_screen.cpp '#define SEASON "season/state.h"
+#include SEASON' 'src/screen/menu_screen.cpp:2: #include names no file directly'
+
+# A folder the table does not name, and a source file in no folder.
+expect_refused src/engine/engine.cpp '#include "platform/files.h"' \
+    'src/engine: a source folder the layering table does not name'
+expect_refused tools/fixer/main.cpp '#include "platform/files.h"' \
+    'tools/fixer: a source folder the layering table does not name'
+expect_refused src/loose.cpp '#include "platform/files.h"' \
+    'src/loose.cpp: a source file in no folder of the layering table'
+
+# tests/ from outside tests/, whatever the spelling and whoever asks.
+expect_refused tools/screens/scenes.cpp '#include "support/temp_folder.h"' \
+    'tools/screens/scenes.cpp:1: includes "support/temp_folder.h" (tests/support/temp_folder.h); nothing outside tests/'
+expect_refused fuzz/roster_fuzz.cpp '#include "../tests/support/temp_folder.h"' \
+    'fuzz/roster_fuzz.cpp:1: includes "../tests/support/temp_folder.h"'
+expect_refused bench/carset_bench.cpp '#include "tests/support/temp_folder.h"' \
+    'bench/carset_bench.cpp:1: includes "tests/support/temp_folder.h"'
+expect_refused src/testkit/scratch_folder.cpp '#include <support/temp_folder.h>' \
+    'src/testkit/scratch_folder.cpp:1: includes <support/temp_folder.h>'
+expect_refused src/season/menu.cpp '#include "../../tests/support/temp_folder.h"' \
+    'src/season/menu.cpp:1: includes "../../tests/support/temp_folder.h"'
+
+# A private header from another folder, tests included.
+expect_refused src/simulator/launch.cpp '#include "dos/detail/batch_internal.h"' \
+    'src/simulator/launch.cpp:1: includes "dos/detail/batch_internal.h" (src/dos/detail/batch_internal.h), a private header of src/dos'
+expect_refused src/simulator/launch.cpp '#include "batch_internal.h"' \
+    'src/simulator/launch.cpp:1: includes "batch_internal.h" (src/dos/detail/batch_internal.h), a private header'
+expect_refused tests/dos/batch_test.cpp '#include "dos/detail/batch_internal.h"' \
+    'tests/dos/batch_test.cpp:1: includes "dos/detail/batch_internal.h"'
+
+# A symbolic link that makes a folder look like another.
+ln -s ../season "$tree/src/screen/lower"
+if "$check" "$tree" > "$tree/out.txt"; then
+    echo "FAIL: a symbolic link among the sources passed"
+    failed=1
+elif ! grep -qF 'src/screen/lower: a symbolic link among the sources' "$tree/out.txt"; then
+    cat "$tree/out.txt"
+    echo "FAIL: the symbolic link is not named"
+    failed=1
+fi
+rm "$tree/src/screen/lower"
+
+# The tree passes again once every case is put back.
+if ! "$check" "$tree" > "$tree/out.txt"; then
+    cat "$tree/out.txt"
+    echo "FAIL: the tree was not put back"
+    failed=1
+fi
+
+((failed == 0)) || exit 1
 echo "check-layers test: passed"

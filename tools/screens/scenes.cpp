@@ -8,7 +8,7 @@
 #include "scoring/standings.h"
 #include "screen/headless.h"
 #include "season/korvant.h"
-#include "support/fake_clock.h"
+#include "testkit/fake_clock.h"
 
 namespace screenshots {
 

@@ -1,5 +1,6 @@
 #pragma once
-// A clock for tests: a settable time and pauses that are counted instead of waited.
+// A clock for tests and the screenshot tool: a settable time and pauses that are counted
+// instead of waited.
 #include <cstdint>
 #include <vector>
 
