@@ -1,5 +1,7 @@
 #include "platform/fault_seam.h"
 
+#include <cerrno>
+
 namespace platform {
 
 FaultPlan& faultPlan() {
@@ -15,6 +17,7 @@ bool injectFault(FileCall kind) {
     const long n = ++plan.counts[static_cast<std::size_t>(kind)];
     if (kind == plan.kind && n == plan.failAt) {
         plan.fired = true;
+        errno = EIO;
         return true;
     }
     return false;

@@ -1,14 +1,29 @@
 #pragma once
 // A seam for tests: the platform's file calls can be made to fail at the Nth call of a kind,
 // so that every rewrite of both programs is tried with a failure at each of its steps. The
-// plan is per process and off unless a test arms it; the programs never arm it.
+// plan is per process and off unless a test arms it; the programs never arm it. A call made
+// to fail sets errno to EIO, as a failing disk does, so the reason reaches the messages.
 #include <array>
 #include <cstddef>
 
 namespace platform {
 
-enum class FileCall { Open, Read, Write, Sync, Close, Rename, Remove, Attributes };
-constexpr std::size_t fileCallKinds = 8;
+// Stat: a question about a file by name (exists, size, attributes); Fstat: the same of an
+// open file; FolderSync: putting a folder's entries on disk after a rename.
+enum class FileCall {
+    Open,
+    Read,
+    Write,
+    Sync,
+    Close,
+    Rename,
+    Remove,
+    Attributes,
+    Stat,
+    Fstat,
+    FolderSync
+};
+constexpr std::size_t fileCallKinds = 11;
 
 struct FaultPlan {
     bool armed = false;

@@ -35,8 +35,17 @@ bool isReadOnlyMode(mode_t mode) {
     return (mode & writeBits) == 0;
 }
 
-bool statHost(const std::string& host, struct stat& info) {
-    return ::stat(host.c_str(), &info) == 0;
+// stat of a host path: 0, or the host's error code.
+int statError(const std::string& host, struct stat& info) {
+    if (injectFault(FileCall::Stat)) {
+        return EIO;
+    }
+    return ::stat(host.c_str(), &info) == 0 ? 0 : errno;
+}
+
+// The error for a name that is there but is no regular file.
+int notAFileError(mode_t mode) {
+    return S_ISDIR(mode) ? EISDIR : EINVAL;
 }
 
 int accessFlags(OpenKind kind) {
@@ -73,30 +82,52 @@ int openOrCreate(const std::string& host, OpenKind kind, bool& created) {
     return fd;
 }
 
-// The host descriptor for a file opened with DOS meaning, or -1. The read-only attribute is
-// checked here because root ignores the permission bits.
-int openHostFile(const std::string& host, OpenKind kind) {
+// fstat of an open descriptor: 0, or the host's error code.
+int fstatError(int fd, struct stat& info) {
+    if (injectFault(FileCall::Fstat)) {
+        return EIO;
+    }
+    return ::fstat(fd, &info) == 0 ? 0 : errno;
+}
+
+// Why an opened descriptor cannot be used as asked: 0 when it can. The read-only attribute
+// is checked here because root ignores the permission bits.
+int unusableError(int fd, OpenKind kind, bool created) {
+    struct stat info {};
+    if (const int error = fstatError(fd, info); error != 0) {
+        return error;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return notAFileError(info.st_mode);
+    }
+    if (!created && kind != OpenKind::Read && isReadOnlyMode(info.st_mode)) {
+        return EACCES;
+    }
+    if (!created && createsFile(kind) && ::ftruncate(fd, 0) != 0) {
+        return errno;
+    }
+    // No other status flag was asked for: clearing them all clears O_NONBLOCK.
+    if (::fcntl(fd, F_SETFL, 0) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+// The host descriptor for a file opened with DOS meaning, or -1 with the host's error code in
+// `error`.
+int openHostFile(const std::string& host, OpenKind kind, int& error) {
     if (injectFault(FileCall::Open)) {
+        error = EIO;
         return -1;
     }
     bool created = false;
     const int fd = openOrCreate(host, kind, created);
     if (fd < 0) {
+        error = errno;
         return -1;
     }
-    struct stat info {};
-    bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (usable && !created && kind != OpenKind::Read && isReadOnlyMode(info.st_mode)) {
-        usable = false;
-    }
-    if (usable && !created && createsFile(kind)) {
-        usable = ::ftruncate(fd, 0) == 0;
-    }
-    if (usable) {
-        // No other status flag was asked for: clearing them all clears O_NONBLOCK.
-        usable = ::fcntl(fd, F_SETFL, 0) == 0;
-    }
-    if (!usable) {
+    error = unusableError(fd, kind, created);
+    if (error != 0) {
         ::close(fd);
         return -1;
     }
@@ -113,14 +144,78 @@ std::pair<std::string, std::string> splitHostPath(const std::string& host) {
 }
 
 // Puts the folder's entries on disk after a rename, so that the new name survives a power
-// cut. Best effort: some file systems cannot sync a folder, and the data is already safe.
-void syncFolderOf(const std::string& targetHost) {
+// cut: 0, or the host's error code. A file system that cannot sync a folder at all (EINVAL,
+// ENOTSUP) is no failure: there is nothing more to be done on it.
+int syncFolderOf(const std::string& targetHost) {
+    if (injectFault(FileCall::FolderSync)) {
+        return EIO;
+    }
     const int fd =
         ::open(splitHostPath(targetHost).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    if (fd < 0) {
+        return errno;
     }
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    if (error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP) {
+        error = 0;
+    }
+    ::close(fd);
+    return error;
+}
+
+// A second name, next to it, for the file a rename is about to replace, so that the rename can
+// be undone when it cannot be put on disk. Empty when there is nothing of that name or the
+// file system has no hard links (the rename then cannot be undone).
+std::string linkAside(const std::string& targetHost) {
+    const auto [folder, name] = splitHostPath(targetHost);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        std::string aside = folder + "/." + name + "." + std::to_string(::getpid()) + "-" +
+                            std::to_string(attempt) + ".old";
+        if (::link(targetHost.c_str(), aside.c_str()) == 0) {
+            return aside;
+        }
+        if (errno != EEXIST) {
+            return {};
+        }
+    }
+    return {};
+}
+
+// What renameIntoPlace did.
+struct PlaceResult {
+    int error = 0;         // 0, or the host's error code
+    bool renamed = false;  // the new file is under the target name (even after an error)
+};
+
+// Renames `fromHost` over `targetHost`, then puts the folder on disk when `sync` is given.
+// When the folder cannot be put on disk, the names are put back as they were before (the new
+// file under `fromHost`, the old one under its name), so a failure leaves the old file in place
+// wherever the file system allows; only where it has no hard links does the new file stay.
+PlaceResult renameIntoPlace(const std::string& fromHost, const std::string& targetHost, bool sync) {
+    struct stat info {};
+    const bool replacing = sync && ::lstat(targetHost.c_str(), &info) == 0;
+    const std::string aside = replacing ? linkAside(targetHost) : std::string();
+    if (injectFault(FileCall::Rename) || ::rename(fromHost.c_str(), targetHost.c_str()) != 0) {
+        const int error = errno;
+        if (!aside.empty()) {
+            ::unlink(aside.c_str());
+        }
+        return {error, false};
+    }
+    const int error = sync ? syncFolderOf(targetHost) : 0;
+    if (error == 0) {
+        if (!aside.empty()) {
+            ::unlink(aside.c_str());  // only a second name: the file itself stays
+        }
+        return {0, true};
+    }
+    if (replacing && aside.empty()) {
+        return {error, true};
+    }
+    // Undone on a best-effort basis: the error is what the caller reports either way.
+    const bool undone = ::rename(targetHost.c_str(), fromHost.c_str()) == 0 &&
+                        (aside.empty() || ::rename(aside.c_str(), targetHost.c_str()) == 0);
+    return {error, !undone};
 }
 
 }  // namespace
@@ -151,11 +246,12 @@ void File::takeFrom(File& other) noexcept {
     pendingPos_ = std::exchange(other.pendingPos_, 0);
     rawPos_ = std::exchange(other.rawPos_, 0);
     readFailed_ = std::exchange(other.readFailed_, false);
+    error_ = std::exchange(other.error_, 0);
 }
 
 File File::open(std::string_view path, OpenKind kind, FileMode mode) {
     File file;
-    file.fd_ = openHostFile(hostPath(path), kind);
+    file.fd_ = openHostFile(hostPath(path), kind, file.error_);
     file.mode_ = mode;
     return file;
 }
@@ -167,10 +263,12 @@ bool File::copyInHost(File& target, std::uint64_t length, CopyResult& result) {
     while (result.copied < length) {
         if (injectFault(FileCall::Read)) {
             readFailed_ = true;
+            error_ = EIO;
             return true;
         }
         if (injectFault(FileCall::Write)) {
             result.writeFailed = true;
+            target.error_ = EIO;
             return true;
         }
         loff_t from = rawPos_;
@@ -244,10 +342,15 @@ File::CopyResult File::copyTo(File& target, std::uint64_t length, std::size_t bu
 }
 
 bool File::sync() {
-    if (!isOpen() || injectFault(FileCall::Sync)) {
+    if (!isOpen()) {
+        error_ = EBADF;
         return false;
     }
-    return ::fsync(fd_) == 0;
+    if (injectFault(FileCall::Sync) || ::fsync(fd_) != 0) {
+        error_ = errno;
+        return false;
+    }
+    return true;
 }
 
 bool File::close() {
@@ -255,6 +358,9 @@ bool File::close() {
     if (fd_ >= 0) {
         const bool injected = injectFault(FileCall::Close);
         closed = ::close(fd_) == 0 && !injected;
+        if (!closed) {
+            error_ = injected ? EIO : errno;
+        }
     }
     fd_ = -1;
     readFailed_ = false;
@@ -270,6 +376,7 @@ bool File::close() {
 long File::readHost(char* out, std::size_t n, std::int64_t at) {
     if (injectFault(FileCall::Read)) {
         readFailed_ = true;
+        error_ = EIO;
         return -1;
     }
     ssize_t got = 0;
@@ -278,6 +385,7 @@ long File::readHost(char* out, std::size_t n, std::int64_t at) {
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         readFailed_ = true;
+        error_ = errno;
     }
     return got;
 }
@@ -414,6 +522,7 @@ bool File::readLine(std::string& line, std::size_t bufferSize) {
 
 bool File::writeRaw(const char* data, std::size_t n) {
     if (injectFault(FileCall::Write)) {
+        error_ = EIO;
         return false;
     }
     while (n > 0) {
@@ -422,6 +531,7 @@ bool File::writeRaw(const char* data, std::size_t n) {
             continue;
         }
         if (written <= 0) {
+            error_ = written < 0 ? errno : ENOSPC;
             return false;
         }
         rawPos_ += written;
@@ -433,6 +543,7 @@ bool File::writeRaw(const char* data, std::size_t n) {
 
 bool File::write(const void* data, std::size_t n) {
     if (!isOpen()) {
+        error_ = error_ != 0 ? error_ : EBADF;
         return false;
     }
     dropReadAhead();
@@ -482,30 +593,47 @@ std::int64_t File::tell() const {
     return rawPos_ - static_cast<std::int64_t>(pending_.size() - pendingPos_);
 }
 
-std::int64_t File::length() const {
+FileSize File::size() const {
     struct stat info {};
-    if (!isOpen() || ::fstat(fd_, &info) != 0) {
-        return -1;
+    if (!isOpen()) {
+        return FileSize(FileAnswer::fromError(EBADF));
     }
-    return info.st_size;
+    if (const int error = fstatError(fd_, info); error != 0) {
+        return FileSize(FileAnswer::fromError(error));
+    }
+    return FileSize(FileAnswer::present(), info.st_size);
+}
+
+std::int64_t File::length() const {
+    const FileSize found = size();
+    return found.yes() ? found.bytes() : -1;
+}
+
+FileAttributes attributesOf(std::string_view path) {
+    struct stat info {};
+    if (const int error = statError(hostPath(path), info); error != 0) {
+        return FileAttributes(FileAnswer::fromError(error));
+    }
+    return FileAttributes(FileAnswer::present(),
+                          attrArchive | (isReadOnlyMode(info.st_mode) ? attrReadOnly : 0u));
 }
 
 std::optional<unsigned> getAttributes(std::string_view path) {
-    struct stat info {};
-    if (!statHost(hostPath(path), info)) {
+    const FileAttributes found = attributesOf(path);
+    if (!found.yes()) {
         return std::nullopt;
     }
-    return attrArchive | (isReadOnlyMode(info.st_mode) ? attrReadOnly : 0u);
+    return found.bits();
 }
 
-bool setAttributes(std::string_view path, unsigned attributes) {
+FileStatus setAttributes(std::string_view path, unsigned attributes) {
     const std::string host = hostPath(path);
     struct stat info {};
-    if (!statHost(host, info)) {
-        return false;
+    if (const int error = statError(host, info); error != 0) {
+        return FileStatus::failure(error);
     }
     if (injectFault(FileCall::Attributes)) {
-        return false;
+        return FileStatus::failure(EIO);
     }
     mode_t mode = info.st_mode & 07777;
     if ((attributes & attrReadOnly) != 0) {
@@ -513,75 +641,106 @@ bool setAttributes(std::string_view path, unsigned attributes) {
     } else {
         mode |= S_IWUSR;
     }
-    return ::chmod(host.c_str(), mode) == 0;
+    if (::chmod(host.c_str(), mode) != 0) {
+        return FileStatus::failure(errno);
+    }
+    return {};
+}
+
+FileAnswer fileExists(std::string_view path) {
+    struct stat info {};
+    const int error = statError(hostPath(path), info);
+    return error == 0 ? FileAnswer::present() : FileAnswer::fromError(error);
+}
+
+FileSize fileSize(std::string_view path) {
+    struct stat info {};
+    if (const int error = statError(hostPath(path), info); error != 0) {
+        return FileSize(FileAnswer::fromError(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return FileSize(FileAnswer::fromError(notAFileError(info.st_mode)));
+    }
+    return FileSize(FileAnswer::present(), info.st_size);
 }
 
 bool exists(std::string_view path) {
-    struct stat info {};
-    return statHost(hostPath(path), info);
+    return fileExists(path).yes();
 }
 
 std::int64_t fileLength(std::string_view path) {
-    struct stat info {};
-    if (!statHost(hostPath(path), info) || !S_ISREG(info.st_mode)) {
-        return -1;
-    }
-    return info.st_size;
+    const FileSize found = fileSize(path);
+    return found.yes() ? found.bytes() : -1;
 }
 
-bool removeFile(std::string_view path) {
+FileStatus removeFile(std::string_view path) {
     const std::string host = hostPath(path);
     struct stat info {};
-    if (!statHost(host, info) && ::lstat(host.c_str(), &info) != 0) {
-        return false;
+    if (const int error = statError(host, info); error != 0) {
+        // A dangling link is removed as a name; any other failure is the reason.
+        if (!meansMissing(error) || ::lstat(host.c_str(), &info) != 0) {
+            return FileStatus::failure(error);
+        }
     }
-    if (S_ISDIR(info.st_mode) || isReadOnlyMode(info.st_mode)) {
-        return false;
+    if (S_ISDIR(info.st_mode)) {
+        return FileStatus::failure(EISDIR);
     }
-    if (injectFault(FileCall::Remove)) {
-        return false;
+    if (isReadOnlyMode(info.st_mode)) {
+        return FileStatus::failure(EACCES);
     }
-    return ::unlink(host.c_str()) == 0;
+    if (injectFault(FileCall::Remove) || ::unlink(host.c_str()) != 0) {
+        return FileStatus::failure(errno);
+    }
+    return {};
 }
 
-bool renameFile(std::string_view from, std::string_view to) {
+FileStatus renameFile(std::string_view from, std::string_view to) {
     const std::string source = hostPath(from);
     const std::string target = hostPath(to);
-    if (!host::pathExists(source) || host::pathExists(target)) {
-        return false;
+    if (!host::pathExists(source)) {
+        return FileStatus::failure(ENOENT);
+    }
+    if (host::pathExists(target)) {
+        return FileStatus::failure(EEXIST);
     }
     if (injectFault(FileCall::Rename)) {
-        return false;
+        return FileStatus::failure(EIO);
     }
     // Refuse an existing target atomically where the file system can; the check above
     // covers the others.
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
+        return {};
     }
     if (errno != EINVAL && errno != ENOSYS) {
-        return false;
+        return FileStatus::failure(errno);
     }
-    return ::rename(source.c_str(), target.c_str()) == 0;
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        return FileStatus::failure(errno);
+    }
+    return {};
 }
 
-bool replaceFile(std::string_view from, std::string_view to, bool overReadOnly) {
+FileStatus replaceFile(std::string_view from, std::string_view to, bool overReadOnly) {
     const std::string source = hostPath(from);
     const std::string target = hostPath(to);
     struct stat info {};
     if (!host::pathExists(source)) {
-        return false;
+        return FileStatus::failure(ENOENT);
     }
-    if (!overReadOnly && statHost(target, info) && isReadOnlyMode(info.st_mode)) {
-        return false;
+    if (!overReadOnly) {
+        const int error = statError(target, info);
+        if (error != 0 && !meansMissing(error)) {
+            return FileStatus::failure(error);
+        }
+        if (error == 0 && isReadOnlyMode(info.st_mode)) {
+            return FileStatus::failure(EACCES);
+        }
     }
-    if (injectFault(FileCall::Rename)) {
-        return false;
+    const PlaceResult placed = renameIntoPlace(source, target, true);
+    if (placed.error != 0) {
+        return FileStatus::failure(placed.error);
     }
-    if (::rename(source.c_str(), target.c_str()) != 0) {
-        return false;
-    }
-    syncFolderOf(target);
-    return true;
+    return {};
 }
 
 }  // namespace platform
@@ -594,7 +753,7 @@ namespace {
 // existing file and never follows a link.
 int createTemporary(const std::string& targetHost, std::string& tempHost) {
     if (injectFault(FileCall::Open)) {
-        return -1;
+        return -1;  // errno is EIO
     }
     const auto [folder, name] = splitHostPath(targetHost);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -606,30 +765,36 @@ int createTemporary(const std::string& targetHost, std::string& tempHost) {
             return fd;
         }
     }
+    errno = EEXIST;
     return -1;
 }
 
 // The permission bits the new file takes: the replaced file's, or a new file's defaults.
-bool adoptPermissions(int fd, const std::string& targetHost, bool readOnly) {
+// 0, or the host's error code.
+int adoptPermissions(int fd, const std::string& targetHost, bool readOnly) {
     struct stat info {};
     mode_t mode = 0;
-    if (::stat(targetHost.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const int targetError = statError(targetHost, info);
+    if (targetError != 0 && !meansMissing(targetError)) {
+        return targetError;
+    }
+    if (targetError == 0 && S_ISREG(info.st_mode)) {
         mode = info.st_mode & 07777;
         if (!readOnly && isReadOnlyMode(mode)) {
             mode |= S_IWUSR;  // replacing a read-only file on purpose: the new one is writable
         }
-    } else if (::fstat(fd, &info) == 0) {
+    } else if (const int error = fstatError(fd, info); error == 0) {
         mode = info.st_mode & 07777;
     } else {
-        return false;
+        return error;
     }
     if (readOnly) {
         mode &= ~writeBits;
     }
-    if (injectFault(FileCall::Attributes)) {
-        return false;
+    if (injectFault(FileCall::Attributes) || ::fchmod(fd, mode) != 0) {
+        return errno;
     }
-    return ::fchmod(fd, mode) == 0;
+    return 0;
 }
 
 }  // namespace
@@ -641,7 +806,9 @@ NewFile::~NewFile() {
 NewFile::NewFile(NewFile&& other) noexcept
     : file_(std::move(other.file_)),
       tempHost_(std::exchange(other.tempHost_, {})),
-      targetHost_(std::exchange(other.targetHost_, {})) {}
+      targetHost_(std::exchange(other.targetHost_, {})),
+      error_(std::exchange(other.error_, 0)),
+      renamed_(std::exchange(other.renamed_, false)) {}
 
 NewFile& NewFile::operator=(NewFile&& other) noexcept {
     if (this != &other) {
@@ -649,6 +816,8 @@ NewFile& NewFile::operator=(NewFile&& other) noexcept {
         file_ = std::move(other.file_);
         tempHost_ = std::exchange(other.tempHost_, {});
         targetHost_ = std::exchange(other.targetHost_, {});
+        error_ = std::exchange(other.error_, 0);
+        renamed_ = std::exchange(other.renamed_, false);
     }
     return *this;
 }
@@ -659,7 +828,9 @@ NewFile NewFile::create(std::string_view targetPath, FileMode mode) {
     std::string temp;
     const int fd = createTemporary(created.targetHost_, temp);
     if (fd < 0) {
-        return NewFile{};
+        NewFile failed;
+        failed.error_ = errno != 0 ? errno : EIO;
+        return failed;
     }
     created.tempHost_ = temp;
     created.file_.fd_ = fd;
@@ -667,33 +838,53 @@ NewFile NewFile::create(std::string_view targetPath, FileMode mode) {
     return created;
 }
 
-bool NewFile::commit(CommitOptions options) {
+FileStatus NewFile::fail(int error) {
+    error_ = error == 0 ? EIO : error;
+    discard();
+    return FileStatus::failure(error_);
+}
+
+FileStatus NewFile::commit(CommitOptions options) {
     if (!file_.isOpen()) {
-        discard();
-        return false;
+        return fail(error());
     }
     struct stat info {};
     const bool replacing = ::lstat(targetHost_.c_str(), &info) == 0;
-    const bool targetReadOnly =
-        replacing && ::stat(targetHost_.c_str(), &info) == 0 && isReadOnlyMode(info.st_mode);
+    bool targetReadOnly = false;
+    if (replacing) {
+        const int error = statError(targetHost_, info);
+        if (error != 0 && !meansMissing(error)) {
+            return fail(error);  // a dangling link is replaced as a name
+        }
+        targetReadOnly = error == 0 && isReadOnlyMode(info.st_mode);
+    }
+    if (targetReadOnly && !options.overReadOnly) {
+        return fail(EACCES);
+    }
     const bool flush = replacing || options.flushWhenNew;
-    bool done = !(targetReadOnly && !options.overReadOnly);
     // A new file that replaces nothing already has a new file's permission bits.
     const bool keepsOwnBits = !replacing && !options.readOnly;
-    done = done && (keepsOwnBits || adoptPermissions(file_.fd_, targetHost_, options.readOnly));
-    done = done && (!flush || file_.sync());
-    done = file_.close() && done;
-    done = done && !injectFault(FileCall::Rename) &&
-           ::rename(tempHost_.c_str(), targetHost_.c_str()) == 0;
-    if (!done) {
-        discard();
-        return false;
+    if (!keepsOwnBits) {
+        if (const int error = adoptPermissions(file_.fd_, targetHost_, options.readOnly);
+            error != 0) {
+            return fail(error);
+        }
     }
-    tempHost_.clear();
-    if (flush) {
-        syncFolderOf(targetHost_);
+    if (flush && !file_.sync()) {
+        return fail(file_.error());
     }
-    return true;
+    if (!file_.close()) {
+        return fail(file_.error());
+    }
+    const PlaceResult placed = renameIntoPlace(tempHost_, targetHost_, flush);
+    if (placed.renamed) {
+        tempHost_.clear();
+        renamed_ = true;
+    }
+    if (placed.error != 0) {
+        return fail(placed.error);
+    }
+    return {};
 }
 
 void NewFile::discard() {
@@ -704,10 +895,10 @@ void NewFile::discard() {
     }
 }
 
-std::optional<std::string> readWholeFile(std::string_view path) {
+FileContents wholeFile(std::string_view path) {
     File file = File::open(path, OpenKind::Read, FileMode::Binary);
     if (!file) {
-        return std::nullopt;
+        return FileContents(FileAnswer::fromError(file.error()));
     }
     std::string bytes;
     char block[16384];
@@ -715,15 +906,30 @@ std::optional<std::string> readWholeFile(std::string_view path) {
         bytes.append(block, got);
     }
     if (file.readFailed()) {
-        return std::nullopt;
+        // A file that is there but cannot be read is never a missing one.
+        return FileContents(FileAnswer::fromError(meansMissing(file.error()) ? EIO : file.error()));
     }
-    return bytes;
+    return FileContents(FileAnswer::present(), std::move(bytes));
 }
 
-bool writeWholeFile(std::string_view path, std::string_view bytes, FileMode mode,
-                    NewFile::CommitOptions options) {
+std::optional<std::string> readWholeFile(std::string_view path) {
+    FileContents contents = wholeFile(path);
+    if (!contents.yes()) {
+        return std::nullopt;
+    }
+    return std::move(contents.bytes());
+}
+
+FileStatus writeWholeFile(std::string_view path, std::string_view bytes, FileMode mode,
+                          NewFile::CommitOptions options) {
     NewFile file = NewFile::create(path, mode);
-    return file && file.write(bytes) && file.commit(options);
+    if (!file) {
+        return FileStatus::failure(file.error());
+    }
+    if (!file.write(bytes)) {
+        return FileStatus::failure(file.error());
+    }
+    return file.commit(options);
 }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_status.h"
+
 namespace platform {
 
 // Text mode is DOS text mode: reading drops every CR and ends at the first byte 26 (Ctrl-Z);
@@ -32,8 +34,8 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Opens a file. Fails (returns a closed File) when the file is missing for Read and
-    // ReadWrite, or when writing is asked of a read-only file.
+    // Opens a file. Fails (returns a closed File whose error() says why) when the file is
+    // missing for Read and ReadWrite, or when writing is asked of a read-only file.
     static File open(std::string_view path, OpenKind kind, FileMode mode);
 
     bool isOpen() const { return fd_ >= 0; }
@@ -55,13 +57,21 @@ public:
     // Absolute byte position in the file (no translation), as DOS lseek/fseek SEEK_SET.
     bool seek(std::int64_t offset);
     std::int64_t tell() const;
-    // Length of the file in bytes, or -1.
+    // Length of the file in bytes, or could not be told (never no for an open file).
+    FileSize size() const;
+    // Length of the file in bytes, or -1 when it could not be told.
     std::int64_t length() const;
     // True once a read found the end (or Ctrl-Z in text mode), or failed.
     bool atEnd() const { return atEnd_; }
     // True once a read failed: what was read before it is all there is, and it is not the
     // whole file. A failed read ends reading as the end of the file does.
     bool readFailed() const { return readFailed_; }
+    // The host's error code of the last failure (open, read, write, sync, close); 0 when none
+    // failed. A read that found the end is no failure.
+    int error() const { return error_; }
+    std::string reason() const { return systemReason(error_); }
+    // Success, or the last failure with its reason.
+    FileStatus status() const { return error_ == 0 ? FileStatus{} : FileStatus::failure(error_); }
 
     // What copyTo did: the bytes copied, and whether a write failed. Fewer bytes than asked
     // without a failed write mean that this file ended first or a read failed (readFailed()).
@@ -76,7 +86,8 @@ public:
 
     // Puts what was written on the disk (fsync). False when the disk reports a failure.
     bool sync();
-    // Closes the file; false when the host reports a failure (a write not completed).
+    // Closes the file; false when the host reports a failure (a write not completed). The
+    // failure's reason stays in error().
     bool close();
 
 private:
@@ -86,6 +97,7 @@ private:
     bool atEnd_ = false;
     bool textEnded_ = false;  // Ctrl-Z seen in text mode
     bool readFailed_ = false;
+    int error_ = 0;
     // Read-ahead buffer of raw bytes (text translation happens as they are taken).
     std::string pending_;
     std::size_t pendingPos_ = 0;
@@ -115,7 +127,8 @@ public:
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
-    // Creates the temporary file for `targetPath` (a DOS path text). Closed on failure.
+    // Creates the temporary file for `targetPath` (a DOS path text). Closed on failure, with
+    // the reason in error().
     static NewFile create(std::string_view targetPath, FileMode mode);
 
     bool isOpen() const { return file_.isOpen(); }
@@ -123,6 +136,14 @@ public:
     bool write(const void* data, std::size_t n) { return file_.write(data, n); }
     bool write(std::string_view text) { return file_.write(text); }
     File& file() { return file_; }
+    // The host's error code of the last failure of creating, writing or committing; 0 when
+    // none failed.
+    int error() const { return error_ != 0 ? error_ : file_.error(); }
+    std::string reason() const { return systemReason(error()); }
+    // True once a commit has put the new file under the target name. After a failed commit
+    // it is true only where a folder sync failed on a file system without hard links, so that
+    // the rename could not be undone.
+    bool renamed() const { return renamed_; }
 
     struct CommitOptions {
         bool readOnly = false;      // the new file carries the read-only attribute
@@ -132,12 +153,13 @@ public:
         // replaces another is always flushed first.
         bool flushWhenNew = true;
     };
-    // Flushes, closes and renames the new file over the target. The new file keeps the
-    // permission bits of the file it replaces. False (the temporary removed, the target as
-    // it was) when any step fails, or when the target is read-only and overReadOnly is not
-    // given.
-    bool commit(CommitOptions options);
-    bool commit() { return commit(CommitOptions{}); }
+    // Flushes, closes and renames the new file over the target, then puts the folder on disk.
+    // The new file keeps the permission bits of the file it replaces. A failure (with its
+    // reason) when any step fails, or when the target is read-only and overReadOnly is not
+    // given: the temporary is removed and the target stays as it was (a folder that cannot be
+    // put on disk after the rename has the rename undone; see renamed()).
+    FileStatus commit(CommitOptions options);
+    FileStatus commit() { return commit(CommitOptions{}); }
     // Removes the temporary file; the target stays as it was.
     void discard();
 
@@ -145,14 +167,21 @@ private:
     File file_;
     std::string tempHost_;
     std::string targetHost_;
+    int error_ = 0;
+    bool renamed_ = false;
+    FileStatus fail(int error);
 };
 
-// The bytes of a whole file, or nothing when it cannot be opened or read to its end.
+// The bytes of a whole file (binary); no when it is missing; could not be told when it cannot
+// be opened for another reason or not be read to its end.
+FileContents wholeFile(std::string_view path);
+// The bytes of a whole file, or nothing when it cannot be opened or read to its end (a
+// missing file and a failing disk alike: callers that must tell them apart use wholeFile).
 std::optional<std::string> readWholeFile(std::string_view path);
-// Writes a whole file through a NewFile in `mode` and commits it with the options; false (the
-// old file kept, nothing left behind) when any step fails.
-bool writeWholeFile(std::string_view path, std::string_view bytes, FileMode mode,
-                    NewFile::CommitOptions options = {});
+// Writes a whole file through a NewFile in `mode` and commits it with the options; a failure
+// with its reason (the old file kept, nothing left behind) when any step fails.
+FileStatus writeWholeFile(std::string_view path, std::string_view bytes, FileMode mode,
+                          NewFile::CommitOptions options = {});
 
 // DOS attribute bits.
 constexpr unsigned attrReadOnly = 0x01;
@@ -161,22 +190,31 @@ constexpr unsigned attrSystem = 0x04;
 constexpr unsigned attrArchive = 0x20;
 
 // Attributes of a file: read-only when no write bit is set; archive always (no POSIX form).
+FileAttributes attributesOf(std::string_view path);
+// The same, nothing when missing or not to be told.
 std::optional<unsigned> getAttributes(std::string_view path);
 // Sets the attributes: only read-only has a POSIX form (no write bits, or owner write).
-bool setAttributes(std::string_view path, unsigned attributes);
+FileStatus setAttributes(std::string_view path, unsigned attributes);
 
-// True when a file (or folder) of that name exists.
+// Whether a file (or folder) of that name exists: yes, no, or could not be told.
+FileAnswer fileExists(std::string_view path);
+// The length in bytes of a regular file: yes with it, no when missing, could not be told on
+// any other error (a folder or other non-file of that name gives EISDIR or EINVAL).
+FileSize fileSize(std::string_view path);
+// True only when fileExists answers yes (a failing disk reads as false: callers that must
+// not take it for a missing file use fileExists).
 bool exists(std::string_view path);
-// Length in bytes, or -1 when the file cannot be examined.
+// Length in bytes, or -1 when fileSize does not answer yes.
 std::int64_t fileLength(std::string_view path);
 // Deletes a file; fails for a read-only or missing file.
-bool removeFile(std::string_view path);
+FileStatus removeFile(std::string_view path);
 // Renames a file, as DOS does: fails when the target exists or the source is missing.
 // A read-only file can be renamed.
-bool renameFile(std::string_view from, std::string_view to);
+FileStatus renameFile(std::string_view from, std::string_view to);
 // Renames `from` over `to` in one step, so the name `to` is never missing, and puts the
 // folder's entries on disk. Fails when `to` is read-only, unless `overReadOnly` is given (the
-// replaced file's attribute then never has to be taken away first).
-bool replaceFile(std::string_view from, std::string_view to, bool overReadOnly = false);
+// replaced file's attribute then never has to be taken away first). A folder that cannot be
+// put on disk afterwards is a failure too: the rename is then undone (both names as before).
+FileStatus replaceFile(std::string_view from, std::string_view to, bool overReadOnly = false);
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/folder_listings.h"
 #include "platform/host_names.h"
 #include "platform/text.h"
@@ -46,6 +48,15 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
 
 namespace {
 
+// True when something of that host path exists, or when the host could not tell: a lookup
+// that met an error of the disk keeps the spelling given, so that the question asked of the
+// path afterwards meets the error itself and reports it, instead of the path turning into one
+// that is missing.
+bool mayExist(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 // "c:" has no meaning on POSIX; the rest of the text is the path.
 std::string_view withoutDrive(std::string_view dosPath) {
     const bool hasDrive =
@@ -83,7 +94,7 @@ std::string hostPath(std::string_view dosPath) {
             appendComponent(result, component);
             continue;
         }
-        const auto found = host::findEntry(result, component, host::pathExists);
+        const auto found = host::findEntry(result, component, mayExist);
         searching = found.has_value();
         appendComponent(result, found ? std::string_view(*found) : component);
     }

@@ -55,8 +55,9 @@ TEST(PlatformNewFile, DroppedWithoutCommitLeavesTheTarget) {
 // A failure at any step of a rewrite keeps the old file, leaves no temporary file behind and
 // is reported.
 TEST(PlatformNewFile, EveryFailingStepKeepsTheOldFile) {
-    const FileCall steps[] = {FileCall::Open, FileCall::Write, FileCall::Attributes,
-                              FileCall::Sync, FileCall::Close, FileCall::Rename};
+    const FileCall steps[] = {FileCall::Open, FileCall::Write,     FileCall::Attributes,
+                              FileCall::Sync, FileCall::Close,     FileCall::Rename,
+                              FileCall::Stat, FileCall::FolderSync};
     for (FileCall step : steps) {
         testing_support::TempFolder folder;
         writeFile(folder / "a.txt", "old");

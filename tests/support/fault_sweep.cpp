@@ -13,7 +13,8 @@ namespace testing_support {
 namespace {
 
 constexpr std::array<const char*, platform::fileCallKinds> kindNames = {
-    "open", "read", "write", "sync", "close", "rename", "remove", "attributes"};
+    "open",   "read",       "write", "sync",  "close",      "rename",
+    "remove", "attributes", "stat",  "fstat", "folder sync"};
 
 std::string stateText(const FolderSnapshot& snapshot, const std::string& path) {
     const auto found = snapshot.find(path);
@@ -35,7 +36,26 @@ void PrintTo(const FaultStep& step, std::ostream* os) {
     *os << describe(step);
 }
 
-std::vector<FaultStep> faultSteps(const std::function<void()>& run) {
+std::vector<platform::FileCall> everyFileCall() {
+    std::vector<platform::FileCall> kinds;
+    for (std::size_t k = 0; k < platform::fileCallKinds; ++k) {
+        kinds.push_back(static_cast<platform::FileCall>(k));
+    }
+    return kinds;
+}
+
+std::vector<platform::FileCall> operationFileCalls() {
+    std::vector<platform::FileCall> kinds;
+    for (const platform::FileCall kind : everyFileCall()) {
+        if (kind != platform::FileCall::Stat && kind != platform::FileCall::Fstat) {
+            kinds.push_back(kind);
+        }
+    }
+    return kinds;
+}
+
+std::vector<FaultStep> faultSteps(const std::function<void()>& run,
+                                  const std::vector<platform::FileCall>& kinds) {
     std::array<long, platform::fileCallKinds> counts{};
     {
         const platform::FaultInjection counting(platform::FileCall::Open, 0);
@@ -45,12 +65,16 @@ std::vector<FaultStep> faultSteps(const std::function<void()>& run) {
         }
     }
     std::vector<FaultStep> steps;
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-        for (long n = 1; n <= counts[k]; ++n) {
-            steps.push_back({static_cast<platform::FileCall>(k), n});
+    for (const platform::FileCall kind : kinds) {
+        for (long n = 1; n <= counts[static_cast<std::size_t>(kind)]; ++n) {
+            steps.push_back({kind, n});
         }
     }
     return steps;
+}
+
+std::vector<FaultStep> faultSteps(const std::function<void()>& run) {
+    return faultSteps(run, operationFileCalls());
 }
 
 bool runWithFault(const FaultStep& step, const std::function<void()>& run) {

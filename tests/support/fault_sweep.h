@@ -20,7 +20,17 @@ struct FaultStep {
 void PrintTo(const FaultStep& step, std::ostream* os);
 std::string describe(const FaultStep& step);
 
-// Runs `run` once with every file call counted; one step for each call it made.
+// Every kind of file call the seam can fail.
+std::vector<platform::FileCall> everyFileCall();
+// The kinds a sweep fails unless it names its own: every kind but the questions by name and of
+// an open file (stat, fstat), which a sweep adds once the operation tells "could not be told"
+// from "missing".
+std::vector<platform::FileCall> operationFileCalls();
+
+// Runs `run` once with every file call counted; one step for each call of the given kinds it
+// made.
+std::vector<FaultStep> faultSteps(const std::function<void()>& run,
+                                  const std::vector<platform::FileCall>& kinds);
 std::vector<FaultStep> faultSteps(const std::function<void()>& run);
 
 // Runs `run` with the step's call failing; true when the failure was injected.
