@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "dos/programs.h"
-#include "platform/files.h"
 #include "platform/folders.h"
 #include "records/race_files.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
+#include "simulator/fresh_results.h"
 #include "simulator/game_options.h"
 #include "simulator/session_paths.h"
 #include "simulator/strength.h"
@@ -100,11 +100,14 @@ void showDosRunFailure(korvant::Context& ctx, int status) {
     }
 }
 
-// Hands the machine to the simulator and takes it back with the race menu drawn.
-void runSimulator(korvant::Context& ctx, const std::vector<std::string>& arguments) {
+// Hands the machine to the simulator and takes it back with the race menu drawn. The result
+// files are noted as they are just before the simulator starts.
+void runSimulator(korvant::Context& ctx, const std::vector<std::string>& arguments,
+                  SessionResults& results, const std::vector<std::string>& resultPaths) {
     ctx.gfx.present();
     ctx.clock.pause(pauseBeforeRun);
     ctx.gfx.shutdown();
+    results.markStart(resultPaths);
     const int status = dos::runProgram(ctx.state.gameExeName, arguments);
     ctx.gfx.start();
     screen::drawMenuScreen(ctx.gfx, ctx.state);
@@ -115,6 +118,31 @@ void showMissingFile(korvant::Context& ctx, std::string_view what, std::string_v
                      std::string_view consequence) {
     screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, what, path, consequence,
                            "Press any key to continue");
+}
+
+// A result file the simulator did not write in this session: the box names it; the file is
+// left as it is.
+void showOldFile(korvant::Context& ctx, std::string_view path, std::string_view consequence) {
+    showMissingFile(ctx,
+                    "The game saved no new results: this file is from an earlier session:", path,
+                    consequence);
+}
+
+// True when the session left a fresh file at `path`; otherwise the box for a missing or an
+// old file.
+bool hasFreshFile(korvant::Context& ctx, const SessionResults& results, std::string_view path,
+                  std::string_view missing, std::string_view consequence) {
+    switch (results.check(path)) {
+        case ResultFile::Fresh:
+            return true;
+        case ResultFile::Missing:
+            showMissingFile(ctx, missing, path, consequence);
+            return false;
+        case ResultFile::Old:
+            showOldFile(ctx, path, consequence);
+            return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -131,19 +159,18 @@ int runQualifyingSession(korvant::Context& ctx) {
     enterGameFolder(state);
     const std::vector<std::string> arguments = askParameters(ctx);
     patchOptions(ctx, restore);
-    runSimulator(ctx, arguments);
+    // The saved game's name is known before the run; it is completed here so that the file
+    // can be noted as the simulator finds it.
+    completePath(state.saveFilePath, "racesave.bin", "racesave.bin");
+    SessionResults results;
+    runSimulator(ctx, arguments, results, {state.saveFilePath, state.qualResultsPath});
     restore.putBack();
 
-    completePath(state.saveFilePath, "racesave.bin", "racesave.bin");
-    if (!platform::exists(state.saveFilePath)) {
-        showMissingFile(ctx, "Saved qualify results (BIN file) was not found", state.saveFilePath,
-                        "I can't start the race");
-        return 1;
-    }
-    if (!platform::exists(state.qualResultsPath)) {
-        showMissingFile(ctx,
-                        "Following file (qualify results) was not found:", state.qualResultsPath,
-                        "I can't start the race");
+    constexpr std::string_view noRace = "I can't start the race";
+    if (!hasFreshFile(ctx, results, state.saveFilePath,
+                      "Saved qualify results (BIN file) was not found", noRace) ||
+        !hasFreshFile(ctx, results, state.qualResultsPath,
+                      "Following file (qualify results) was not found:", noRace)) {
         return 1;
     }
     screen::showMessageBox(ctx.gfx, "Info !", screen::white, "Qualification is over !!!!",
@@ -165,15 +192,17 @@ int runRaceSession(korvant::Context& ctx) {
     const std::vector<std::string> arguments = askParameters(ctx);
     patchOptions(ctx, restore);
     varyDriverStrengths(ctx);
-    runSimulator(ctx, arguments);
-    if (platform::exists(state.raceResultsPath)) {
+    SessionResults results;
+    runSimulator(ctx, arguments, results, {state.raceResultsPath});
+    const bool raced = results.check(state.raceResultsPath) == ResultFile::Fresh;
+    if (raced) {
         restoreDriverStrengths(ctx);
     }
     restore.putBack();
 
-    if (!platform::exists(state.raceResultsPath)) {
-        showMissingFile(ctx, "Following file (Race results) was not found:", state.raceResultsPath,
-                        "I can't generate the standings and statistics");
+    if (!hasFreshFile(ctx, results, state.raceResultsPath,
+                      "Following file (Race results) was not found:",
+                      "I can't generate the standings and statistics")) {
         return 1;
     }
     screen::showMessageBox(ctx.gfx, "Info !", screen::white, "Race is over !!!!",

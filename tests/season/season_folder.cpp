@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "platform/files.h"
 #include "season/korvant.h"
@@ -159,6 +160,31 @@ std::map<std::string, std::string> filesBelow(const fs::path& root,
         }
     }
     return files;
+}
+
+std::vector<std::string> differingFiles(const std::map<std::string, std::string>& a,
+                                        const std::map<std::string, std::string>& b) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : a) {
+        const auto other = b.find(name);
+        if (other == b.end() || other->second != bytes) {
+            names.push_back(name);
+        }
+    }
+    for (const auto& [name, bytes] : b) {
+        if (a.find(name) == a.end()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+std::string shownPath(const fs::path& path) {
+    std::string text = path.string();
+    for (char& c : text) {
+        c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
 }
 
 std::string wholeDemoRace(const std::string& qualifyingWord, const std::string& raceWord) {

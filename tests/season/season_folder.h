@@ -87,6 +87,14 @@ private:
 std::map<std::string, std::string> filesBelow(const std::filesystem::path& root,
                                               const std::vector<std::string>& skip = {});
 
+// The names of the files that differ between two sets of files (missing on one side, or with
+// other bytes), for a short failure message.
+std::vector<std::string> differingFiles(const std::map<std::string, std::string>& a,
+                                        const std::map<std::string, std::string>& b);
+
+// A host path as korvant shows it: lower case, each separator a backslash.
+std::string shownPath(const std::filesystem::path& path);
+
 // The keys of one whole race on the demo season, from the menu to the closing notice: the
 // qualifying with the stand-in's `qualifyingWord`, yes to the race, the race with `raceWord`,
 // yes to the scoring, the standings view and its notice. No car-set refresh before it.

@@ -123,7 +123,7 @@ protected:
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].lines[0], "This season is open in another korvant !");
         EXPECT_EQ(boxes[0].lines[1], "Process id of that korvant: " + std::to_string(holder.pid()));
-        EXPECT_EQ(filesBelow(folder.root()), before);
+        EXPECT_EQ(differingFiles(filesBelow(folder.root()), before), std::vector<std::string>{});
     }
 
     SeasonFolder folder;

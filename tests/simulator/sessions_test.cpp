@@ -333,5 +333,28 @@ TEST_F(RaceSession, WithoutResultsStaysVariedAndTheRetryDoesNotVaryAgain) {
     EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
 }
 
+// A results file of an earlier attempt is no result of this one: the box names it as old,
+// the file stays, and the roster stays varied for the next attempt, as without results.
+TEST_F(RaceSession, AnEarlierAttemptsResultsFileCountsAsNoResults) {
+    const std::string original = roster();
+    EXPECT_EQ(run("race:03:indy:42"), 0);
+    const fs::path results = game / "tracks/indy/03race.stn";
+    const std::string earlier = readFile(results);
+    presenter.screens.clear();
+
+    EXPECT_EQ(run("race:03:indy:42:nostn"), 1);
+    const auto boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Error !!!");
+    EXPECT_EQ(boxes[1].lines[0],
+              "The game saved no new results: this file is from an earlier session:");
+    EXPECT_EQ(boxes[1].lines[1], ctx.state.raceResultsPath);
+    EXPECT_EQ(boxes[1].line2Colour, screen::red);
+    EXPECT_EQ(boxes[1].lines[2], "I can't generate the standings and statistics");
+    EXPECT_EQ(readFile(results), earlier);
+    EXPECT_NE(roster(), original);
+    EXPECT_EQ(readFile(backup()), original);
+}
+
 }  // namespace
 }  // namespace simulator_test
