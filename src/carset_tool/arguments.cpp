@@ -41,8 +41,14 @@ std::string checkFileArgument(const std::vector<std::string>& args) {
                     printable(typed).c_str(), argumentLimit);
         refuse();
     }
-    if (!platform::exists(typed)) {
+    const platform::FileAnswer found = platform::fileExists(typed);
+    if (found.no()) {
         std::printf("\nOops - filename: '%s' not found\n\n", printable(typed).c_str());
+        refuse();
+    }
+    if (found.unknown()) {
+        std::printf("\nOops - filename: '%s' can't be examined (%s)\n\n", printable(typed).c_str(),
+                    found.reason().c_str());
         refuse();
     }
     std::string name = platform::lowerCase(typed);

@@ -1,6 +1,7 @@
 #include "carset_tool/command_support.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "carset_tool/archive_format.h"
@@ -47,6 +48,15 @@ bool namesPairFile(std::string_view member, std::string_view archiveName,
 
 void printMessage(std::string_view text) {
     std::printf("\n\n%.*s\n\n", static_cast<int>(text.size()), text.data());
+}
+
+void reportFileError(const char* verb, std::string_view name, int error) {
+    std::printf("\nI can't %s '%s' file (%s) !!!\n", verb, printable(name).c_str(),
+                platform::systemReason(error).c_str());
+}
+
+bool meansNotFound(int error) {
+    return platform::meansMissing(error) || error == EACCES;
 }
 
 std::string printable(std::string_view name) {

@@ -12,6 +12,14 @@ namespace mforge {
 // Prints a text between two empty lines.
 void printMessage(std::string_view text);
 
+// Prints that a file could not be handled, with the system's reason:
+// "\nI can't read 'x.pck' file (Input/output error) !!!\n" for the verb "read".
+void reportFileError(const char* verb, std::string_view name, int error);
+
+// True when an open that failed with this error means the file is not there for the command:
+// missing, or read-only where writing was asked (DOS gives "not found" for both).
+bool meansNotFound(int error);
+
 // A name from outside, made safe to print: control bytes shown as "?".
 std::string printable(std::string_view name);
 

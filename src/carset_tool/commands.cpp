@@ -33,6 +33,16 @@ void printClosingLines() {
     printMessage("Ready !");
 }
 
+// Flushes standard output; false (after a line on standard error) when what m-forge printed
+// did not reach it, so that its result was not seen.
+bool outputReached() {
+    const platform::FileStatus flushed = platform::flushStandardOutput();
+    if (!flushed) {
+        platform::reportOnStandardError("m-forge", "can't write to standard output", flushed);
+    }
+    return flushed.ok();
+}
+
 }  // namespace
 
 int runMForge(const std::vector<std::string>& args) {
@@ -44,12 +54,12 @@ int runMForge(const std::vector<std::string>& args) {
         const char option = readOption(args);
         succeeded = runOption(option, name);
     } catch (const platform::ProgramExit& exit) {
-        std::fflush(stdout);
+        outputReached();
         return exit.status;
     }
     printClosingLines();
-    std::fflush(stdout);
-    return succeeded ? 0 : 1;
+    const bool reached = outputReached();
+    return reached && succeeded ? 0 : 1;
 }
 
 }  // namespace mforge

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "carset_tool/archive_format.h"
@@ -28,8 +27,8 @@ struct PackRun {
     std::vector<std::string> packed;
 };
 
-void reportArchiveWriteFailure(const PackRun& run) {
-    std::printf("\nI can't write '%s' file !!!\n", run.archiveName.c_str());
+void reportArchiveWriteFailure(const PackRun& run, int error) {
+    reportFileError("write", run.archiveName, error);
 }
 
 // Packs the next member the list names. False (after its message) when the pack must stop.
@@ -37,7 +36,7 @@ bool packMember(PackRun& run, std::int64_t index) {
     std::string name;
     if (!readListName(run.list, name)) {
         if (run.list.readFailed()) {
-            std::printf("\nI can't read '%s' file !!!\n", run.listName.c_str());
+            reportFileError("read", run.listName, run.list.error());
         } else {
             std::printf("\n'%s' names fewer files than the %u it counts !!!\n",
                         run.listName.c_str(), static_cast<unsigned>(run.count));
@@ -51,12 +50,21 @@ bool packMember(PackRun& run, std::int64_t index) {
     setEntryName(entry, name);
     platform::File member =
         platform::File::open(name, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
-    if (!member) {
+    if (!member && meansNotFound(member.error())) {
         std::printf("\n'%-13s' file not found !!!\n", name.c_str());
         return false;
     }
-    const std::int64_t length = member.length();
-    if (length < 0 || static_cast<std::uint64_t>(length) + run.runningOffset > offsetLimit) {
+    if (!member) {
+        reportFileError("open", name, member.error());
+        return false;
+    }
+    const platform::FileSize size = member.size();
+    if (!size.yes()) {
+        reportFileError("examine", name, size.error());
+        return false;
+    }
+    const std::int64_t length = size.bytes();
+    if (static_cast<std::uint64_t>(length) + run.runningOffset > offsetLimit) {
         std::printf("\n'%s' - file too big for a DAT file, can't pack it !!!\n", name.c_str());
         return false;
     }
@@ -72,14 +80,21 @@ bool packMember(PackRun& run, std::int64_t index) {
         copied = copyBytes(member, archive, entry.length);
     }
     if (copied == CopyResult::ReadShort) {
-        std::printf("\nI can't read '%s' file !!!\n", name.c_str());
+        if (member.readFailed()) {
+            reportFileError("read", name, member.error());
+        } else {
+            std::printf("\n'%s' became shorter while it was packed !!!\n", name.c_str());
+        }
         return false;
     }
     if (copied == CopyResult::WriteFailed) {
-        reportArchiveWriteFailure(run);
+        reportArchiveWriteFailure(run, archive.error());
         return false;
     }
-    member.close();
+    if (!member.close()) {
+        reportFileError("close", name, member.error());
+        return false;
+    }
     std::printf("%-13s packed\n", name.c_str());
     run.packed.push_back(name);
     return true;
@@ -94,12 +109,12 @@ void deleteListedFiles(const std::vector<std::string>& names) {
 
 // Checks the list's text as a whole before anything is written; false after its message.
 bool listTextUsable(const std::string& listName) {
-    const std::optional<std::string> text = platform::readWholeFile(listName);
-    if (!text) {
-        std::printf("\nI can't read '%s' file !!!\n", listName.c_str());
+    const platform::FileContents text = platform::wholeFile(listName);
+    if (!text.yes()) {
+        reportFileError("read", listName, text.error());
         return false;
     }
-    switch (checkListText(*text)) {
+    switch (checkListText(text.bytes())) {
         case ListProblem::None:
             return true;
         case ListProblem::LoneCarriageReturn:
@@ -118,8 +133,12 @@ bool listTextUsable(const std::string& listName) {
 bool openList(PackRun& run) {
     run.list =
         platform::File::open(run.listName, platform::OpenKind::Read, platform::FileMode::Text);
-    if (!run.list) {
+    if (!run.list && platform::meansMissing(run.list.error())) {
         std::printf("I can't find '%s' file and thus can't continue !\n", run.listName.c_str());
+        return false;
+    }
+    if (!run.list) {
+        reportFileError("open", run.listName, run.list.error());
         return false;
     }
     if (!listTextUsable(run.listName)) {
@@ -127,7 +146,7 @@ bool openList(PackRun& run) {
     }
     const std::int64_t count = readListHead(run.list);
     if (run.list.readFailed()) {
-        std::printf("\nI can't read '%s' file !!!\n", run.listName.c_str());
+        reportFileError("read", run.listName, run.list.error());
         return false;
     }
     if (count < 0 || count > maxEntries) {
@@ -141,19 +160,23 @@ bool openList(PackRun& run) {
 
 // Starts the new archive: its count and the reserved directory.
 bool startArchive(PackRun& run) {
-    const std::optional<unsigned> old = platform::getAttributes(run.archiveName);
-    if (old && (*old & platform::attrReadOnly) != 0) {
+    const platform::FileAttributes old = platform::attributesOf(run.archiveName);
+    if (old.unknown()) {
+        reportFileError("examine", run.archiveName, old.error());
+        return false;
+    }
+    if (old.yes() && (old.bits() & platform::attrReadOnly) != 0) {
         std::printf("\nI can't create '%s' file !!!\n", run.archiveName.c_str());
         return false;
     }
     run.archive = platform::NewFile::create(run.archiveName, platform::FileMode::Binary);
     if (!run.archive) {
-        std::printf("\nI can't create '%s' file !!!\n", run.archiveName.c_str());
+        reportFileError("create", run.archiveName, run.archive.error());
         return false;
     }
     run.runningOffset = firstDataOffset(run.count);
     if (!writeArchiveHead(run.archive.file(), run.count)) {
-        reportArchiveWriteFailure(run);
+        reportArchiveWriteFailure(run, run.archive.error());
         return false;
     }
     return true;
@@ -177,8 +200,8 @@ bool packArchive(const std::string& name) {
             return false;
         }
     }
-    if (!run.archive.commit()) {
-        reportArchiveWriteFailure(run);
+    if (const platform::FileStatus committed = run.archive.commit(); !committed) {
+        reportArchiveWriteFailure(run, committed.error());
         return false;
     }
     deleteListedFiles(run.packed);

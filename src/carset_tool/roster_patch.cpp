@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,18 +22,22 @@ constexpr const char* rosterName = roster::fileName;
 constexpr std::size_t lineBufferSize = 150;
 constexpr std::size_t settingsLineLimit = lineBufferSize - 2;
 
-enum class SettingsOutcome { Read, Missing, Empty, TooLong };
+enum class SettingsOutcome { Read, Missing, Unreadable, Empty, TooLong };
 
-// The first line of m-forge.ini, always ending in a line end.
-SettingsOutcome readSettingsLine(std::string& line) {
+// The first line of m-forge.ini, always ending in a line end. `error` tells why it could
+// not be read.
+SettingsOutcome readSettingsLine(std::string& line, int& error) {
     platform::File settings =
         platform::File::open(settingsName, platform::OpenKind::Read, platform::FileMode::Text);
+    error = settings.error();
     if (!settings) {
-        return SettingsOutcome::Missing;
+        return platform::meansMissing(error) ? SettingsOutcome::Missing
+                                             : SettingsOutcome::Unreadable;
     }
     const bool gotLine = settings.readLine(line, lineBufferSize);
     if (settings.readFailed()) {
-        return SettingsOutcome::Missing;  // unreadable counts as missing
+        error = settings.error();
+        return SettingsOutcome::Unreadable;
     }
     if (!gotLine || line == "\n") {
         return SettingsOutcome::Empty;
@@ -49,10 +52,14 @@ SettingsOutcome readSettingsLine(std::string& line) {
     return SettingsOutcome::Read;
 }
 
-bool reportSettingsProblem(SettingsOutcome outcome) {
+bool reportSettingsProblem(SettingsOutcome outcome, int error) {
     switch (outcome) {
         case SettingsOutcome::Read:
             return false;
+        case SettingsOutcome::Unreadable:
+            std::printf("\n\nI'm sorry I can't read 'm-forge.ini' file (%s) !!!\n",
+                        platform::systemReason(error).c_str());
+            return true;
         case SettingsOutcome::Missing:
             std::printf(
                 "\n\nI'm sorry I can't modify 'drivers2.txt' without 'm-forge.ini' !!!\n"
@@ -76,27 +83,29 @@ bool reportSettingsProblem(SettingsOutcome outcome) {
 // Why a roster cannot be patched line by line as text mode reads it.
 enum class RosterProblem { None, Unreadable, CtrlZInside, LoneCarriageReturn };
 
-RosterProblem checkRoster(const std::optional<std::string>& bytes) {
-    if (!bytes) {
+RosterProblem checkRoster(const platform::FileContents& contents) {
+    if (!contents.yes()) {
         return RosterProblem::Unreadable;
     }
+    const std::string& bytes = contents.bytes();
     // Text mode ends at a Ctrl-Z: one before the last byte would cut the roster there.
-    const std::size_t ctrlZ = bytes->find('\x1a');
-    if (ctrlZ != std::string::npos && ctrlZ + 1 < bytes->size()) {
+    const std::size_t ctrlZ = bytes.find('\x1a');
+    if (ctrlZ != std::string::npos && ctrlZ + 1 < bytes.size()) {
         return RosterProblem::CtrlZInside;
     }
-    if (platform::hasLoneCarriageReturn(*bytes)) {
+    if (platform::hasLoneCarriageReturn(bytes)) {
         return RosterProblem::LoneCarriageReturn;
     }
     return RosterProblem::None;
 }
 
-bool reportRosterProblem(RosterProblem problem) {
+bool reportRosterProblem(RosterProblem problem, int error) {
     switch (problem) {
         case RosterProblem::None:
             return false;
         case RosterProblem::Unreadable:
-            std::printf("\n\nI'm sorry I can't read 'drivers2.txt' file !!!\n");
+            std::printf("\n\nI'm sorry I can't read 'drivers2.txt' file (%s) !!!\n",
+                        platform::systemReason(error).c_str());
             return true;
         case RosterProblem::CtrlZInside:
             std::printf(
@@ -133,18 +142,23 @@ std::vector<std::string> rosterLines(std::string_view bytes) {
 bool writeNewRoster(const std::vector<std::string>& lines, const std::string& settingsLine) {
     platform::NewFile newRoster = platform::NewFile::create(rosterName, platform::FileMode::Text);
     if (!newRoster) {
-        std::printf("\n\nI'm sorry I can't create a new 'drivers2.txt' file !!!\n");
+        std::printf("\n\nI'm sorry I can't create a new 'drivers2.txt' file (%s) !!!\n",
+                    newRoster.reason().c_str());
         return false;
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool playerLine = static_cast<int>(i) + 1 == roster::playerLineNumber;
         if (!newRoster.write(playerLine ? settingsLine : lines[i])) {
-            std::printf("\n\nI'm sorry I can't write a new 'drivers2.txt' file !!!\n");
+            std::printf("\n\nI'm sorry I can't write a new 'drivers2.txt' file (%s) !!!\n",
+                        newRoster.reason().c_str());
             return false;
         }
     }
-    if (!newRoster.commit({.readOnly = true, .overReadOnly = true})) {
-        std::printf("\n\nI'm sorry I can't replace 'drivers2.txt' file !!!\n");
+    if (const platform::FileStatus committed =
+            newRoster.commit({.readOnly = true, .overReadOnly = true});
+        !committed) {
+        std::printf("\n\nI'm sorry I can't replace 'drivers2.txt' file (%s) !!!\n",
+                    committed.reason().c_str());
         return false;
     }
     return true;
@@ -154,16 +168,18 @@ bool writeNewRoster(const std::vector<std::string>& lines, const std::string& se
 
 bool patchRosterLine() {
     std::string settingsLine;
-    if (reportSettingsProblem(readSettingsLine(settingsLine))) {
+    int settingsError = 0;
+    const SettingsOutcome settings = readSettingsLine(settingsLine, settingsError);
+    if (reportSettingsProblem(settings, settingsError)) {
         return false;
     }
-    if (!platform::exists(rosterName)) {
+    const platform::FileContents bytes = platform::wholeFile(rosterName);
+    if (bytes.no()) {
         std::printf("\n\nI'm sorry I can't find 'drivers2.txt' file !!!\n");
         return false;
     }
-    const std::optional<std::string> bytes = platform::readWholeFile(rosterName);
-    if (reportRosterProblem(checkRoster(bytes)) ||
-        !writeNewRoster(rosterLines(*bytes), settingsLine)) {
+    if (reportRosterProblem(checkRoster(bytes), bytes.error()) ||
+        !writeNewRoster(rosterLines(bytes.bytes()), settingsLine)) {
         std::printf("'Drivers2.txt' not modified !\n\n");
         return false;
     }

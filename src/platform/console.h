@@ -1,7 +1,16 @@
 #pragma once
 // The text console of a command-line program.
+#include "platform/file_status.h"
 
 namespace platform {
+
+// Flushes standard output and tells whether all that was written to it reached it: a failure
+// (a full disk, a closed pipe) with the host's reason. A program that reports its result
+// there ends with status 1 when it fails.
+FileStatus flushStandardOutput();
+
+// Writes a line to standard error (for a failure of standard output itself).
+void reportOnStandardError(const char* program, const char* what, const FileStatus& status);
 
 // Clears the screen, only when standard output is a terminal.
 void clearConsole();

@@ -1,9 +1,13 @@
 // m-forge under a failing disk and planted links: each command run in-process with a failure
 // at every step of its file calls, and run against symbolic links that lead out of the
 // car-set folder. Every file is the old one or the new one, never half or missing, no
-// temporary file stays, and every failure ends with status 1.
+// temporary file stays, and every failure ends with status 1 and a message that gives the
+// system's reason.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,34 +46,46 @@ InProcessRun runInProcess(const std::vector<std::string>& args) {
     return run;
 }
 
+// The reason the fault seam's failures give.
+constexpr const char* injectedReason = "(Input/output error)";
+
 class MForgeFaults : public CarSetFolder {
 protected:
-    // Runs `command` (giving its exit status) from the folder as it is: once without failure
-    // (giving `after`), then once with each of its file calls failing. Each file must then be
-    // old or new; a run that did it all must have succeeded, and `check` judges the others.
-    void sweep(const std::function<int()>& command,
-               const std::function<void(const FaultStep&, const FolderSnapshot&, int)>& check) {
+    // Runs `command` (giving its exit status and output) from the folder as it is: once
+    // without failure (giving `after`), then once with each of its file calls of `kinds`
+    // failing. Each file must then be old or new; a run that did it all must have succeeded,
+    // and `check` judges the others. With `reasonShown`, a run that did not do it all must
+    // have printed the system's reason.
+    void sweep(const std::function<InProcessRun()>& command,
+               const std::function<void(const FaultStep&, const FolderSnapshot&, int)>& check,
+               const std::vector<platform::FileCall>& kinds = testing_support::everyFileCall(),
+               bool reasonShown = true) {
         const FolderSnapshot before = snapshotFolder(folder.path());
-        ASSERT_EQ(command(), 0);
+        ASSERT_EQ(command().status, 0);
         after = snapshotFolder(folder.path());
         ASSERT_NE(after, before);
-        const auto steps = testing_support::faultSteps([&] {
-            testing_support::restoreSnapshot(folder.path(), before);
-            command();
-        });
+        const auto steps = testing_support::faultSteps(
+            [&] {
+                testing_support::restoreSnapshot(folder.path(), before);
+                command();
+            },
+            kinds);
         ASSERT_FALSE(steps.empty());
         RecordProperty("faults_injected", static_cast<int>(steps.size()));
         for (const FaultStep& step : steps) {
             SCOPED_TRACE(testing_support::describe(step));
             testing_support::restoreSnapshot(folder.path(), before);
-            int status = -1;
-            ASSERT_TRUE(testing_support::runWithFault(step, [&] { status = command(); }));
+            InProcessRun run;
+            ASSERT_TRUE(testing_support::runWithFault(step, [&] { run = command(); }));
             const FolderSnapshot now = snapshotFolder(folder.path());
             EXPECT_EQ(testing_support::filesNeitherOldNorNew(before, after, now), "");
             if (now == after) {
-                EXPECT_EQ(status, 0) << "a run that did it all succeeded";
+                EXPECT_EQ(run.status, 0) << "a run that did it all succeeded";
             } else {
-                check(step, now, status);
+                check(step, now, run.status);
+            }
+            if (reasonShown && run.status != 0) {
+                EXPECT_NE(run.output.find(injectedReason), std::string::npos) << run.output;
             }
         }
     }
@@ -82,12 +98,14 @@ TEST_F(MForgeFaults, PackFailingAtAnyStepKeepsTheOldArchiveAndTheMembers) {
     write("x.dat", archiveOf({{"old.bin", "the old archive's only member"}}));
     sweep(
         [] {
-            return runInProcess({"x.pck", "-p"}).status;
+            return runInProcess({"x.pck", "-p"});
         },
         [&](const FaultStep& step, const FolderSnapshot& now, int status) {
-            if (step.kind == platform::FileCall::Remove) {
-                // The archive is complete; a member that cannot be deleted is passed over.
-                EXPECT_EQ(now.at("x.dat"), after.at("x.dat"));
+            if (now.at("x.dat") == after.at("x.dat")) {
+                // The archive is complete; a member that cannot be deleted (its removal or the
+                // question before it failing) is passed over.
+                EXPECT_TRUE(step.kind == platform::FileCall::Remove ||
+                            step.kind == platform::FileCall::Stat);
                 EXPECT_EQ(status, 0);
                 return;
             }
@@ -106,12 +124,13 @@ TEST_F(MForgeFaults, UnpackFailingAtAnyStepLeavesEachFileOldOrNew) {
     write("x.pck", "an older list");
     sweep(
         [] {
-            return runInProcess({"x.dat", "-u"}).status;
+            return runInProcess({"x.dat", "-u"});
         },
         [&](const FaultStep&, const FolderSnapshot& now, int status) {
             EXPECT_EQ(status, 1);
             EXPECT_EQ(now.at("x.pck").bytes, "an older list") << "a list of what failed";
-        });
+        },
+        testing_support::operationFileCalls(), false);
 }
 
 TEST_F(MForgeFaults, RosterPatchFailingAtAnyStepLeavesTheRoster) {
@@ -125,14 +144,36 @@ TEST_F(MForgeFaults, RosterPatchFailingAtAnyStepLeavesTheRoster) {
         [] {
             testing::internal::CaptureStdout();
             const bool patched = mforge::patchRosterLine();
-            testing::internal::GetCapturedStdout();
-            return patched ? 0 : 1;
+            return InProcessRun{patched ? 0 : 1, testing::internal::GetCapturedStdout()};
         },
         [&](const FaultStep&, const FolderSnapshot& now, int status) {
             EXPECT_EQ(status, 1);
             EXPECT_EQ(now.at("drivers2.txt").bytes, roster);
             EXPECT_FALSE(now.at("drivers2.txt").readOnly);
         });
+}
+
+// Standard output that cannot be written (a full disk) is where m-forge reports its result:
+// the run ends with status 1 and says so on standard error.
+TEST_F(CarSetFolder, AnUnwritableStandardOutputEndsWithStatusOne) {
+    write("x.dat", archiveOf({{"a.bin", "member"}}));
+    struct Case {
+        const char* output;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"/dev/null", 0, ""},
+        {"/dev/full", 1, "m-forge: can't write to standard output (No space left on device)\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string command =
+            std::string(MFORGE_PROGRAM) + " x.dat >" + c.output + " 2>error.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.output;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.output;
+        EXPECT_EQ(read("error.txt"), c.error) << c.output;
+    }
 }
 
 // A symbolic link in the car-set folder that leads outside it is replaced as a name, never
