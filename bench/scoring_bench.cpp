@@ -4,12 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench_files.h"
+#include "formats/qualifying_files.h"
+#include "formats/result_files.h"
 #include "records/context.h"
 #include "scoring/qualifying_grid.h"
 #include "scoring/standings.h"
@@ -39,13 +40,25 @@ std::string driverName(int d) {
            static_cast<char>('A' + d % 26);
 }
 
+std::int16_t narrow(int value) {
+    return static_cast<std::int16_t>(value);
+}
+
 std::string databaseLine(const Season& s) {
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "%-4d %-2d %-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", s.points, s.car,
-                  s.name.c_str(), s.lcompl, s.lled, s.starts, s.wins, s.poles, s.top5, s.top10,
-                  s.best, s.worst);
-    return line;
+    formats::DatabaseLine line;
+    line.points = narrow(s.points);
+    line.carNumber = narrow(s.car);
+    line.name = s.name;
+    line.lcompl = narrow(s.lcompl);
+    line.lled = narrow(s.lled);
+    line.starts = narrow(s.starts);
+    line.wins = narrow(s.wins);
+    line.poles = narrow(s.poles);
+    line.top5 = narrow(s.top5);
+    line.top10 = narrow(s.top10);
+    line.best = narrow(s.best);
+    line.worst = narrow(s.worst);
+    return formats::databaseLineText(line);
 }
 
 // The season so far: every driver has started all 98 races.
@@ -86,24 +99,19 @@ std::vector<RaceLine> raceLines() {
     return lines;
 }
 
-void put(std::string& line, std::size_t column, const std::string& text) {
-    line.replace(column, text.size(), text);
-}
-
 // The captured NNrace.stn: the capture's header, then the simulator's table.
 std::string captureText(const std::vector<RaceLine>& race) {
-    std::string text = "\t\t\tRace results:\r\n\t\tRace No 99 at 'Bench 500' ('bench' track)\n\r";
+    std::string text = formats::raceCaptureHeader({"99", "Bench 500", "bench"});
     text += "Pos  # Car Start   Driver            Laps  Led\r\n";
     for (const RaceLine& r : race) {
-        std::string line(66, ' ');
-        put(line, 1, std::to_string(r.finish));
-        put(line, 9, std::to_string(r.start));
-        line[14] = '#';
-        put(line, 15, std::to_string(r.driver + 1));
-        put(line, 20, driverName(r.driver));
-        put(line, 54, std::to_string(r.lcompl));
-        put(line, 60, std::to_string(r.lled));
-        text += line + "\r\n";
+        formats::ResultLine line;
+        line.finishPos = narrow(r.finish);
+        line.carNumber = narrow(r.driver + 1);
+        line.startPos = narrow(r.start);
+        line.name = driverName(r.driver);
+        line.lapsCompleted = narrow(r.lcompl);
+        line.lapsLed = narrow(r.lled);
+        text += formats::resultLineText(line) + "\r\n";
     }
     return text;
 }
@@ -218,9 +226,6 @@ void raceIntoSeason(benchmark::State& state) {
 
 // Qualifying in time mode with the AI cars strength 90: the player's 60.000 becomes 66.000, the
 // computer drivers keep their real times.
-constexpr std::int64_t firstOffset = 821;
-constexpr std::int64_t recordStride = 81;
-
 std::uint32_t realTime(int d) {
     return 58'000 + static_cast<std::uint32_t>((d * 17) % driverCount) * 97;
 }
@@ -232,7 +237,7 @@ korvant::DriverTable gridDrivers() {
         r.name = driverName(d);
         r.carNumber = static_cast<std::int16_t>(d + 1);
         r.qual_time = d == 0 ? 60'000 : realTime(d);
-        r.racesaveOffset = static_cast<std::int32_t>(firstOffset + recordStride * d);
+        r.racesaveOffset = formats::racesaveOffset(static_cast<std::size_t>(d));
     }
     return drivers;
 }
@@ -242,10 +247,10 @@ bool gridAsExpected(const korvant::Context& ctx, const std::string& racesave) {
     for (int d = 0; d < driverCount; ++d) {
         const std::uint32_t t = d == 0 ? 66'000 : realTime(d);
         expected.emplace_back(t, driverName(d));
-        const std::size_t at = static_cast<std::size_t>(firstOffset + recordStride * d);
-        const unsigned stored = static_cast<unsigned char>(racesave[at]) |
-                                static_cast<unsigned char>(racesave[at + 1]) << 8;
-        if (stored != (t & 0xFFFF)) {
+        const auto at =
+            static_cast<std::size_t>(formats::racesaveOffset(static_cast<std::size_t>(d)));
+        const auto* bytes = reinterpret_cast<const unsigned char*>(racesave.data() + at);
+        if (formats::getLapTime(bytes) != (t & 0xFFFF)) {
             return false;
         }
     }
@@ -263,7 +268,7 @@ bool gridAsExpected(const korvant::Context& ctx, const std::string& racesave) {
 void qualifyingGrid(benchmark::State& state) {
     const ScratchFolder folder;
     const CurrentFolder current(folder.path());
-    const std::string racesave(static_cast<std::size_t>(firstOffset + recordStride * driverCount),
+    const std::string racesave(static_cast<std::size_t>(formats::racesaveOffset(driverCount)),
                                '\x55');
     const korvant::DriverTable drivers = gridDrivers();
     Screen screen;

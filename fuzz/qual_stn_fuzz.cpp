@@ -2,13 +2,12 @@
 // qualifying, the real qualifying, the grid) runs on it with the other files fixed. The time
 // texts of every line also go through the time readers directly. racesave.bin gets the
 // records' lap times alone, and only when the grid is computed.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "scoring/qualifying_reference.h"
+#include "formats/qualifying_files.h"
 #include "support/scoring_season.h"
 #include "support/scratch_folder.h"
 
@@ -17,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t start = 0; start < input.size();) {
         const std::size_t end = std::min(input.find('\n', start), input.size());
         const std::string_view line = input.substr(start, end - start);
-        static_cast<void>(
-            scoring::playerTimeFromText(line.substr(std::min<std::size_t>(47, line.size()))));
-        static_cast<void>(scoring::referenceTimeFromText(line));
+        static_cast<void>(formats::simulatorTime(line));
+        static_cast<void>(formats::referenceTimeFromText(line));
         start = end + 1;
     }
     fuzzing::fuzzQualifying(fuzzing::qualifyingResultsPath, input);

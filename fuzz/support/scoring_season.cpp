@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "formats/qualifying_files.h"
 #include "platform/folders.h"
 #include "scoring/driver_table.h"
 #include "scoring/qualifying_grid.h"
@@ -96,8 +97,11 @@ void requireGridBytesOnly(const std::string& before, const std::string& now, boo
         require(now == before, "a grid not computed leaves racesave.bin as it was");
         return;
     }
+    const auto first = static_cast<std::size_t>(formats::racesaveFirstRecord);
+    const auto size = static_cast<std::size_t>(formats::racesaveRecordSize);
     for (std::size_t i = 0; i < now.size(); ++i) {
-        const bool lapTime = i >= 821 && (i - 821) % 81 < 2 && (i - 821) / 81 < 4;
+        const bool lapTime =
+            i >= first && (i - first) % size < formats::lapTimeBytes && (i - first) / size < 4;
         require(lapTime || now[i] == before[i], "only the records' lap times change");
     }
 }

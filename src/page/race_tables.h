@@ -1,30 +1,18 @@
 #pragma once
-// The tables of one race as the season page shows them: the grid from the qualifying report
-// NNqual_r.stn and the results from the captured NNrace.stn, each row with the points the
-// scoring gives it.
+// The tables of one race as the season page shows them: the grid of the qualifying report
+// NNqual_r.stn and the results of the captured NNrace.stn, each result row with the points
+// the scoring gave the record that came from its line.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "records/drivers.h"
+#include "formats/result_files.h"
+#include "scoring/season_rules.h"
 
 namespace page {
 
-struct GridRow {
-    int position = 0;
-    std::string name;
-    std::string speed;  // as the report prints it; empty in time mode
-    std::string time;   // seconds with three decimals, as printed
-};
-
-struct Grid {
-    bool speedMode = true;
-    std::vector<GridRow> rows;
-};
-
-// The grid of a qualifying report's lines; nothing when the lines are not such a report (no
-// title line, no column header, or a grid line without position, name or time).
-std::optional<Grid> parseGrid(const std::vector<std::string>& lines);
+using GridRow = formats::GridReportRow;
+using Grid = formats::GridReport;
 
 struct ResultRow {
     int finishPos = 0;
@@ -36,10 +24,10 @@ struct ResultRow {
     int points = 0;  // points of the race, bonuses included
 };
 
-// The result lines of a captured race in file order, each with the points of the scoring's
-// table `scored` (the same race scored by scoreResultLines). Nothing when there is no result
-// line.
+// The result lines of a captured race in file order, each with the points of the record the
+// scoring made of it (`scored`: the same lines scored by scoreRaceLines). Nothing when there
+// is no result line.
 std::optional<std::vector<ResultRow>> parseResults(const std::vector<std::string>& lines,
-                                                   const korvant::DriverTable& scored);
+                                                   const scoring::ScoredRace& scored);
 
 }  // namespace page

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/result_files.h"
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
 #include "scoring/season_rules.h"
@@ -10,8 +11,8 @@ namespace page {
 namespace {
 
 // Reads of the reports and korvant.pts, in the buffer sizes the scoring uses.
-constexpr std::size_t reportBufferSize = 150;
-constexpr std::size_t databaseBufferSize = 120;
+constexpr std::size_t reportBufferSize = formats::reportLineBufferSize;
+constexpr std::size_t databaseBufferSize = formats::databaseLineBufferSize;
 
 // Collects what the page says about a problem and the matching line for standard error.
 struct Problems {
@@ -66,7 +67,7 @@ void readGrid(std::string_view folder, RaceSection& section, Problems& problems)
     const ReportLines report = readReportLines(seasonFile(folder, name), reportBufferSize);
     std::optional<Grid> grid;
     if (report.status == ReportLines::Status::Read) {
-        grid = parseGrid(report.lines);
+        grid = formats::parseGridReport(report.lines);
     }
     if (grid) {
         section.grid = std::move(*grid);
@@ -85,9 +86,9 @@ bool replayRace(std::string_view folder, RaceSection& section, std::vector<std::
     const std::string name = korvant::raceReportName(korvant::twoDigits(section.race.number));
     const ReportLines report = readReportLines(seasonFile(folder, name), reportBufferSize);
     std::optional<std::vector<ResultRow>> results;
-    korvant::DriverTable scored;
+    scoring::ScoredRace scored;
     if (report.status == ReportLines::Status::Read) {
-        scored = scoring::scoreResultLines(report.lines);
+        scored = scoring::scoreRaceLines(report.lines);
         results = parseResults(report.lines, scored);
     }
     if (!results) {
@@ -101,7 +102,7 @@ bool replayRace(std::string_view folder, RaceSection& section, std::vector<std::
         return false;
     }
     section.results = std::move(*results);
-    database = scoring::mergeDatabase(database, scored);
+    database = scoring::mergeDatabase(database, scored.table);
     return true;
 }
 

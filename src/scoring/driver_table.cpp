@@ -1,16 +1,12 @@
 #include "scoring/driver_table.h"
 
-#include <utility>
-
 #include "formats/fields.h"
+#include "formats/qualifying_files.h"
 #include "platform/files.h"
 #include "records/roster_layout.h"
 
 namespace scoring {
 namespace {
-
-constexpr std::int32_t firstRacesaveOffset = 821;
-constexpr std::int32_t racesaveRecordSize = 81;
 
 // The number of records a race may load: its number of cars when that is 1 or more, and
 // never more than the table holds.
@@ -25,23 +21,8 @@ korvant::DriverRecord recordFromRosterLine(const std::string& line, std::size_t 
     korvant::DriverRecord record;
     record.carNumber = static_cast<std::int16_t>(roster::carNumber(line));
     record.name = roster::driverName(line);
-    record.racesaveOffset =
-        firstRacesaveOffset + racesaveRecordSize * static_cast<std::int32_t>(index);
+    record.racesaveOffset = formats::racesaveOffset(index);
     return record;
-}
-
-// The exchange loops shared by the laps-led and grid sorts: for each p, j runs down from the
-// last record to p + 1 and exchanges j - 1 and j when `exchange` says so.
-template <typename Exchange>
-void sortDownward(korvant::DriverTable& table, std::size_t first, std::size_t end,
-                  Exchange exchange) {
-    for (std::size_t p = first; p + 1 < end; ++p) {
-        for (std::size_t j = end - 1; j > p; --j) {
-            if (exchange(table[j - 1], table[j])) {
-                std::swap(table[j - 1], table[j]);
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -64,13 +45,10 @@ void loadDriverTable(korvant::Context& ctx) {
 }
 
 void sortByPoints(korvant::DriverTable& table, std::size_t first, std::size_t end) {
-    for (std::size_t pass = first; pass < end; ++pass) {
-        for (std::size_t j = first; j + 1 < end; ++j) {
-            if (table[j].points < table[j + 1].points) {
-                std::swap(table[j], table[j + 1]);
-            }
-        }
-    }
+    sortPassesUpward(table, first, end,
+                     [](const korvant::DriverRecord& earlier, const korvant::DriverRecord& later) {
+                         return earlier.points < later.points;
+                     });
 }
 
 void sortByLapsLed(korvant::DriverTable& table, std::size_t first, std::size_t end) {

@@ -2,6 +2,8 @@
 // The driver table: loading the race's drivers from the car set's roster and the three
 // exchange sorts, built with loops whose order of comparisons decides where equal keys land.
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "records/context.h"
 
@@ -12,6 +14,33 @@ namespace scoring {
 // ctx.driverCount. Each record's racesaveOffset is 821 + 81 x its index. The table then
 // holds driverTableSize records, those past driverCount all zero.
 void loadDriverTable(korvant::Context& ctx);
+
+// The exchange loops of the sorts, over a table of any item (a record, or a record with what
+// travels with it); the order of comparisons decides where equal keys land.
+// Points: repeat end - first passes; in each, for j from first up to end - 2, exchange j and
+// j + 1 when `less(j, j + 1)`.
+template <typename Item, typename Less>
+void sortPassesUpward(std::vector<Item>& items, std::size_t first, std::size_t end, Less less) {
+    for (std::size_t pass = first; pass < end; ++pass) {
+        for (std::size_t j = first; j + 1 < end; ++j) {
+            if (less(items[j], items[j + 1])) {
+                std::swap(items[j], items[j + 1]);
+            }
+        }
+    }
+}
+// Laps led and grid: for each p, j runs down from end - 1 to p + 1 and exchanges j - 1 and j
+// when `exchange(j - 1, j)`.
+template <typename Item, typename Exchange>
+void sortDownward(std::vector<Item>& items, std::size_t first, std::size_t end, Exchange exchange) {
+    for (std::size_t p = first; p + 1 < end; ++p) {
+        for (std::size_t j = end - 1; j > p; --j) {
+            if (exchange(items[j - 1], items[j])) {
+                std::swap(items[j - 1], items[j]);
+            }
+        }
+    }
+}
 
 // Records first to end - 1 by points, highest first; equal points keep their order.
 void sortByPoints(korvant::DriverTable& table, std::size_t first, std::size_t end);

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
-#include "formats/fields.h"
+#include "formats/qualifying_files.h"
+#include "formats/result_files.h"
 #include "platform/files.h"
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
 #include "scoring/report_files.h"
-#include "scoring/time_value.h"
 #include "screen/graphics.h"
 #include "screen/panels.h"
 
@@ -18,7 +17,6 @@ namespace scoring {
 namespace {
 
 constexpr std::int32_t strengthBase = 200;
-constexpr std::size_t lapTimeBytes = 2;
 
 // One record's new grid time, and whether it goes into racesave.bin (a computer driver
 // without a real speed or time keeps the lap time the simulator wrote).
@@ -27,21 +25,6 @@ struct GridTime {
     bool write = true;
 };
 
-bool readLapTime(platform::File& file, std::int32_t offset, std::uint16_t& value) {
-    unsigned char bytes[lapTimeBytes] = {};
-    if (offset < 0 || !file.seek(offset) || file.read(bytes, lapTimeBytes) != lapTimeBytes) {
-        return false;
-    }
-    value = static_cast<std::uint16_t>(formats::getLittleEndian(bytes, lapTimeBytes));
-    return true;
-}
-
-bool writeLapTime(platform::File& file, std::int32_t offset, std::uint32_t time) {
-    unsigned char bytes[lapTimeBytes] = {};
-    formats::putLittleEndian(bytes, time & 0xFFFFu, lapTimeBytes);
-    return file.seek(offset) && file.write(bytes, lapTimeBytes);
-}
-
 // Speed mode: the lap the player drove (c, its length scaled by the player's speed) at the
 // driver's speed. A driver without a speed keeps the lap time the simulator wrote.
 GridTime speedModeTime(float lapLength, float speed, std::uint16_t simulatorTime) {
@@ -49,14 +32,14 @@ GridTime speedModeTime(float lapLength, float speed, std::uint16_t simulatorTime
         return {simulatorTime, false};
     }
     const double quotient = 3600.0 * static_cast<double>(lapLength) / static_cast<double>(speed);
-    return {truncatedTime(std::floor(quotient)), true};
+    return {formats::truncatedTime(std::floor(quotient)), true};
 }
 
 // Time mode, the player: the time multiplied by the factor, in single precision steps.
 std::uint32_t scaledPlayerTime(std::uint32_t time, std::int32_t factor) {
     const float single = static_cast<float>(time);
     const float scaled = static_cast<float>(factor * static_cast<double>(single) / 100.0);
-    return truncatedTime(scaled);
+    return formats::truncatedTime(scaled);
 }
 
 // The new times of every record, computed before racesave.bin is changed. False when the
@@ -65,7 +48,7 @@ bool computeGridTimes(korvant::Context& ctx, platform::File& save, std::int32_t 
                       std::vector<GridTime>& times) {
     std::vector<std::uint16_t> simulatorTimes(ctx.driverCount);
     for (std::size_t i = 0; i < ctx.driverCount; ++i) {
-        if (!readLapTime(save, ctx.drivers[i].racesaveOffset, simulatorTimes[i])) {
+        if (!formats::readLapTime(save, ctx.drivers[i].racesaveOffset, simulatorTimes[i])) {
             return false;
         }
     }
@@ -95,7 +78,8 @@ bool writeGridTimes(korvant::Context& ctx, platform::File& save,
                     const std::vector<GridTime>& times) {
     for (std::size_t i = 0; i < ctx.driverCount; ++i) {
         ctx.drivers[i].qual_time = times[i].time;
-        if (times[i].write && !writeLapTime(save, ctx.drivers[i].racesaveOffset, times[i].time)) {
+        if (times[i].write &&
+            !formats::writeLapTime(save, ctx.drivers[i].racesaveOffset, times[i].time)) {
             return false;
         }
     }
@@ -130,31 +114,14 @@ void showStrengthTooHigh(korvant::Context& ctx) {
 
 std::string qualifyingReportText(const korvant::Context& ctx) {
     const korvant::SeasonState& state = ctx.state;
-    const bool timeMode = state.qualifyingMode == korvant::QualifyingMode::Time;
-    std::string text = formatted("\t\tQualifying order in Race No %s at %s track\n\n",
-                                 state.raceTag.c_str(), state.race.trackName.c_str());
-    if (timeMode) {
-        text +=
-            "Pos.  Driver                                qual_time\n" + std::string(53, '-') + "\n";
-    } else {
-        text += "Pos.  Driver                                qual_speed    qual_time\n" +
-                std::string(69, '-') + "\n";
-    }
+    std::vector<formats::GridEntry> grid;
     const std::size_t rows = std::min(ctx.driverCount, ctx.qualifyingOrder.size());
     for (std::size_t k = 0; k < rows; ++k) {
         const korvant::DriverRecord& record = ctx.qualifyingOrder[k];
-        const double seconds = static_cast<float>(record.qual_time / 1000.0);
-        text +=
-            formatted("%-2d     %-25s              ", static_cast<int>(k + 1), record.name.c_str());
-        if (timeMode) {
-            text += formatted(" %3.3f\n", seconds);
-        } else {
-            const double speed = record.qual_speed;
-            text += formatted(speed >= 100.0 ? "%3.3f" : " %3.3f", speed);
-            text += formatted("       %3.3f\n", seconds);
-        }
+        grid.push_back({record.name, record.qual_speed, record.qual_time});
     }
-    return text;
+    return formats::gridReportText(state.raceTag, state.race.trackName,
+                                   state.qualifyingMode == korvant::QualifyingMode::Speed, grid);
 }
 
 bool computeQualifyingGrid(korvant::Context& ctx, bool playerFound) {

@@ -2,9 +2,6 @@
 // The qualifying values of the race's drivers: the player's own from the simulator's NNqual.stn
 // (which also decides time or speed mode for the run), every computer driver's real one from
 // races\NN\NNqual.txt.
-#include <cstdint>
-#include <string_view>
-
 #include "records/context.h"
 
 namespace scoring {
@@ -17,11 +14,5 @@ bool readPlayerQualifying(korvant::Context& ctx);
 // Reads the real qualifying reference (state.qualRefPath): realQualPos and qual_speed or
 // qual_time of records 1 to driverCount - 1.
 void readRealQualifying(korvant::Context& ctx);
-
-// A time text ("1:23.456", " 0:20.001", "59.5") in thousandths of a second: with single
-// precision steps as the simulator's file is read, and with double precision as the
-// reference is read. Truncated toward zero.
-std::uint32_t playerTimeFromText(std::string_view timeText);
-std::uint32_t referenceTimeFromText(std::string_view timeText);
 
 }  // namespace scoring

@@ -3,9 +3,11 @@
 #include <array>
 #include <memory>
 
+#include "formats/result_files.h"
 #include "platform/files.h"
 #include "records/race_files.h"
 #include "scoring/report_files.h"
+#include "scoring/season_rules.h"
 
 namespace scoring {
 namespace {
@@ -31,11 +33,6 @@ bool writeCapture(platform::NewFile& target, std::string_view header, platform::
 
 }  // namespace
 
-std::string raceCaptureHeader(const korvant::SeasonState& state) {
-    return "\t\t\tRace results:\r\n\t\tRace No " + state.raceTag + " at '" + state.race.eventName +
-           "' ('" + state.race.trackName + "' track)\n\r";
-}
-
 bool captureRaceResults(korvant::Context& ctx, std::string_view simResultsPath) {
     platform::File source =
         platform::File::open(simResultsPath, platform::OpenKind::Read, platform::FileMode::Binary);
@@ -46,7 +43,7 @@ bool captureRaceResults(korvant::Context& ctx, std::string_view simResultsPath) 
     }
     const std::string name = korvant::raceReportName(ctx.state.raceTag);
     platform::NewFile target = platform::NewFile::create(name, platform::FileMode::Binary);
-    if (!writeCapture(target, raceCaptureHeader(ctx.state), source)) {
+    if (!writeCapture(target, formats::raceCaptureHeader(raceTitle(ctx.state)), source)) {
         target.discard();
         showFileError(ctx,
                       source.readFailed() ? "Following file (Race results) could not be read:"

@@ -1,15 +1,11 @@
 #pragma once
 // The capture of the simulator's race results into korvant's own NNrace.stn, behind a short
 // header that names the race.
-#include <string>
 #include <string_view>
 
 #include "records/context.h"
 
 namespace scoring {
-
-// The header bytes, exactly as written (the second line ends in LF CR).
-std::string raceCaptureHeader(const korvant::SeasonState& state);
 
 // Copies the simulator's file whole, at any length, behind the header into NNrace.stn of the
 // current (own) folder, replacing it. Returns false (after a message box naming the file)

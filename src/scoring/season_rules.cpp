@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "formats/fields.h"
-#include "platform/text.h"
+#include "formats/result_files.h"
 #include "scoring/driver_table.h"
 #include "scoring/report_text.h"
 
@@ -14,54 +13,23 @@ namespace {
 // Points by the index of the result line.
 constexpr std::array<int, 12> pointsTable = {20, 16, 14, 12, 10, 8, 6, 5, 4, 3, 2, 1};
 
-// Result line columns.
-constexpr std::size_t finishColumn = 1;
-constexpr std::size_t startColumn = 9;
-constexpr std::size_t resultNameColumn = 20;
-constexpr std::size_t lapsCompletedColumn = 54;
-constexpr std::size_t lapsLedColumn = 60;
-
-// Database line columns.
-constexpr std::size_t pointsColumn = 0;
-constexpr std::size_t carColumn = 5;
-constexpr std::size_t nameColumn = 8;
-constexpr std::size_t nameKeyWidth = 25;  // the name as the second pass compares it
-constexpr std::size_t dbLapsCompletedColumn = 34;
-constexpr std::size_t dbLapsLedColumn = 40;
-constexpr std::size_t startsColumn = 46;
-constexpr std::size_t winsColumn = 49;
-constexpr std::size_t polesColumn = 52;
-constexpr std::size_t top5Column = 55;
-constexpr std::size_t top10Column = 58;
-constexpr std::size_t bestColumn = 61;
-constexpr std::size_t worstColumn = 64;
-
-std::int16_t shortAt(std::string_view line, std::size_t column) {
-    return static_cast<std::int16_t>(platform::parseDecimalAt(line, column));
-}
-
 std::int16_t sum(std::int16_t a, std::int16_t b) {
     return static_cast<std::int16_t>(a + b);
 }
 
-// A name field: at most 29 characters from its column, cut at the first pair of spaces.
-std::string nameAt(std::string_view line, std::size_t column) {
-    return std::string(
-        formats::beforePairOfSpaces(formats::fieldAt(line, column, korvant::nameLimit)));
-}
-
 korvant::DriverRecord recordFromResultLine(std::string_view line, std::size_t k) {
+    const formats::ResultLine fields = formats::parseResultLine(line);
     korvant::DriverRecord record;
-    record.finishPos = shortAt(line, finishColumn);
+    record.finishPos = fields.finishPos;
     if (record.finishPos == 1) {
         record.wins = 1;
     }
-    record.carNumber = shortAt(line, line.find('#') + 1);
-    record.name = nameAt(line, resultNameColumn);
+    record.carNumber = fields.carNumber;
+    record.name = fields.name;
     record.points = static_cast<std::int16_t>(pointsForIndex(k));
-    record.lled = shortAt(line, lapsLedColumn);
-    record.lcompl = shortAt(line, lapsCompletedColumn);
-    if (shortAt(line, startColumn) == 1) {
+    record.lled = fields.lapsLed;
+    record.lcompl = fields.lapsCompleted;
+    if (fields.startPos == 1) {
         record.poles = 1;
         record.points = sum(record.points, 1);
     }
@@ -73,17 +41,24 @@ korvant::DriverRecord recordFromResultLine(std::string_view line, std::size_t k)
     return record;
 }
 
+// A race's record and the index of the result line it came from, which travels with it
+// through the sorts.
+struct ScoredLine {
+    korvant::DriverRecord record;
+    std::size_t line = 0;
+};
+
 // One point for the most laps led, to every driver who shares it (the table is sorted by
 // laps led).
-void giveLapsLedBonus(korvant::DriverTable& table) {
+void giveLapsLedBonus(std::vector<ScoredLine>& table) {
     if (table.empty()) {
         return;
     }
-    const std::int16_t most = table[0].lled;
-    table[0].points = sum(table[0].points, 1);
+    const std::int16_t most = table[0].record.lled;
+    table[0].record.points = sum(table[0].record.points, 1);
     for (std::size_t i = 1; i < table.size(); ++i) {
-        if (table[i].lled == most) {
-            table[i].points = sum(table[i].points, 1);
+        if (table[i].record.lled == most) {
+            table[i].record.points = sum(table[i].record.points, 1);
         }
     }
 }
@@ -117,56 +92,80 @@ void addSeason(korvant::DriverRecord& record, const korvant::DriverRecord& seaso
 // whose name text is empty names no driver.
 bool inDatabase(const korvant::DriverRecord& record, const std::vector<std::string>& oldLines) {
     return std::any_of(oldLines.begin(), oldLines.end(), [&](const std::string& line) {
-        const std::string_view key =
-            formats::beforePairOfSpaces(formats::fieldAt(line, nameColumn, nameKeyWidth));
+        const std::string_view key = formats::databaseNameKey(line);
         return !key.empty() && contains(record.name, key);
     });
 }
 
 }  // namespace
 
-bool isResultLine(std::string_view line) {
-    const std::size_t hash = line.find('#');
-    return hash != std::string_view::npos && (hash + 1 >= line.size() || line[hash + 1] != ' ');
-}
-
 int pointsForIndex(std::size_t k) {
     return k < pointsTable.size() ? pointsTable[k] : 0;
 }
 
-korvant::DriverTable scoreResultLines(const std::vector<std::string>& lines) {
-    korvant::DriverTable table;
-    for (const std::string& line : lines) {
-        if (isResultLine(line)) {
-            table.push_back(recordFromResultLine(line, table.size()));
+ScoredRace scoreRaceLines(const std::vector<std::string>& lines) {
+    std::vector<ScoredLine> scored;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (formats::isResultLine(lines[i])) {
+            scored.push_back({recordFromResultLine(lines[i], scored.size()), i});
         }
     }
-    sortByLapsLed(table, 0, table.size());
-    giveLapsLedBonus(table);
-    sortByPoints(table, 0, table.size());
-    return table;
+    sortDownward(scored, 0, scored.size(), [](const ScoredLine& earlier, const ScoredLine& later) {
+        return earlier.record.lled < later.record.lled;
+    });
+    giveLapsLedBonus(scored);
+    sortPassesUpward(scored, 0, scored.size(),
+                     [](const ScoredLine& earlier, const ScoredLine& later) {
+                         return earlier.record.points < later.record.points;
+                     });
+    ScoredRace race;
+    for (ScoredLine& entry : scored) {
+        race.table.push_back(std::move(entry.record));
+        race.lineOf.push_back(entry.line);
+    }
+    return race;
 }
 
-std::string databaseLine(const korvant::DriverRecord& r) {
-    return formatted("%-4d %-2d %-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", r.points,
-                     r.carNumber, r.name.c_str(), r.lcompl, r.lled, r.starts, r.wins, r.poles,
-                     r.top5, r.top10, r.best, r.worst);
+korvant::DriverTable scoreResultLines(const std::vector<std::string>& lines) {
+    return scoreRaceLines(lines).table;
+}
+
+formats::DatabaseLine databaseEntry(const korvant::DriverRecord& r) {
+    formats::DatabaseLine entry;
+    entry.points = r.points;
+    entry.carNumber = r.carNumber;
+    entry.name = r.name;
+    entry.lcompl = r.lcompl;
+    entry.lled = r.lled;
+    entry.starts = r.starts;
+    entry.wins = r.wins;
+    entry.poles = r.poles;
+    entry.top5 = r.top5;
+    entry.top10 = r.top10;
+    entry.best = r.best;
+    entry.worst = r.worst;
+    return entry;
+}
+
+std::string databaseLine(const korvant::DriverRecord& record) {
+    return formats::databaseLineText(databaseEntry(record));
 }
 
 korvant::DriverRecord parseDatabaseLine(std::string_view line) {
+    const formats::DatabaseLine entry = formats::parseDatabaseLine(line);
     korvant::DriverRecord record;
-    record.points = shortAt(line, pointsColumn);
-    record.carNumber = shortAt(line, carColumn);
-    record.name = nameAt(line, nameColumn);
-    record.lcompl = shortAt(line, dbLapsCompletedColumn);
-    record.lled = shortAt(line, dbLapsLedColumn);
-    record.starts = shortAt(line, startsColumn);
-    record.wins = shortAt(line, winsColumn);
-    record.poles = shortAt(line, polesColumn);
-    record.top5 = shortAt(line, top5Column);
-    record.top10 = shortAt(line, top10Column);
-    record.best = shortAt(line, bestColumn);
-    record.worst = shortAt(line, worstColumn);
+    record.points = entry.points;
+    record.carNumber = entry.carNumber;
+    record.name = entry.name;
+    record.lcompl = entry.lcompl;
+    record.lled = entry.lled;
+    record.starts = entry.starts;
+    record.wins = entry.wins;
+    record.poles = entry.poles;
+    record.top5 = entry.top5;
+    record.top10 = entry.top10;
+    record.best = entry.best;
+    record.worst = entry.worst;
     return record;
 }
 
@@ -197,23 +196,17 @@ std::vector<std::string> mergeDatabase(const std::vector<std::string>& oldLines,
     return merged;
 }
 
+formats::RaceTitle raceTitle(const korvant::SeasonState& state) {
+    return {state.raceTag, state.race.eventName, state.race.trackName};
+}
+
 std::string standingsReportText(const korvant::SeasonState& state,
                                 const korvant::DriverTable& table) {
-    std::string text = formatted(
-        "\t\tSeason standings after Race No %s\n\t\t\tat '%s' ('%s' track)\n\n",
-        state.raceTag.c_str(), state.race.eventName.c_str(), state.race.trackName.c_str());
-    text +=
-        "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 top10 "
-        "best worst\n" +
-        std::string(96, '=') + "\n";
-    for (std::size_t k = 0; k < table.size(); ++k) {
-        const korvant::DriverRecord& r = table[k];
-        text += formatted(
-            "%2d   %2d    %-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n",
-            static_cast<int>(k + 1), r.carNumber, r.name.c_str(), r.points, r.starts, r.wins,
-            r.poles, r.lcompl, r.lled, r.top5, r.top10, r.best, r.worst);
+    std::vector<formats::DatabaseLine> entries;
+    for (const korvant::DriverRecord& record : table) {
+        entries.push_back(databaseEntry(record));
     }
-    return text;
+    return formats::standingsReportText(raceTitle(state), entries);
 }
 
 }  // namespace scoring

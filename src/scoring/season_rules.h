@@ -8,19 +8,24 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/result_files.h"
 #include "records/drivers.h"
 #include "records/season.h"
 
 namespace scoring {
 
-// A result line: contains "#" and the character right after its first "#" is not a space.
-bool isResultLine(std::string_view line);
-
 // The points of the result line with index k among the result lines (0 past the table).
 int pointsForIndex(std::size_t k);
 
 // The records of one race from its result lines (any other lines are skipped), with points,
-// pole and laps-led bonuses given and sorted by points, as the scoring's steps 2 to 4 do.
+// pole and laps-led bonuses given and sorted by points, as the scoring's steps 2 to 4 do;
+// lineOf[i] is the index in `lines` of the result line that record i came from.
+struct ScoredRace {
+    korvant::DriverTable table;
+    std::vector<std::size_t> lineOf;
+};
+ScoredRace scoreRaceLines(const std::vector<std::string>& lines);
+// The same records alone.
 korvant::DriverTable scoreResultLines(const std::vector<std::string>& lines);
 
 // One database line (with its line feed), and a record read back from one.
@@ -31,6 +36,9 @@ korvant::DriverRecord parseDatabaseLine(std::string_view line);
 // matched lines updated in place, other lines copied, new drivers appended.
 std::vector<std::string> mergeDatabase(const std::vector<std::string>& oldLines,
                                        const korvant::DriverTable& race);
+
+// The race a report names, from the season state.
+formats::RaceTitle raceTitle(const korvant::SeasonState& state);
 
 // The standings report text for a table in its final order.
 std::string standingsReportText(const korvant::SeasonState& state,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "formats/result_files.h"
 #include "platform/files.h"
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
@@ -14,8 +15,8 @@ namespace scoring {
 namespace {
 
 // Reads of the files: the capture and korvant.tmp in 149 characters, korvant.pts in 119.
-constexpr std::size_t resultBufferSize = 150;
-constexpr std::size_t databaseBufferSize = 120;
+constexpr std::size_t resultBufferSize = formats::reportLineBufferSize;
+constexpr std::size_t databaseBufferSize = formats::databaseLineBufferSize;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -43,12 +44,13 @@ korvant::DriverTable tableFromDatabase(const std::vector<std::string>& lines) {
 
 // The outcome of scoring before anything is written: the standings table in its final order
 // and the lines of the new database.
-struct ScoredRace {
+struct StandingsOutcome {
     korvant::DriverTable standings;
     std::vector<std::string> databaseLines;
 };
 
-bool buildDatabase(korvant::Context& ctx, const korvant::DriverTable& race, ScoredRace& scored) {
+bool buildDatabase(korvant::Context& ctx, const korvant::DriverTable& race,
+                   StandingsOutcome& scored) {
     if (!platform::exists(korvant::databaseFileName)) {
         for (const korvant::DriverRecord& record : race) {
             scored.databaseLines.push_back(databaseLine(record));
@@ -76,7 +78,7 @@ bool isReadOnly(std::string_view path) {
 // korvant.tmp and the new NNstand.stn are written whole first; then the report replaces the
 // old one and korvant.tmp replaces korvant.pts last, so that a failure at any step leaves the
 // database as it was and scoring the race again gives the same result.
-bool writeScoredFiles(korvant::Context& ctx, const ScoredRace& scored) {
+bool writeScoredFiles(korvant::Context& ctx, const StandingsOutcome& scored) {
     constexpr const char* notGenerated =
         "The standings were not generated, 'korvant.pts' is unchanged";
     const std::string reportName = korvant::standingsReportName(ctx.state.raceTag);
@@ -118,7 +120,7 @@ int scoreRace(korvant::Context& ctx) {
                                "Probably Race yet to be run !!!!", "Press any key to continue");
         return 1;
     }
-    ScoredRace scored;
+    StandingsOutcome scored;
     if (!buildDatabase(ctx, scoreResultLines(lines), scored) || !writeScoredFiles(ctx, scored)) {
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "formats/fields.h"
+#include "formats/result_files.h"
 #include "platform/files.h"
 #include "records/race_files.h"
 #include "scoring/report_files.h"
@@ -21,11 +22,11 @@ using screen::Graphics;
 using screen::HorizJustify;
 using screen::VertJustify;
 
-constexpr std::size_t reportLineBuffer = 150;  // at most 149 characters a read
+constexpr std::size_t reportLineBuffer = formats::reportLineBufferSize;
 constexpr int valueDecimals = 3;
 
 constexpr std::string_view qualifyingTitle = "Qualifying results for Race No ";
-constexpr std::string_view raceTitle = "Race results for Race No ";
+constexpr std::string_view raceViewTitle = "Race results for Race No ";
 constexpr std::string_view standingsTitle = "Season standings after Race No ";
 constexpr std::string_view pressAnyKey = "Press any key to continue";
 
@@ -55,11 +56,7 @@ constexpr int standingsRuleY = 125;
 constexpr int standingsBaseY = 135;
 constexpr int standingsRowStep = 10;
 constexpr int rowsPerPage = 29;
-constexpr int standingsTitleLines = 5;
 constexpr std::size_t ruleLength = 73;
-constexpr std::string_view standingsHeader =
-    "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 top10 "
-    "best worst";
 constexpr std::string_view shortStandingsHeader =
     "Pos. #num  Driver                    points starts wins poles lcompl lled";
 
@@ -176,7 +173,7 @@ void drawRaceRows(korvant::Context& ctx) {
     std::string line;
     int k = 0;
     while (file.readLine(line, reportLineBuffer)) {
-        if (!isResultLine(line)) {
+        if (!formats::isResultLine(line)) {
             continue;
         }
         const std::string_view row = rowText(line);
@@ -196,8 +193,8 @@ void drawStandingsRows(korvant::Context& ctx) {
     Graphics& g = ctx.gfx;
     platform::File file = openReport(korvant::standingsReportName(ctx.state.raceTag));
     g.setColour(screen::yellow);
-    g.outTextXY(rowX, standingsHeaderY, standingsHeader);
-    formats::skipLines(file, standingsTitleLines, reportLineBuffer);
+    g.outTextXY(rowX, standingsHeaderY, formats::standingsColumnHeader);
+    formats::skipLines(file, formats::standingsTitleLines, reportLineBuffer);
     std::string line;
     int n = 1;
     while (file.readLine(line, reportLineBuffer)) {
@@ -245,7 +242,7 @@ void showRaceResults(korvant::Context& ctx) {
                              korvant::raceReportName(ctx.state.raceTag) +
                              "' file in Korvant directory";
     showReport(
-        ctx, raceTitle, [&] { drawRaceRows(ctx); }, note, raceNoteY);
+        ctx, raceViewTitle, [&] { drawRaceRows(ctx); }, note, raceNoteY);
 }
 
 void showSeasonStandings(korvant::Context& ctx) {

@@ -9,35 +9,6 @@
 namespace scoring_test {
 namespace {
 
-TEST(TimeTexts, AreTruncatedAfterSingleOrDoublePrecisionSteps) {
-    struct Case {
-        std::string_view text;
-        std::uint32_t player;     // single precision seconds and total
-        std::uint32_t reference;  // double precision
-    };
-    const Case cases[] = {
-        {" 1:23.456", 83456, 83456},
-        {"59.5", 59500, 59500},
-        // 20.001 in single precision lies just below 20.001; in double the product is above.
-        {" 0:20.001", 20000, 20001},
-        {" 0:32.001", 32000, 32000},
-        // The seconds are rounded on their own before the total is: 61.072998 x 1000.
-        {" 1:01.073", 61072, 61073},
-        {" 0:59.999", 59999, 59999},
-        {"12:34.567", 754567, 754567},
-        {"1:05.5", 65500, 65500},          // one character before the colon
-        {":30.25", 30250, 30250},          // none before it
-        {"123:10.000", 1390000, 1390000},  // only the two characters before the colon count
-        {" 1:23.456 mph 2:00", 83456, 83456},
-        {"", 0, 0},
-        {"-5.0", 0, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(scoring::playerTimeFromText(c.text), c.player) << '"' << c.text << '"';
-        EXPECT_EQ(scoring::referenceTimeFromText(c.text), c.reference) << '"' << c.text << '"';
-    }
-}
-
 class QualifyingReaders : public ScoringTest {
 protected:
     QualifyingReaders() {

@@ -10,14 +10,6 @@ namespace {
 
 class Capture : public ScoringTest {};
 
-TEST_F(Capture, HeaderBytesAreExact) {
-    ctx.state.race.eventName = "Marlboro Grand Prix ";
-    ctx.state.race.trackName = "nazareth10";
-    EXPECT_EQ(scoring::raceCaptureHeader(ctx.state),
-              "\t\t\tRace results:\r\n\t\tRace No 03 at 'Marlboro Grand Prix ' ('nazareth10' "
-              "track)\n\r");
-}
-
 TEST_F(Capture, CopiesTheSimulatorsFileWholeAtAnyLength) {
     const std::string header =
         "\t\t\tRace results:\r\n\t\tRace No 03 at 'Indy 500' ('indy' track)\n\r";

@@ -68,22 +68,6 @@ void expectSeason(const DriverRecord& r, const Season& s) {
     EXPECT_EQ(dbLine(seasonOf(r)), dbLine(s));
 }
 
-TEST(ResultLines, AreLinesWhoseFirstHashIsNotFollowedByASpace) {
-    const std::pair<std::string_view, bool> cases[] = {
-        {" 1   #12  1", true},
-        {"#7", true},
-        {"Pos  # Car  Start", false},
-        {"Pos  # Car  #12", false},  // only the first "#" counts
-        {"\t\t\tRace results:\n", false},
-        {"\t\tRace No 03 at 'Indy 500' ('indy' track)\n", false},
-        {"", false},
-        {"no hash at all", false},
-    };
-    for (const auto& [line, result] : cases) {
-        EXPECT_EQ(scoring::isResultLine(line), result) << '"' << line << '"';
-    }
-}
-
 TEST(Points, FollowTheIndexOfTheResultLine) {
     const int expected[] = {20, 16, 14, 12, 10, 8, 6, 5, 4, 3, 2, 1, 0};
     for (std::size_t k = 0; k < 13; ++k) {
@@ -112,6 +96,37 @@ TEST(ScoreResultLines, GivesPointsByLineIndexAndTheBonuses) {
     expectSeason(table[1], {18, 12, "Ann Player", 200, 80, 1, 1, 1, 1, 1, 1, 1});
     expectSeason(table[2], {15, 3, "Bo Racer", 200, 80, 1, 0, 0, 1, 1, 2, 2});
     expectSeason(table[3], {12, 9, "Dee Last", 150, 0, 1, 0, 0, 0, 0, 12, 12});
+}
+
+TEST(ScoreResultLines, SayWhichLineEachRecordCameFrom) {
+    // The sorts reorder the records; two lines of the same driver stay apart.
+    const std::vector<std::string> lines = {"\t\t\tRace results:\n",
+                                            resultLine(3, 5, 4, "Cy Third", 200, 10),
+                                            "Pos  # Car\n",
+                                            resultLine(1, 12, 1, "Ann Player", 200, 80),
+                                            resultLine(2, 3, 2, "Bo Racer", 200, 90),
+                                            resultLine(3, 5, 4, "Cy Third", 200, 10)};
+    const scoring::ScoredRace race = scoring::scoreRaceLines(lines);
+    ASSERT_EQ(race.table.size(), 4u);
+    ASSERT_EQ(race.lineOf.size(), 4u);
+    const korvant::DriverTable alone = scoring::scoreResultLines(lines);
+    ASSERT_EQ(alone.size(), race.table.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(dbLine(seasonOf(alone[i])), dbLine(seasonOf(race.table[i])));
+    }
+    std::vector<bool> seen(lines.size(), false);
+    for (std::size_t i = 0; i < race.table.size(); ++i) {
+        const std::size_t line = race.lineOf[i];
+        ASSERT_LT(line, lines.size());
+        EXPECT_FALSE(seen[line]) << line;
+        seen[line] = true;
+        EXPECT_NE(lines[line].find(race.table[i].name), std::string::npos) << i;
+    }
+    // Cy Third of line 1 scores 20, the same driver on line 5 (index 3) 12.
+    EXPECT_EQ(race.table[0].points, 20);
+    EXPECT_EQ(race.lineOf[0], 1u);
+    EXPECT_EQ(race.lineOf[3], 5u);
+    EXPECT_EQ(race.table[3].points, 12);
 }
 
 TEST(ScoreResultLines, LinesPastTheFortiethTakeNoPointsAndAreAllKept) {

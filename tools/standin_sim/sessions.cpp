@@ -5,6 +5,8 @@
 #include <numeric>
 
 #include "formats/fields.h"
+#include "formats/qualifying_files.h"
+#include "formats/result_files.h"
 #include "platform/files.h"
 #include "records/race_files.h"
 
@@ -86,9 +88,9 @@ std::string qualifyingFile(const SessionRequest& request, const std::vector<Driv
         place(line, 4, "#" + std::to_string(field[i].carNumber));
         place(line, 10, field[i].name);
         if (request.timeMode) {
-            place(line, 47, timeText(times[i]));
+            place(line, formats::simulatorTimeColumn, timeText(times[i]));
         } else {
-            place(line, 49, formatted("%7.3f", lapSpeed(times[i])));
+            place(line, formats::simulatorSpeedColumn, formatted("%7.3f", lapSpeed(times[i])));
         }
         text += line + "\n";
     }
@@ -99,17 +101,22 @@ void putUint16(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned va
     formats::putLittleEndian(bytes.data() + offset, value & 0xFFFFu, 2);
 }
 
+std::size_t recordOffset(std::size_t rosterPlace) {
+    return static_cast<std::size_t>(formats::racesaveOffset(rosterPlace));
+}
+
 std::vector<std::uint8_t> racesaveBytes(const std::vector<Driver>& field,
                                         const std::vector<int>& times) {
     static constexpr char signature[] = "STANDIN racesave";
-    std::vector<std::uint8_t> bytes(racesaveFirstRecord + racesaveRecordSize * field.size(), 0);
+    std::vector<std::uint8_t> bytes(recordOffset(field.size()), 0);
     std::copy(signature, signature + sizeof signature - 1, bytes.begin());
     for (std::size_t i = 0; i < field.size(); ++i) {
-        const std::size_t record = racesaveFirstRecord + racesaveRecordSize * i;
-        putUint16(bytes, record, static_cast<unsigned>(times[i]));
+        const std::size_t record = recordOffset(i);
+        formats::putLapTime(bytes.data() + record, static_cast<std::uint32_t>(times[i]));
         putUint16(bytes, record + 2, static_cast<unsigned>(field[i].carNumber));
         const std::string& name = field[i].name;
-        std::copy_n(name.begin(), std::min<std::size_t>(name.size(), racesaveRecordSize - 5),
+        const std::size_t nameRoom = static_cast<std::size_t>(formats::racesaveRecordSize) - 5;
+        std::copy_n(name.begin(), std::min(name.size(), nameRoom),
                     bytes.begin() + static_cast<std::ptrdiff_t>(record + 4));
     }
     return bytes;
@@ -130,12 +137,11 @@ std::vector<int> gridTimes(const std::string& path, std::size_t cars, SessionRep
         platform::File::open(path, platform::OpenKind::Read, platform::FileMode::Binary);
     report.lines.push_back((file ? "grid from: " : "no grid: ") + path);
     for (std::size_t i = 0; file && i < cars; ++i) {
-        std::uint8_t bytes[2];
-        if (!file.seek(static_cast<std::int64_t>(racesaveFirstRecord + racesaveRecordSize * i)) ||
-            file.read(bytes, 2) != 2) {
+        std::uint16_t time = 0;
+        if (!formats::readLapTime(file, formats::racesaveOffset(i), time)) {
             break;
         }
-        times[i] = static_cast<int>(formats::getLittleEndian(bytes, 2));
+        times[i] = time;
     }
     return times;
 }
@@ -196,14 +202,15 @@ std::string raceFile(const SessionRequest& request, const std::vector<Driver>& f
     text += "Pos  # Car St         Driver                            Laps  Led  Status\n";
     for (std::size_t k = 0; k < cars.size(); ++k) {
         const RaceCar& car = cars[k];
-        std::string line;
-        place(line, 1, number(static_cast<int>(k) + 1, 2));
-        place(line, 5, "#" + std::to_string(field[car.driver].carNumber));
-        place(line, 9, number(car.start, 2));
-        place(line, 20, field[car.driver].name);
-        place(line, 54, number(car.laps, 3));
-        place(line, 60, number(car.led, 3));
-        place(line, 65, car.running ? "Running" : "Out");
+        formats::ResultLine fields;
+        fields.finishPos = static_cast<std::int16_t>(k + 1);
+        fields.carNumber = static_cast<std::int16_t>(field[car.driver].carNumber);
+        fields.startPos = static_cast<std::int16_t>(car.start);
+        fields.name = field[car.driver].name;
+        fields.lapsCompleted = static_cast<std::int16_t>(car.laps);
+        fields.lapsLed = static_cast<std::int16_t>(car.led);
+        std::string line = formats::resultLineText(fields);
+        place(line, formats::resultLineTailColumn, car.running ? "Running" : "Out");
         text += line + "\n";
     }
     return text;

@@ -9,8 +9,6 @@
 
 namespace standin {
 
-constexpr std::size_t racesaveFirstRecord = 821;
-constexpr std::size_t racesaveRecordSize = 81;
 constexpr int raceLaps = 30;
 
 // What a session did, for the log: the files written and the ones that could not be.
