@@ -100,19 +100,39 @@ void noticeStandingsDone(Context& ctx) {
         "Now you will exit the util and you may watch your results", "Press any key to continue");
 }
 
-// Runs a session until it succeeds or the user declines the retry; true on success.
+enum class SessionEnd {
+    Failed,               // not completed, and the user declined the retry
+    Completed,            // completed; its closing box was answered
+    CompletedThenClosed,  // completed, and the window was closed at its closing box
+};
+
+// Runs a session until it completes or the user declines the retry.
 template <typename Session, typename AskRetry>
-bool runWithRetry(Context& ctx, Session session, AskRetry askRetry) {
+SessionEnd runWithRetry(Context& ctx, Session session, AskRetry askRetry) {
     for (;;) {
-        const int status = session(ctx);
+        int status = 1;
+        try {
+            status = session(ctx);
+        } catch (const simulator::ClosedAfterSession&) {
+            return SessionEnd::CompletedThenClosed;
+        }
         screen::drawMenuScreen(ctx.gfx, ctx.state);
         if (status == 0) {
-            return true;
+            return SessionEnd::Completed;
         }
         if (!askRetry(ctx)) {
-            return false;
+            return SessionEnd::Failed;
         }
     }
+}
+
+// The grid of a completed qualifying: the driver table, both qualifying readers and the grid
+// computation. False when the grid was not written (its box said why).
+bool computeGrid(Context& ctx) {
+    scoring::loadDriverTable(ctx);
+    const bool playerFound = scoring::readPlayerQualifying(ctx);
+    scoring::readRealQualifying(ctx);
+    return scoring::computeQualifyingGrid(ctx, playerFound);
 }
 
 // The race number goes on to the next race in memory and in korvant.ini. When the file cannot
@@ -177,13 +197,15 @@ void moveToMenuItem(Context& ctx, int item) {
 
 void runQualifyingChain(Context& ctx) {
     selectMenuItem(ctx, qualifyingItem);
-    if (!runWithRetry(ctx, simulator::runQualifyingSession, askRetryQualifying)) {
+    const SessionEnd end = runWithRetry(ctx, simulator::runQualifyingSession, askRetryQualifying);
+    if (end == SessionEnd::Failed) {
         return;
     }
-    scoring::loadDriverTable(ctx);
-    const bool playerFound = scoring::readPlayerQualifying(ctx);
-    scoring::readRealQualifying(ctx);
-    if (!scoring::computeQualifyingGrid(ctx, playerFound)) {
+    const bool gridWritten = computeGrid(ctx);
+    if (end == SessionEnd::CompletedThenClosed) {
+        throw screen::CloseRequested{};  // the grid is written: now the program ends
+    }
+    if (!gridWritten) {
         return;  // its box said why; the race cannot start from this qualifying
     }
     scoring::showQualifyingResults(ctx);
@@ -199,10 +221,15 @@ void runRaceChain(Context& ctx) {
         moveToMenuItem(ctx, qualifyingItem);
         return;
     }
-    if (!runWithRetry(ctx, simulator::runRaceSession, askRetryRace)) {
+    const SessionEnd end = runWithRetry(ctx, simulator::runRaceSession, askRetryRace);
+    if (end == SessionEnd::Failed) {
         return;
     }
-    if (!scoring::captureRaceResults(ctx, ctx.state.raceResultsPath)) {
+    const bool captured = scoring::captureRaceResults(ctx, ctx.state.raceResultsPath);
+    if (end == SessionEnd::CompletedThenClosed) {
+        throw screen::CloseRequested{};  // the results are captured: now the program ends
+    }
+    if (!captured) {
         return;  // its box named the file
     }
     scoring::showRaceResults(ctx);

@@ -120,6 +120,17 @@ void showMissingFile(korvant::Context& ctx, std::string_view what, std::string_v
                            "Press any key to continue");
 }
 
+// The closing box of a session that completed; a window closed there leaves the session
+// completed.
+void showSessionOver(korvant::Context& ctx, std::string_view line1, std::string_view line2) {
+    try {
+        screen::showMessageBox(ctx.gfx, "Info !", screen::white, line1, line2,
+                               "Press any key to continue");
+    } catch (const screen::CloseRequested&) {
+        throw ClosedAfterSession{};
+    }
+}
+
 // A result file the simulator did not write in this session: the box names it; the file is
 // left as it is.
 void showOldFile(korvant::Context& ctx, std::string_view path, std::string_view consequence) {
@@ -173,8 +184,7 @@ int runQualifyingSession(korvant::Context& ctx) {
                       "Following file (qualify results) was not found:", noRace)) {
         return 1;
     }
-    screen::showMessageBox(ctx.gfx, "Info !", screen::white, "Qualification is over !!!!",
-                           "Now you can run the race session", "Press any key to continue");
+    showSessionOver(ctx, "Qualification is over !!!!", "Now you can run the race session");
     return 0;
 }
 
@@ -205,9 +215,7 @@ int runRaceSession(korvant::Context& ctx) {
                       "I can't generate the standings and statistics")) {
         return 1;
     }
-    screen::showMessageBox(ctx.gfx, "Info !", screen::white, "Race is over !!!!",
-                           "Now you can generate the standings and statistics",
-                           "Press any key to continue");
+    showSessionOver(ctx, "Race is over !!!!", "Now you can generate the standings and statistics");
     return 0;
 }
 

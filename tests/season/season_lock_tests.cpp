@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/folder_listings.h"
 #include "season/korvant.h"
 #include "season/season_lock.h"
 #include "season_folder.h"
@@ -48,6 +49,9 @@ public:
             ADD_FAILURE() << "no pipe";
             return;
         }
+        // A forked child would share this process's folder watch and take its change
+        // notifications; each process starts its own after the fork instead.
+        platform::host::forgetFolderListings();
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[1]);
