@@ -29,6 +29,22 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
 
 namespace {
 
+// Said before SDL's own reason when no display can be reached: a player who started korvant
+// from a text console or over ssh learns what is missing.
+constexpr const char* noDesktop =
+    "korvant needs a desktop (X11 or Wayland) to show its window, and none was found. SDL: ";
+
+// The window's look that outlives the window: shutting graphics down for a simulator session
+// and starting them again brings the window back as the player left it.
+struct Placement {
+    bool known = false;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+};
+
 // The scan code of an extended key, or 0 when the key has none.
 int extendedScanCode(SDL_Keycode key) {
     switch (key) {
@@ -104,6 +120,8 @@ public:
 private:
     static bool onlyInvisibleVideo();
     bool createWindow(std::string& error);
+    void keepPlacement();
+    void rememberWindowedPlace();
     int windowFactor() const;
     void handleEvent(const SDL_Event& event, const Pixels& pixels);
     void handleKeyDown(const SDL_KeyboardEvent& key);
@@ -115,6 +133,7 @@ private:
     bool videoStarted_ = false;
     std::vector<std::uint32_t> argb_;
     std::deque<int> keys_;
+    Placement placement_;
 };
 
 bool WindowPresenter::open(std::string& error) {
@@ -123,12 +142,12 @@ bool WindowPresenter::open(std::string& error) {
     // signal handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = std::string(noDesktop) + SDL_GetError();
         return false;
     }
     videoStarted_ = true;
     if (onlyInvisibleVideo()) {
-        error = "No available video device";
+        error = std::string(noDesktop) + "No available video device";
         close();
         return false;
     }
@@ -167,11 +186,23 @@ int WindowPresenter::windowFactor() const {
 
 bool WindowPresenter::createWindow(std::string& error) {
     const int factor = windowFactor();
-    window_ = SDL_CreateWindow("Korvant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               screenWidth * factor, screenHeight * factor, SDL_WINDOW_RESIZABLE);
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    int width = screenWidth * factor;
+    int height = screenHeight * factor;
+    if (placement_.known) {
+        x = placement_.x;
+        y = placement_.y;
+        width = placement_.width;
+        height = placement_.height;
+    }
+    window_ = SDL_CreateWindow("Korvant", x, y, width, height, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         error = SDL_GetError();
         return false;
+    }
+    if (placement_.fullScreen) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     SDL_SetWindowMinimumSize(window_, screenWidth / 2, screenHeight / 2);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -202,6 +233,7 @@ void WindowPresenter::close() {
         renderer_ = nullptr;
     }
     if (window_ != nullptr) {
+        keepPlacement();
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -236,8 +268,26 @@ void WindowPresenter::present(const Pixels& pixels) {
     SDL_PumpEvents();
 }
 
+// The window's place and size while it is not full screen.
+void WindowPresenter::rememberWindowedPlace() {
+    SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+    SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+    placement_.known = placement_.width > 0 && placement_.height > 0;
+}
+
+// Called before the window goes: full screen, or the place and size, for the next window.
+void WindowPresenter::keepPlacement() {
+    placement_.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!placement_.fullScreen) {
+        rememberWindowedPlace();
+    }
+}
+
 void WindowPresenter::toggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) {
+        rememberWindowedPlace();  // where the window goes back to when full screen ends
+    }
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

@@ -13,6 +13,7 @@
 #include "season/calendar.h"
 #include "season/fatal_error.h"
 #include "season/race_menu.h"
+#include "season/season_folder.h"
 #include "season/season_lock.h"
 #include "season/state_file.h"
 #include "simulator/carset_refresh.h"
@@ -32,6 +33,7 @@ void startUp(Context& ctx, platform::FileLock& seasonLock) {
     ctx.gfx.start();
     rememberOwnFolder(ctx);
     screen::drawBanner(ctx.gfx);
+    checkSeasonFolder(ctx);
     seasonLock = lockSeasonOrEnd(ctx);
     loadOrCreateStateFile(ctx);
     checkInstallation(ctx);

@@ -1,49 +1,153 @@
-// korvant: the season manager. It takes no arguments; the screen is an SDL2 window.
-// "--help" and "--version" alone are answered before anything else runs.
+// korvant: the season manager. The screen is an SDL2 window.
+//
+//   korvant [SEASON-FOLDER]   the season of that folder (the current folder without one)
+//   korvant OPTION [FOLDER]   one of the options of the table below
+//
+// Any other option, or a word too many, gives the usage line on standard error and status 2.
+#include <array>
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "screen/window.h"
-#include "season/korvant.h"
+#include "season/launch.h"
 
 namespace {
 
-// Answers --help or --version; false for every other first argument.
-bool answerInformationOption(int argc, char** argv) {
-    if (argc < 2) {
-        return false;
+constexpr int usageStatus = 2;
+
+// What one run of korvant is asked to do, from its arguments.
+struct Request {
+    std::string folder;  // the folder argument; empty when none was given
+};
+
+using Handler = int (*)(const Request& request);
+
+struct Option {
+    std::string_view name;
+    bool takesFolder;           // an optional FOLDER may follow
+    std::string_view synopsis;  // the option as the usage line shows it
+    std::string_view help;      // one line of --help
+    Handler run;
+};
+
+int printHelp(const Request& request);
+int printVersion(const Request& request);
+int runDemo(const Request& request);
+int runLastSeason(const Request& request);
+
+constexpr std::array options{
+    Option{"--demo", true, "--demo [FOLDER]",
+           "lay out the demo season in FOLDER (default: ~/.local/share/korvant/demo)\n"
+           "                   unless it is there, and run it",
+           runDemo},
+    Option{"--last", false, "--last",
+           "the season folder served last; without one, a box offers the demo", runLastSeason},
+    Option{"--help", false, "--help", "show this text and exit", printHelp},
+    Option{"--version", false, "--version", "show the version and exit", printVersion},
+};
+
+std::string usageLine() {
+    std::string line = "Usage: korvant [SEASON-FOLDER";
+    for (const Option& option : options) {
+        line += " | ";
+        line += option.synopsis;
     }
-    if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("korvant %s\n", KORVANT_VERSION);
-        return true;
+    return line + "]";
+}
+
+int printUsage() {
+    std::fprintf(stderr, "%s\n", usageLine().c_str());
+    return usageStatus;
+}
+
+int printHelp(const Request&) {
+    std::printf(
+        "Usage: korvant [SEASON-FOLDER]\n"
+        "Runs the next race of the Indycar 2 season kept in SEASON-FOLDER (korvant.ini,\n"
+        "korvant.cal and races/NN/), or in the current folder without one.\n"
+        "Keys: 1 qualifying, 2 race, 3 scoring, arrows and Enter choose, ESC leaves,\n"
+        "Alt+Enter toggles full screen.\n");
+    for (const Option& option : options) {
+        std::printf("  %-16s %.*s\n", std::string(option.synopsis).c_str(),
+                    static_cast<int>(option.help.size()), option.help.data());
     }
-    if (std::strcmp(argv[1], "--help") == 0) {
-        std::printf(
-            "Usage: korvant\n"
-            "Runs the next race of the Indycar 2 season kept in the current folder\n"
-            "(korvant.ini, korvant.cal and races/NN/).\n"
-            "Keys: 1 qualifying, 2 race, 3 scoring, arrows and Enter choose, ESC leaves,\n"
-            "Alt+Enter toggles full screen.\n"
-            "  --help     show this text and exit\n"
-            "  --version  show the version and exit\n"
-            "See korvant(6).\n");
-        return true;
+    std::printf("See korvant(6).\n");
+    return 0;
+}
+
+int printVersion(const Request&) {
+    std::printf("korvant %s\n", KORVANT_VERSION);
+    return 0;
+}
+
+// The window for a run that shows korvant's screen; nullptr (with the reason printed) when
+// this build has none.
+std::unique_ptr<screen::Presenter> window() {
+    auto presenter = screen::makeWindowPresenter();
+    if (!presenter) {
+        std::printf("Graphics error: %s\n", "this build has no window support");
     }
-    return false;
+    return presenter;
+}
+
+int runSeason(const Request& request) {
+    auto presenter = window();
+    if (!presenter) {
+        return 1;
+    }
+    platform::SystemClock clock;
+    return korvant::serveSeasonFolder(korvant::thisInstallation(), request.folder, *presenter,
+                                      clock);
+}
+
+int runDemo(const Request& request) {
+    auto presenter = window();
+    if (!presenter) {
+        return 1;
+    }
+    platform::SystemClock clock;
+    return korvant::serveDemo(korvant::thisInstallation(), request.folder, *presenter, clock);
+}
+
+int runLastSeason(const Request&) {
+    auto presenter = window();
+    if (!presenter) {
+        return 1;
+    }
+    platform::SystemClock clock;
+    return korvant::serveLastSeason(korvant::thisInstallation(), *presenter, clock);
+}
+
+const Option* findOption(std::string_view word) {
+    for (const Option& option : options) {
+        if (option.name == word) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+bool isOptionWord(std::string_view word) {
+    return !word.empty() && word.front() == '-';
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (answerInformationOption(argc, argv)) {
-        return 0;
+    if (argc < 2) {
+        return runSeason(Request{});
     }
-    auto presenter = screen::makeWindowPresenter();
-    if (!presenter) {
-        std::printf("Graphics error: %s\n", "this build has no window support");
-        return 1;
+    const std::string_view first = argv[1];
+    if (!isOptionWord(first)) {
+        return argc == 2 ? runSeason(Request{std::string(first)}) : printUsage();
     }
-    platform::SystemClock clock;
-    return korvant::runKorvant(*presenter, clock);
+    const Option* option = findOption(first);
+    const int mostWords = option != nullptr && option->takesFolder ? 3 : 2;
+    if (option == nullptr || argc > mostWords) {
+        return printUsage();
+    }
+    return option->run(Request{argc == 3 ? std::string(argv[2]) : std::string()});
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The season folder korvant served last, remembered for the desktop entry in
+// <configuration folder>/korvant/last-season (one line: the folder's absolute host path).
+#include <optional>
+#include <string>
+
+namespace korvant {
+
+// <configFolder>/korvant/last-season.
+std::string lastSeasonFile(const std::string& configFolder);
+
+// Remembers `seasonFolder`; false (with the reason) when the file cannot be written. The old
+// file stays until the new one is complete.
+bool rememberLastSeason(const std::string& configFolder, const std::string& seasonFolder,
+                        std::string& reason);
+
+// The folder remembered, or nothing when none was (or the file is unreadable or empty).
+std::optional<std::string> readLastSeason(const std::string& configFolder);
+
+}  // namespace korvant

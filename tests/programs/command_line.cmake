@@ -1,0 +1,41 @@
+# Runs PROGRAM with the arguments ARGS (a ;-list) in an empty folder WORK and checks that it
+# exits STATUS, prints nothing on standard output unless OUTPUT_HAS is given (a text it must
+# hold), prints exactly ERRORS_ARE on standard error when that is given, and leaves WORK as
+# it found it (a file SEASON_FILE put there first excepted).
+#   cmake -DPROGRAM=... -DARGS=... -DSTATUS=... -DWORK=... [-DERRORS_ARE=...]
+#         [-DOUTPUT_HAS=...] [-DSEASON_FILE=name] -P this
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+if(SEASON_FILE)
+    file(WRITE ${WORK}/${SEASON_FILE} "4\r\n title\r\n")
+endif()
+string(REPLACE "|" ";" arguments "${ARGS}")
+# No display reaches the program: a run that got past its arguments fails at the window.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                        --unset=SDL_VIDEODRIVER ${PROGRAM} ${arguments}
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE printed
+    ERROR_VARIABLE errors
+    TIMEOUT 30)
+file(GLOB left RELATIVE ${WORK} ${WORK}/*)
+file(REMOVE_RECURSE ${WORK})
+if(NOT status STREQUAL "${STATUS}")
+    message(FATAL_ERROR "${PROGRAM} ${ARGS}: exit status ${status}, not ${STATUS}\n"
+                        "stdout: ${printed}\nstderr: ${errors}")
+endif()
+if(DEFINED ERRORS_ARE AND NOT errors STREQUAL "${ERRORS_ARE}\n")
+    message(FATAL_ERROR "${PROGRAM} ${ARGS}: standard error was\n${errors}\nnot\n${ERRORS_ARE}")
+endif()
+if(OUTPUT_HAS)
+    string(FIND "${printed}" "${OUTPUT_HAS}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${PROGRAM} ${ARGS}: standard output lacks '${OUTPUT_HAS}':\n${printed}")
+    endif()
+elseif(NOT printed STREQUAL "")
+    message(FATAL_ERROR "${PROGRAM} ${ARGS}: printed on standard output:\n${printed}")
+endif()
+if(NOT left STREQUAL "${SEASON_FILE}")
+    message(FATAL_ERROR "${PROGRAM} ${ARGS} left ${left} behind")
+endif()
