@@ -70,18 +70,24 @@ std::string printable(std::string_view name) {
     return shown;
 }
 
-bool usableMemberName(std::string_view name, std::string_view archiveName,
-                      std::string_view listName, const char* outcome) {
+std::string memberNameRefusal(std::string_view name, std::string_view archiveName,
+                              std::string_view listName, const char* outcome) {
     const NameProblem problem = checkMemberName(name);
     const char* reason = nameProblemText(problem);
     if (problem == NameProblem::None && namesPairFile(name, archiveName, listName)) {
         reason = "the DAT or PCK file itself can't be a member";
     }
     if (*reason == '\0') {
-        return true;
+        return {};
     }
-    std::printf("\n'%s' - %s, %s !!!\n", printable(name).c_str(), reason, outcome);
-    return false;
+    return "\n'" + printable(name) + "' - " + reason + ", " + outcome + " !!!\n";
+}
+
+bool usableMemberName(std::string_view name, std::string_view archiveName,
+                      std::string_view listName, const char* outcome) {
+    const std::string refusal = memberNameRefusal(name, archiveName, listName, outcome);
+    std::fputs(refusal.c_str(), stdout);
+    return refusal.empty();
 }
 
 void refuse() {

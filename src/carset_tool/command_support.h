@@ -26,8 +26,11 @@ std::string printable(std::string_view name);
 // Ends the command with status 1 (platform::ProgramExit).
 [[noreturn]] void refuse();
 
-// Checks a member name for use as a file of the current folder; prints why not, followed
-// by what happens to the member (`outcome`).
+// Why a member name cannot be used as a file of the current folder, followed by what happens
+// to the member (`outcome`), as the line to print; empty when it can be used.
+std::string memberNameRefusal(std::string_view name, std::string_view archiveName,
+                              std::string_view listName, const char* outcome);
+// Checks a member name as memberNameRefusal does and prints why not.
 bool usableMemberName(std::string_view name, std::string_view archiveName,
                       std::string_view listName, const char* outcome);
 

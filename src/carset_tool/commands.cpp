@@ -8,6 +8,7 @@
 #include "carset_tool/roster_question.h"
 #include "carset_tool/unpack.h"
 #include "platform/console.h"
+#include "platform/paths.h"
 #include "platform/program_exit.h"
 
 namespace mforge {
@@ -46,6 +47,9 @@ bool outputReached() {
 }  // namespace
 
 int runMForge(const std::vector<std::string>& args) {
+    // m-forge alone changes the car-set folder while it runs: its listing is kept from its
+    // own changes, without a change watch.
+    const platform::OwnChangesOnly ownChanges;
     platform::clearConsole();
     std::printf("\n%s", banner);
     bool succeeded = false;

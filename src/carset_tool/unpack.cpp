@@ -2,15 +2,27 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "carset_tool/archive_format.h"
+#include "platform/new_file_batch.h"
 
 namespace mforge {
 
 namespace {
 
-// What an unpack keeps between its members. The list and each member are written under a
-// temporary name and take their own name only once complete.
+// What the console shows for one entry, in entry order: a text, or the outcome of a member
+// whose file was written and waits to take its name.
+struct ReportLine {
+    std::string text;
+    std::optional<std::size_t> file;  // the member's file in the batch
+    std::string name;
+};
+
+// What an unpack keeps between its members. The members and the list are written whole under
+// temporary names first, all put on the disk together, then renamed into place, the list
+// last.
 struct UnpackRun {
     explicit UnpackRun(const std::string& archive)
         : archiveName(archive), listName(pairedName(archive, ".dat", "pck")) {}
@@ -18,86 +30,136 @@ struct UnpackRun {
     const std::string& archiveName;
     std::string listName;
     platform::File archive;
-    platform::NewFile list;
+    platform::NewFileBatch files;
+    std::optional<std::size_t> list;
     std::int64_t archiveLength = 0;
+    std::vector<ReportLine> report;
     // A member could not be created or written, or the archive not read: the list is then
     // not replaced, since it would not name what the archive holds.
     bool writeFailed = false;
+
+    void say(std::string text) { report.push_back(ReportLine{std::move(text), {}, {}}); }
 };
 
 // What became of one entry: written, skipped after its message (the unpack goes on), or the
 // unpack stopped after its message.
 enum class MemberOutcome { Written, Skipped, Stopped };
 
-// A file of that name that DOS would not let a program create anew.
-bool isReadOnlyFile(const std::string& name) {
-    const std::optional<unsigned> attributes = platform::getAttributes(name);
-    return attributes && (*attributes & platform::attrReadOnly) != 0;
+// "\nI can't <what> '<name>' file !!!\n"
+std::string cannot(std::string_view what, std::string_view name) {
+    return "\nI can't " + std::string(what) + " '" + std::string(name) + "' file !!!\n";
 }
 
-// Writes the member file of an entry whose name and data were checked.
-MemberOutcome writeMember(UnpackRun& run, const ArchiveEntry& entry, const std::string& name) {
-    platform::NewFile member;
-    if (!isReadOnlyFile(name)) {
-        member = platform::NewFile::create(name, platform::FileMode::Binary);
+// The line of a member put in place: its name left-justified in 13 columns.
+std::string writtenLine(const std::string& name) {
+    std::string line = name;
+    if (line.size() < 13) {
+        line.resize(13, ' ');
     }
+    return line + " written\n";
+}
+
+// Writes the member file of an entry whose name and data were checked, under its temporary
+// name.
+MemberOutcome writeMember(UnpackRun& run, const ArchiveEntry& entry, const std::string& name) {
+    const std::optional<std::size_t> member = run.files.create(name, platform::FileMode::Binary);
     if (!member) {
-        std::printf("\nI can't create '%s' file !!!\n", name.c_str());
+        run.say(cannot("create", name));
         run.writeFailed = true;
         return MemberOutcome::Skipped;
     }
     CopyResult copied = CopyResult::ReadShort;
     if (run.archive.seek(entry.dataOffset)) {
-        copied = copyBytes(run.archive, member.file(), entry.length);
+        copied = copyBytes(run.archive, run.files.file(*member), entry.length);
     }
-    if (copied == CopyResult::Copied && !member.commit({.flushWhenNew = false})) {
+    if (copied == CopyResult::Copied && !run.files.finish(*member)) {
         copied = CopyResult::WriteFailed;
     }
     if (copied != CopyResult::Copied) {
-        std::printf("\nI can't %s '%s' file !!!\n",
-                    copied == CopyResult::WriteFailed ? "write" : "read",
-                    copied == CopyResult::WriteFailed ? name.c_str() : run.archiveName.c_str());
+        run.files.discard(*member);
+        const bool writing = copied == CopyResult::WriteFailed;
+        run.say(cannot(writing ? "write" : "read", writing ? name : run.archiveName));
         run.writeFailed = true;
         return MemberOutcome::Stopped;
     }
-    if (!appendListName(run.list.file(), name)) {
-        std::printf("\nI can't write '%s' file !!!\n", run.listName.c_str());
+    if (!appendListName(run.files.file(*run.list), name)) {
+        run.say(cannot("write", run.listName));
         run.writeFailed = true;
         return MemberOutcome::Stopped;
     }
-    std::printf("%-13s written\n", name.c_str());
+    run.report.push_back(ReportLine{{}, member, name});
     return MemberOutcome::Written;
 }
 
-// Unpacks the entry at directory slot `index`. A member that cannot be written safely is
+// Writes the entry at directory slot `index`. A member that cannot be written safely is
 // skipped with a message; a directory that runs past the end of the archive stops the unpack.
 MemberOutcome unpackMember(UnpackRun& run, std::int64_t index) {
     ArchiveEntry entry;
     if (!run.archive.seek(slotPosition(index)) || !readEntry(run.archive, entry)) {
         if (run.archive.readFailed()) {
-            std::printf("\nI can't read '%s' file !!!\n", run.archiveName.c_str());
+            run.say(cannot("read", run.archiveName));
             run.writeFailed = true;
         } else {
-            std::printf("\n'%s' is damaged - its directory runs past the end of the file !!!\n",
-                        run.archiveName.c_str());
+            run.say("\n'" + run.archiveName +
+                    "' is damaged - its directory runs past the end of the file !!!\n");
         }
         return MemberOutcome::Stopped;
     }
     const std::optional<std::string> name = entryName(entry);
     if (!name) {
         const std::string field(entry.name.begin(), entry.name.end());
-        std::printf("\n'%s' - not a valid file name, not written !!!\n", printable(field).c_str());
+        run.say("\n'" + printable(field) + "' - not a valid file name, not written !!!\n");
         return MemberOutcome::Skipped;
     }
-    if (!usableMemberName(*name, run.archiveName, run.listName, "not written")) {
+    std::string refusal = memberNameRefusal(*name, run.archiveName, run.listName, "not written");
+    if (!refusal.empty()) {
+        run.say(std::move(refusal));
         return MemberOutcome::Skipped;
     }
     if (static_cast<std::int64_t>(entry.dataOffset) + entry.length > run.archiveLength) {
-        std::printf("\n'%s' - its data lies beyond the end of '%s', not written !!!\n",
-                    name->c_str(), run.archiveName.c_str());
+        run.say("\n'" + *name + "' - its data lies beyond the end of '" + run.archiveName +
+                "', not written !!!\n");
         return MemberOutcome::Skipped;
     }
     return writeMember(run, entry, *name);
+}
+
+// Puts every written member in place, then the list when all of them took their names and
+// nothing failed before. False when the disk or a rename failed.
+bool putInPlace(UnpackRun& run) {
+    const bool listWritten = !run.writeFailed && run.files.finish(*run.list);
+    if (!run.writeFailed && !listWritten) {
+        run.say(cannot("write", run.listName));
+    }
+    bool placed = run.files.flush();
+    for (ReportLine& line : run.report) {
+        if (!line.file) {
+            continue;
+        }
+        if (placed && run.files.putInPlace(*line.file)) {
+            line.text = writtenLine(line.name);
+        } else {
+            run.files.discard(*line.file);
+            line.text = cannot("write", line.name);
+            run.writeFailed = true;
+        }
+    }
+    placed = placed && !run.writeFailed && listWritten;
+    if (listWritten && !(placed && run.files.putInPlace(*run.list))) {
+        run.files.discard(*run.list);
+        if (!run.writeFailed) {
+            run.say(cannot("write", run.listName));
+        }
+        placed = false;
+    }
+    run.files.syncFolder();
+    return placed;
+}
+
+void printReport(const UnpackRun& run) {
+    for (const ReportLine& line : run.report) {
+        std::fputs(line.text.c_str(), stdout);
+    }
 }
 
 }  // namespace
@@ -125,10 +187,8 @@ bool unpackArchive(const std::string& name) {
         return false;
     }
     run.archiveLength = run.archive.length();
-    if (!isReadOnlyFile(run.listName)) {
-        run.list = platform::NewFile::create(run.listName, platform::FileMode::Text);
-    }
-    if (!run.list || !writeListHead(run.list.file(), name, count)) {
+    run.list = run.files.create(run.listName, platform::FileMode::Text);
+    if (!run.list || !writeListHead(run.files.file(*run.list), name, count)) {
         std::printf("\nI can't create '%s' file !!!\n", run.listName.c_str());
         return false;
     }
@@ -142,14 +202,9 @@ bool unpackArchive(const std::string& name) {
     }
     // The list names the members written, also after entries that were passed over; after a
     // failure to write, the old list stays.
-    if (run.writeFailed) {
-        return false;
-    }
-    if (!run.list.commit()) {
-        std::printf("\nI can't write '%s' file !!!\n", run.listName.c_str());
-        return false;
-    }
-    return allWritten;
+    const bool placed = putInPlace(run);
+    printReport(run);
+    return placed && allWritten;
 }
 
 }  // namespace mforge

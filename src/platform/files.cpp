@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/fault_seam.h"
+#include "platform/folder_listings.h"
 #include "platform/host_names.h"
 #include "platform/paths.h"
 
@@ -75,6 +76,9 @@ int openOrCreate(const std::string& host, OpenKind kind, bool& created) {
     if (fd < 0 && errno == ENOENT && createsFile(kind)) {
         fd = ::open(host.c_str(), flags | O_CREAT | O_EXCL, 0666);
         created = fd >= 0;
+        if (created) {
+            host::noteEntryAdded(host);
+        }
         if (fd < 0 && errno == EEXIST) {
             fd = ::open(host.c_str(), flags);
         }
@@ -181,6 +185,12 @@ std::string linkAside(const std::string& targetHost) {
     return {};
 }
 
+// A rename done: the program's own change, for the kept listings.
+void noteRenamed(const std::string& source, const std::string& target) {
+    host::noteEntryRemoved(source);
+    host::noteEntryAdded(target);
+}
+
 // What renameIntoPlace did.
 struct PlaceResult {
     int error = 0;         // 0, or the host's error code
@@ -202,6 +212,7 @@ PlaceResult renameIntoPlace(const std::string& fromHost, const std::string& targ
         }
         return {error, false};
     }
+    noteRenamed(fromHost, targetHost);
     const int error = sync ? syncFolderOf(targetHost) : 0;
     if (error == 0) {
         if (!aside.empty()) {
@@ -215,6 +226,12 @@ PlaceResult renameIntoPlace(const std::string& fromHost, const std::string& targ
     // Undone on a best-effort basis: the error is what the caller reports either way.
     const bool undone = ::rename(targetHost.c_str(), fromHost.c_str()) == 0 &&
                         (aside.empty() || ::rename(aside.c_str(), targetHost.c_str()) == 0);
+    if (undone) {
+        noteRenamed(targetHost, fromHost);
+        if (!aside.empty()) {
+            host::noteEntryAdded(targetHost);
+        }
+    }
     return {error, !undone};
 }
 
@@ -691,6 +708,7 @@ FileStatus removeFile(std::string_view path) {
     if (injectFault(FileCall::Remove) || ::unlink(host.c_str()) != 0) {
         return FileStatus::failure(errno);
     }
+    host::noteEntryRemoved(host);
     return {};
 }
 
@@ -708,15 +726,15 @@ FileStatus renameFile(std::string_view from, std::string_view to) {
     }
     // Refuse an existing target atomically where the file system can; the check above
     // covers the others.
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        return {};
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) {
+            return FileStatus::failure(errno);
+        }
+        if (::rename(source.c_str(), target.c_str()) != 0) {
+            return FileStatus::failure(errno);
+        }
     }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return FileStatus::failure(errno);
-    }
-    if (::rename(source.c_str(), target.c_str()) != 0) {
-        return FileStatus::failure(errno);
-    }
+    noteRenamed(source, target);
     return {};
 }
 
@@ -761,6 +779,9 @@ int createTemporary(const std::string& targetHost, std::string& tempHost) {
                    std::to_string(attempt) + ".new";
         const int fd =
             ::open(tempHost.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            host::noteEntryAdded(tempHost);
+        }
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -890,7 +911,9 @@ FileStatus NewFile::commit(CommitOptions options) {
 void NewFile::discard() {
     file_.close();
     if (!tempHost_.empty()) {
-        ::unlink(tempHost_.c_str());
+        if (::unlink(tempHost_.c_str()) == 0) {
+            host::noteEntryRemoved(tempHost_);
+        }
         tempHost_.clear();
     }
 }

@@ -92,6 +92,7 @@ public:
 
 private:
     friend class NewFile;
+    friend class NewFileBatch;
     int fd_ = -1;
     FileMode mode_ = FileMode::Binary;
     bool atEnd_ = false;

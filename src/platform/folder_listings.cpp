@@ -20,14 +20,6 @@ namespace platform::host {
 
 namespace {
 
-// A folder is known by its device and inode, so that a relative path read before and after
-// a change of the current folder is never taken for the same folder.
-struct FolderKey {
-    dev_t device = 0;
-    ino_t inode = 0;
-    auto operator<=>(const FolderKey&) const = default;
-};
-
 FolderKey keyOf(const struct stat& info) {
     return FolderKey{info.st_dev, info.st_ino};
 }
@@ -89,9 +81,9 @@ std::vector<std::string> groupOf(const NameGroups& groups, std::string_view name
     return found == groups.end() ? std::vector<std::string>() : found->second;
 }
 
-// File systems on which every change of a folder is reported to a watch on this machine.
-// Network and user-space file systems can change without a report; they are read each time.
-bool reportsEveryChange(int folderFd) {
+}  // namespace
+
+bool isLocalFileSystem(int folderFd) {
     struct statfs info {};
     if (::fstatfs(folderFd, &info) != 0) {
         return false;
@@ -107,10 +99,21 @@ bool reportsEveryChange(int folderFd) {
     return std::find(std::begin(known), std::end(known), type) != std::end(known);
 }
 
+namespace {
+
 constexpr std::uint32_t watchedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                          IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-// The kept listings and the watch that keeps each exact.
+// The folder part of a host path ("" for a bare name) and its last component.
+std::pair<std::string, std::string_view> splitEntryPath(std::string_view host) {
+    const std::size_t slash = host.rfind('/');
+    if (slash == std::string_view::npos) {
+        return {std::string(), host};
+    }
+    return {std::string(host.substr(0, slash == 0 ? 1 : slash)), host.substr(slash + 1)};
+}
+
+// The kept listings and the way each is kept exact.
 class FolderListings {
 public:
     FolderListings() = default;
@@ -118,12 +121,27 @@ public:
     FolderListings(const FolderListings&) = delete;
     FolderListings& operator=(const FolderListings&) = delete;
 
-    std::vector<std::string> entriesIgnoringCase(const std::string& folder, std::string_view name);
+    std::vector<std::string> entriesIgnoringCase(const FolderKey& key, const std::string& folder,
+                                                 std::string_view name);
     void forget() {
         dropAll();
         reads_ = 0;
     }
     std::size_t reads() const { return reads_; }
+    void setUpkeep(ListingUpkeep upkeep) {
+        dropAll();
+        upkeep_ = upkeep;
+    }
+    ListingUpkeep upkeep() const { return upkeep_; }
+
+    // An own change: applied where the listing is kept from own changes.
+    void noteChange(const FolderKey& key, std::string_view name, bool added);
+    void noteChange(std::string_view hostPath, bool added);
+    void dropOwnListings() {
+        if (upkeep_ == ListingUpkeep::OwnChanges) {
+            listings_.clear();
+        }
+    }
 
 private:
     struct Listing {
@@ -137,7 +155,9 @@ private:
     void apply(const inotify_event& event);
     void dropWatch(int watch);
     const Listing* keep(const std::string& folder, const FolderKey& key);
+    const Listing* keepUnwatched(const std::string& folder, const FolderKey& key);
 
+    ListingUpkeep upkeep_ = ListingUpkeep::Watched;
     int notify_ = -1;
     std::map<FolderKey, Listing> listings_;
     std::unordered_map<int, FolderKey> folderOfWatch_;
@@ -220,7 +240,7 @@ const FolderListings::Listing* FolderListings::keep(const std::string& folder,
     const int folderFd = openFolder(folder);
     struct stat opened {};
     if (folderFd < 0 || ::fstat(folderFd, &opened) != 0 || keyOf(opened) != key ||
-        !reportsEveryChange(folderFd) || !startWatching()) {
+        !isLocalFileSystem(folderFd) || !startWatching()) {
         if (folderFd >= 0) {
             ::close(folderFd);
         }
@@ -247,19 +267,37 @@ const FolderListings::Listing* FolderListings::keep(const std::string& folder,
     return &(listings_[key] = std::move(listing));
 }
 
-std::vector<std::string> FolderListings::entriesIgnoringCase(const std::string& folder,
-                                                             std::string_view name) {
-    struct stat info {};
-    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        return {};
+// Reads a folder whole and keeps its listing, to be kept exact from the program's own changes.
+const FolderListings::Listing* FolderListings::keepUnwatched(const std::string& folder,
+                                                             const FolderKey& key) {
+    const int folderFd = openFolder(folder);
+    struct stat opened {};
+    if (folderFd < 0 || ::fstat(folderFd, &opened) != 0 || keyOf(opened) != key) {
+        if (folderFd >= 0) {
+            ::close(folderFd);
+        }
+        return nullptr;
     }
-    const FolderKey key = keyOf(info);
-    applyPendingChanges();
+    Listing listing;
+    ++reads_;
+    if (!readFolder(folderFd, "", listing.groups)) {
+        return nullptr;
+    }
+    return &(listings_[key] = std::move(listing));
+}
+
+std::vector<std::string> FolderListings::entriesIgnoringCase(const FolderKey& key,
+                                                             const std::string& folder,
+                                                             std::string_view name) {
+    const bool watched = upkeep_ == ListingUpkeep::Watched;
+    if (watched) {
+        applyPendingChanges();
+    }
     const auto kept = listings_.find(key);
     if (kept != listings_.end()) {
         return groupOf(kept->second.groups, name);
     }
-    if (const Listing* listing = keep(folder, key)) {
+    if (const Listing* listing = watched ? keep(folder, key) : keepUnwatched(folder, key)) {
         return groupOf(listing->groups, name);
     }
     // Not kept: read the folder for this one name.
@@ -272,6 +310,31 @@ std::vector<std::string> FolderListings::entriesIgnoringCase(const std::string& 
     return groupOf(groups, name);
 }
 
+void FolderListings::noteChange(const FolderKey& key, std::string_view name, bool added) {
+    if (upkeep_ != ListingUpkeep::OwnChanges) {
+        return;
+    }
+    const auto kept = listings_.find(key);
+    if (kept == listings_.end()) {
+        return;
+    }
+    if (added) {
+        addName(kept->second.groups, name);
+    } else {
+        removeName(kept->second.groups, name);
+    }
+}
+
+void FolderListings::noteChange(std::string_view hostPath, bool added) {
+    if (upkeep_ != ListingUpkeep::OwnChanges || listings_.empty()) {
+        return;
+    }
+    const auto [folder, name] = splitEntryPath(hostPath);
+    if (const std::optional<FolderKey> key = folderKey(folder)) {
+        noteChange(*key, name, added);
+    }
+}
+
 FolderListings& folderListings() {
     static FolderListings listings;
     return listings;
@@ -279,8 +342,49 @@ FolderListings& folderListings() {
 
 }  // namespace
 
+std::optional<FolderKey> folderKey(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return std::nullopt;
+    }
+    return keyOf(info);
+}
+
 std::vector<std::string> entriesIgnoringCase(const std::string& folder, std::string_view name) {
-    return folderListings().entriesIgnoringCase(folder, name);
+    const std::optional<FolderKey> key = folderKey(folder);
+    if (!key) {
+        return {};
+    }
+    return folderListings().entriesIgnoringCase(*key, folder, name);
+}
+
+std::vector<std::string> entriesIgnoringCase(const FolderKey& key, const std::string& folder,
+                                             std::string_view name) {
+    return folderListings().entriesIgnoringCase(key, folder, name);
+}
+
+void setListingUpkeep(ListingUpkeep upkeep) {
+    folderListings().setUpkeep(upkeep);
+}
+
+ListingUpkeep listingUpkeep() {
+    return folderListings().upkeep();
+}
+
+void noteEntryAdded(const std::string& hostPath) {
+    folderListings().noteChange(hostPath, true);
+}
+
+void noteEntryRemoved(const std::string& hostPath) {
+    folderListings().noteChange(hostPath, false);
+}
+
+void noteEntryAdded(const FolderKey& key, std::string_view name) {
+    folderListings().noteChange(key, name, true);
+}
+
+void noteOutsideChanges() {
+    folderListings().dropOwnListings();
 }
 
 void forgetFolderListings() {

@@ -107,6 +107,14 @@ std::string hostPath(std::string_view dosPath) {
     return result;
 }
 
+OwnChangesOnly::OwnChangesOnly() {
+    host::setListingUpkeep(host::ListingUpkeep::OwnChanges);
+}
+
+OwnChangesOnly::~OwnChangesOnly() {
+    host::setListingUpkeep(host::ListingUpkeep::Watched);
+}
+
 std::size_t afterLastBackslash(std::string_view text) {
     const std::size_t last = text.find_last_of("\\/");
     return last == std::string_view::npos ? 0 : last + 1;

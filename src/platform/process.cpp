@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/folder_listings.h"
 #include "platform/host_names.h"
 #include "platform/paths.h"
 
@@ -122,6 +123,7 @@ int runChild(const std::string& path, const std::vector<std::string>& arguments,
     const bool failed = execFailed(report[0]);
     ::close(report[0]);
     const int status = waitFor(child);
+    noteOutsideChanges();  // the child may have changed any folder
     return failed ? -1 : status;
 }
 

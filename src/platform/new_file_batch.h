@@ -1,0 +1,87 @@
+#pragma once
+// Many files of one folder written whole and put in place together: the batched form of
+// NewFile (files.h), with its guarantees. Each file is created exclusively under a temporary
+// name in the folder (never through a link) and written whole; then the data of all of them
+// goes to the disk at once (one sync of the file system, where the host allows it) before the
+// first takes its name; then each is renamed over its target in one step; then the folder's
+// entries go to the disk once. Wherever a run stops or the power goes, each target is its old
+// file or its new one, whole.
+//
+// As with NewFile, a file that replaces nothing needs no flush (no old data is at stake): when
+// none of the batch's files replaces a file, nothing waits for the disk.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace platform {
+
+class NewFileBatch {
+public:
+    // The files go to `folder`, a DOS path text (empty for the current folder). A folder that
+    // cannot be opened gives a batch whose every create fails.
+    explicit NewFileBatch(std::string_view folder = {});
+    // Syncs the folder after renames, then removes every temporary file not put in place.
+    ~NewFileBatch();
+    NewFileBatch(const NewFileBatch&) = delete;
+    NewFileBatch& operator=(const NewFileBatch&) = delete;
+
+    // Starts the new file for `name`, a plain name in the folder, matched without regard to
+    // case against the folder's entries and the batch's earlier files, as DOS matches names.
+    // Its index, or nothing when it cannot be created or a file of that name is read-only
+    // (DOS does not create over one).
+    std::optional<std::size_t> create(std::string_view name, FileMode mode);
+    // The temporary file, open for writing until finish.
+    File& file(std::size_t index) { return files_[index].file; }
+    // The file is written whole: it takes the replaced file's permission bits and is closed,
+    // the result checked. False (the file dropped) when any step fails.
+    bool finish(std::size_t index);
+    // Drops a file not yet put in place; its target stays as it was.
+    void discard(std::size_t index);
+
+    // Puts the data of every finished file on the disk, when any of them replaces a file.
+    // False when the disk reports a failure; no file can then be put in place. A file created
+    // afterwards needs another flush before any file is put in place.
+    bool flush();
+    // Renames a finished file over its target, after flush. False (the temporary removed,
+    // the target as it was) when it fails.
+    bool putInPlace(std::size_t index);
+    // Puts the folder's entries on disk once after the renames (best effort, as NewFile).
+    void syncFolder();
+
+private:
+    enum class State { Open, Finished, Placed, Dropped };
+    struct Entry {
+        File file;
+        std::string temporary;  // name in the folder
+        std::string target;     // name in the folder
+        bool replaces = false;  // a file of the target name was there before the batch
+        bool adoptMode = false;
+        unsigned mode = 0;  // the replaced file's permission bits, when adoptMode
+        State state = State::Open;
+    };
+
+    std::string targetFor(std::string_view name, bool& replaces);
+    bool createTemporary(Entry& entry);
+
+    std::string folderHost_;
+    int folderFd_ = -1;
+    bool keyKnown_ = false;  // the folder's device and inode, for its kept listing
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
+    bool syncEach_ = false;  // the file system's sync cannot be trusted: fsync each file
+    unsigned newFileMode_ = 0;
+    std::string temporarySuffix_;
+    std::vector<Entry> files_;
+    // The batch's own targets by their lower-case name: not in the folder until put in place.
+    std::unordered_map<std::string, std::string> ownTargets_;
+    bool flushed_ = false;
+    bool folderNeedsSync_ = false;
+};
+
+}  // namespace platform
