@@ -152,7 +152,10 @@ bool putInPlace(UnpackRun& run) {
         }
         placed = false;
     }
-    run.files.syncFolder();
+    if (!run.files.syncFolder()) {
+        run.say(cannot("write", run.listName));
+        placed = false;
+    }
     return placed;
 }
 

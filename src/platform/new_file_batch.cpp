@@ -187,14 +187,17 @@ bool NewFileBatch::putInPlace(std::size_t index) {
     return true;
 }
 
-void NewFileBatch::syncFolder() {
+bool NewFileBatch::syncFolder() {
     const bool placed = std::any_of(files_.begin(), files_.end(), [](const Entry& entry) {
         return entry.state == State::Placed;
     });
-    if (folderNeedsSync_ && placed && folderFd_ >= 0) {
-        ::fsync(folderFd_);
+    bool synced = true;
+    if (folderNeedsSync_ && placed && folderFd_ >= 0 && ::fsync(folderFd_) != 0) {
+        // A file system that cannot sync a folder at all has nothing more to be done.
+        synced = errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
     }
     folderNeedsSync_ = false;
+    return synced;
 }
 
 }  // namespace platform

@@ -51,8 +51,10 @@ public:
     // Renames a finished file over its target, after flush. False (the temporary removed,
     // the target as it was) when it fails.
     bool putInPlace(std::size_t index);
-    // Puts the folder's entries on disk once after the renames (best effort, as NewFile).
-    void syncFolder();
+    // Puts the folder's entries on disk once after the renames, when they replaced files.
+    // False when the disk reports a failure: the new names may then not survive a power cut,
+    // though each target is its old or its new file, whole, either way.
+    bool syncFolder();
 
 private:
     enum class State { Open, Finished, Placed, Dropped };
