@@ -18,33 +18,12 @@
 namespace simulator {
 namespace {
 
-// The name a copy is written under before it replaces the destination: the destination with
-// its extension replaced by "$$$".
-std::string temporaryName(std::string_view destination) {
-    return platform::withExtension(destination, ".$$$");
-}
-
 // Copies the whole source; false when a read or a write failed, so that a copy cut short is
 // never put in the destination's place.
 bool copyContent(platform::File& source, platform::File& target) {
     const platform::File::CopyResult result =
         source.copyTo(target, std::numeric_limits<std::uint64_t>::max(), copyBufferSize);
     return !result.writeFailed && !source.readFailed();
-}
-
-// Clears the destination's read-only attribute and renames the copy over it.
-bool replaceDestination(const std::string& temporary, std::string_view destination) {
-    const std::optional<unsigned> attributes = platform::getAttributes(destination);
-    if (attributes) {
-        platform::setAttributes(destination, *attributes & ~platform::attrReadOnly);
-    }
-    if (platform::replaceFile(temporary, destination)) {
-        return true;
-    }
-    if (attributes) {
-        platform::setAttributes(destination, *attributes);
-    }
-    return false;
 }
 
 void setReadOnly(std::string_view path, bool readOnly) {
@@ -103,17 +82,14 @@ int copyRaceFile(std::string_view destination, std::string_view source, platform
     if (!input) {
         return 1;
     }
-    const std::string temporary = temporaryName(destination);
-    bool copied = false;
-    {
-        platform::File output = platform::File::open(temporary, platform::OpenKind::Write, mode);
-        copied = output && copyContent(input, output);
+    // The copy is a new file of its own (never a file of the car set opened under a temporary
+    // name, nor one reached through a link) and replaces the destination once it is whole; a
+    // read-only destination is replaced by a normal file.
+    platform::NewFile output = platform::NewFile::create(destination, mode);
+    if (!output || !copyContent(input, output.file())) {
+        return 1;
     }
-    if (copied && replaceDestination(temporary, destination)) {
-        return 0;
-    }
-    platform::removeFile(temporary);
-    return 1;
+    return output.commit({.readOnly = false, .overReadOnly = true}) ? 0 : 1;
 }
 
 void refreshCarSet(korvant::Context& ctx) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 #include "formats/fields.h"
 #include "platform/files.h"
@@ -25,15 +24,18 @@ void writeField(std::string& line, std::size_t position, int value) {
 }
 
 // Writes the varied roster under a temporary name: the header unchanged, every driver line
-// varied. Not yet in the roster's place; false when the roster cannot be read or the copy
-// written.
-bool writeVariedRoster(const std::string& rosterPath, platform::NewFile& varied,
-                       RatingRandom& random) {
+// varied. Not yet in the roster's place; the host's error code when the roster cannot be read
+// or the copy written, else 0.
+int writeVariedRoster(const std::string& rosterPath, platform::NewFile& varied,
+                      RatingRandom& random) {
     platform::File source =
         platform::File::open(rosterPath, platform::OpenKind::Read, platform::FileMode::Text);
+    if (!source) {
+        return source.error();
+    }
     varied = platform::NewFile::create(rosterPath, platform::FileMode::Text);
-    if (!source || !varied) {
-        return false;
+    if (!varied) {
+        return varied.error();
     }
     std::string line;
     for (int number = 1; source.readLine(line, korvant::lineBufferSize); ++number) {
@@ -41,10 +43,10 @@ bool writeVariedRoster(const std::string& rosterPath, platform::NewFile& varied,
             varyRatingLine(line, percentageFromDraw(random.next()));
         }
         if (!varied.write(line)) {
-            return false;
+            return varied.error();
         }
     }
-    return !source.readFailed();
+    return source.readFailed() ? source.error() : 0;
 }
 
 // Removes a backup written for a variation that could not be put in place, so that the
@@ -54,10 +56,17 @@ void dropBackup(const std::string& backupPath) {
     platform::removeFile(backupPath);
 }
 
-void reportRosterProblem(korvant::Context& ctx, std::string_view what, std::string_view path) {
-    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, what, path,
-                           "The drivers' roster was left as it is", "Press any key to continue");
+// The box of a failure; `error`, when not 0, is the host's error code, whose reason is shown.
+void reportRosterProblem(korvant::Context& ctx, std::string_view what, std::string_view path,
+                         int error = 0) {
+    const std::string outcome = "The drivers' roster was left as it is";
+    screen::showMessageBox(
+        ctx.gfx, "Error !!!", screen::red, what, path,
+        error == 0 ? outcome : "Reason: " + platform::systemReason(error) + " - " + outcome,
+        "Press any key to continue");
 }
+
+constexpr const char* notVaried = "The drivers' strength could not be varied:";
 
 }  // namespace
 
@@ -98,43 +107,76 @@ void varyDriverStrengths(korvant::Context& ctx) {
     RatingRandom random(static_cast<std::uint32_t>(ctx.clock.seconds()));
     const std::string& rosterPath = ctx.state.rosterPath;
     const std::string backupPath = rosterBackupPath(rosterPath);
-    if (platform::exists(backupPath)) {
+    const platform::FileAnswer backup = platform::fileExists(backupPath);
+    if (backup.yes()) {
         return;  // still varied from an unfinished race: keep those ratings
+    }
+    if (backup.unknown()) {
+        // Whether the roster is still varied cannot be told: nothing is changed.
+        reportRosterProblem(ctx, notVaried, backupPath, backup.error());
+        return;
     }
     // The roster is never missing: the backup is a copy of it, and the varied roster replaces
     // it in one step once both are on disk.
-    const std::optional<std::string> original = platform::readWholeFile(rosterPath);
-    const std::optional<unsigned> noted = platform::getAttributes(rosterPath);
+    const platform::FileContents original = platform::wholeFile(rosterPath);
+    if (!original.yes()) {
+        reportRosterProblem(ctx, notVaried, rosterPath, original.error());
+        return;
+    }
+    const platform::FileAttributes noted = platform::attributesOf(rosterPath);
+    if (!noted.yes()) {
+        reportRosterProblem(ctx, notVaried, rosterPath, noted.error());
+        return;
+    }
     platform::NewFile varied;
-    if (!original || !noted || !writeVariedRoster(rosterPath, varied, random)) {
-        reportRosterProblem(ctx, "The drivers' strength could not be varied:", rosterPath);
+    if (const int error = writeVariedRoster(rosterPath, varied, random); error != 0) {
+        reportRosterProblem(ctx, notVaried, rosterPath, error);
         return;
     }
-    const bool backupReadOnly = (*noted & platform::attrReadOnly) != 0;
-    if (!platform::writeWholeFile(backupPath, *original, platform::FileMode::Binary,
-                                  {.readOnly = backupReadOnly})) {
-        reportRosterProblem(ctx, "The drivers' strength could not be varied:", rosterPath);
+    const bool backupReadOnly = (noted.bits() & platform::attrReadOnly) != 0;
+    if (const platform::FileStatus written = platform::writeWholeFile(
+            backupPath, original.bytes(), platform::FileMode::Binary, {.readOnly = backupReadOnly});
+        !written) {
+        reportRosterProblem(ctx, notVaried, backupPath, written.error());
         return;
     }
-    if (!varied.commit({.readOnly = true, .overReadOnly = true})) {
+    if (const platform::FileStatus committed =
+            varied.commit({.readOnly = true, .overReadOnly = true});
+        !committed) {
         dropBackup(backupPath);
-        reportRosterProblem(ctx, "The drivers' strength could not be varied:", rosterPath);
+        reportRosterProblem(ctx, notVaried, rosterPath, committed.error());
     }
 }
 
 void restoreDriverStrengths(korvant::Context& ctx) {
     const std::string& rosterPath = ctx.state.rosterPath;
     const std::string backupPath = rosterBackupPath(rosterPath);
-    if (!platform::exists(backupPath)) {
+    constexpr const char* notPutBack = "The roster backup could not be put back:";
+    const platform::FileAnswer backup = platform::fileExists(backupPath);
+    if (backup.no()) {
         reportRosterProblem(ctx, "Following file (roster backup) was not found:", backupPath);
         return;
     }
+    if (backup.unknown()) {
+        reportRosterProblem(ctx, notPutBack, backupPath, backup.error());
+        return;
+    }
     // The backup takes the roster's attributes and read-only before it is renamed over the
-    // roster, so the roster is never writable on the way.
-    const unsigned attributes = platform::getAttributes(rosterPath).value_or(platform::attrArchive);
-    if (!platform::setAttributes(backupPath, attributes | platform::attrReadOnly) ||
-        !platform::replaceFile(backupPath, rosterPath, true)) {
-        reportRosterProblem(ctx, "The roster backup could not be put back:", backupPath);
+    // roster, so the roster is never writable on the way. A roster that is missing gets the
+    // backup with the archive attribute.
+    const platform::FileAttributes noted = platform::attributesOf(rosterPath);
+    if (noted.unknown()) {
+        reportRosterProblem(ctx, notPutBack, rosterPath, noted.error());
+        return;
+    }
+    const unsigned attributes = noted.yes() ? noted.bits() : platform::attrArchive;
+    platform::FileStatus status =
+        platform::setAttributes(backupPath, attributes | platform::attrReadOnly);
+    if (status) {
+        status = platform::replaceFile(backupPath, rosterPath, true);
+    }
+    if (!status) {
+        reportRosterProblem(ctx, notPutBack, backupPath, status.error());
     }
 }
 

@@ -92,15 +92,58 @@ TEST(CopyRaceFile, SourceThatCannotBeOpenedForWritingLeavesTheDestination) {
 }
 
 TEST(CopyRaceFile, DestinationThatCannotBeWrittenKeepsTheOldFile) {
-    testing_support::TempFolder temp;
-    writeFile(temp / "go03.bat", "new\n");
-    writeFile(temp / "to" / "go03.bat", "old\r\n");
-    writeFile(temp / "to" / "go03.$$$", "a read-only file where the copy would be made");
-    makeReadOnly(temp / "to" / "go03.$$$");
-    EXPECT_EQ(simulator::copyRaceFile((temp / "to" / "go03.bat").string(),
-                                      (temp / "go03.bat").string(), platform::FileMode::Text),
-              1);
-    EXPECT_EQ(readFile(temp / "to" / "go03.bat"), "old\r\n");
+    for (const platform::FileCall call :
+         {platform::FileCall::Open, platform::FileCall::Write, platform::FileCall::Sync,
+          platform::FileCall::Close, platform::FileCall::Rename, platform::FileCall::FolderSync}) {
+        testing_support::TempFolder temp;
+        writeFile(temp / "go03.bat", "new\n");
+        writeFile(temp / "to" / "go03.bat", "old\r\n");
+        // The source is opened first: the failing call is the copy's.
+        const long failAt = call == platform::FileCall::Open ? 2 : 1;
+        const platform::FaultInjection fault(call, failAt);
+        EXPECT_EQ(simulator::copyRaceFile((temp / "to" / "go03.bat").string(),
+                                          (temp / "go03.bat").string(), platform::FileMode::Text),
+                  1)
+            << static_cast<int>(call);
+        EXPECT_TRUE(fault.fired()) << static_cast<int>(call);
+        EXPECT_EQ(readFile(temp / "to" / "go03.bat"), "old\r\n") << static_cast<int>(call);
+        EXPECT_EQ(std::distance(fs::directory_iterator(temp / "to"), fs::directory_iterator()), 1)
+            << static_cast<int>(call) << ": no temporary file is left";
+    }
+}
+
+// The copy's temporary name of old ("go03.$$$") is no file of the program's: a player's file
+// of that name, read-only or not, and a link planted there leading out of the car set are left
+// as they are, and the copy is made all the same.
+TEST(CopyRaceFile, APlayersFileOrALinkAtTheOldTemporaryNameIsLeftAlone) {
+    struct Case {
+        const char* copied;
+        const char* temporary;
+    };
+    const Case cases[] = {
+        {"go03.bat", "go03.$$$"}, {"mip03.exe", "mip03.$$$"}, {"drivers2.txt", "drivers2.$$$"}};
+    for (const Case& c : cases) {
+        testing_support::TempFolder temp;
+        const auto copy = [&] {
+            return simulator::copyRaceFile((temp / "to" / c.copied).string(),
+                                           (temp / c.copied).string(), platform::FileMode::Binary);
+        };
+        writeFile(temp / c.copied, "new\n");
+        writeFile(temp / "outside.txt", "outside the car set");
+        fs::create_directory(temp / "to");
+        fs::create_symlink(temp / "outside.txt", temp / "to" / c.temporary);
+        EXPECT_EQ(copy(), 0) << c.copied;
+        EXPECT_EQ(readFile(temp / "to" / c.copied), "new\n") << c.copied;
+        EXPECT_TRUE(fs::is_symlink(temp / "to" / c.temporary)) << c.copied;
+        EXPECT_EQ(readFile(temp / "outside.txt"), "outside the car set") << c.copied;
+
+        fs::remove(temp / "to" / c.temporary);
+        writeFile(temp / "to" / c.temporary, "the player's own file");
+        makeReadOnly(temp / "to" / c.temporary);
+        EXPECT_EQ(copy(), 0) << c.copied;
+        EXPECT_EQ(readFile(temp / "to" / c.temporary), "the player's own file") << c.copied;
+        EXPECT_TRUE(isReadOnly(temp / "to" / c.temporary)) << c.copied;
+    }
 }
 
 TEST(CopyRaceFile, AReadThatFailsKeepsTheOldFile) {

@@ -184,7 +184,7 @@ TEST_F(StrengthVariation, RosterThatCannotBeMovedIsLeftAndReported) {
 // The car set before and after one run of an operation, and a check of a run with a failure
 // injected: the car set is all as before and the failure was reported in a box, or (when
 // the failed call did not matter, such as closing a file that was only read) all as after
-// and nothing was reported.
+// and nothing was reported. The box gives the system's reason.
 class StrengthFaults : public StrengthVariation {
 protected:
     void sweep(const std::function<void()>& operation, std::string_view failureLine) {
@@ -196,7 +196,8 @@ protected:
             testing_support::restoreSnapshot(carSet, before);
             operation();
         };
-        const std::vector<testing_support::FaultStep> steps = testing_support::faultSteps(runFresh);
+        const std::vector<testing_support::FaultStep> steps =
+            testing_support::faultSteps(runFresh, testing_support::everyFileCall());
         ASSERT_FALSE(steps.empty());
         RecordProperty("faults_injected", static_cast<int>(steps.size()));
         for (const testing_support::FaultStep& step : steps) {
@@ -215,6 +216,8 @@ protected:
                 EXPECT_EQ(testing_support::filesNeitherOldNorNew(before, before, now), "");
                 ASSERT_EQ(boxes.size(), boxesBefore + 1);
                 EXPECT_EQ(boxes.back().lines[0], failureLine);
+                EXPECT_EQ(boxes.back().lines[2],
+                          "Reason: Input/output error - The drivers' roster was left as it is");
             }
         }
     }
