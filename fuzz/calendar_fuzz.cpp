@@ -1,14 +1,13 @@
 // korvant.cal as the input, after one byte that korvant.ini gives as its race byte: korvant
 // starts in a season folder with a working simulator installation, checks the calendar and
 // reads the race's line, and goes as far as the race menu. Besides the whole start-up, every
-// line of the input goes through the race line readers directly.
+// line of the input goes through the calendar codec directly, which korvant-page reads with too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "records/season.h"
-#include "season/calendar.h"
+#include "formats/season_files.h"
 #include "support/scratch_folder.h"
 #include "support/season_install.h"
 
@@ -21,16 +20,17 @@ void readEveryLine(std::string_view text) {
         end = end == std::string_view::npos ? text.size() : end + 1;
         const std::string_view line = text.substr(start, end - start);
         start = end;
-        const std::string event = korvant::readEventName(line);
-        fuzzing::require(event.size() <= 20, "an event name holds at most 20 characters");
-        const korvant::TrackField track = korvant::readTrackName(line);
-        fuzzing::require(track.name.size() <= 10, "a track name holds at most 10 characters");
-        fuzzing::require(track.name.find_first_of("\\/:") == std::string::npos ||
-                             track.status != korvant::TrackField::Status::Ok,
+        const formats::RaceLine race = formats::decodeRaceLine(line);
+        fuzzing::require(race.eventName.size() <= 20, "an event name holds at most 20 characters");
+        fuzzing::require(race.trackName.size() <= 10, "a track name holds at most 10 characters");
+        fuzzing::require(race.trackName.find_first_of("\\/:") == std::string::npos ||
+                             race.trackStatus != formats::RaceLine::TrackStatus::Ok,
                          "an accepted track name names one folder");
-        korvant::RaceEntry race;
-        korvant::readRaceValues(line, race);
         fuzzing::require(race.direction % 32 == 0, "the direction is a compass value");
+        const formats::RaceCount count = formats::decodeRaceCount(line);
+        fuzzing::require((count.status == formats::RaceCount::Status::Ok) ==
+                             (count.announced >= 0 && count.announced <= 99),
+                         "a race count is accepted from 0 to 99 only");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/season_install.h"
 
+#include "formats/season_files.h"
 #include "platform/clock.h"
 #include "screen/headless.h"
 #include "season/korvant.h"
@@ -42,10 +43,7 @@ std::string seasonCalendar() {
 }
 
 std::string stateFileBytes(std::uint8_t raceByte, std::string_view path) {
-    std::string bytes(1, static_cast<char>(raceByte));
-    bytes += static_cast<char>(path.size());
-    bytes += path;
-    return bytes;
+    return formats::encodeStateFile(formats::raceNumberFromByte(raceByte), path);
 }
 
 void installSeason() {

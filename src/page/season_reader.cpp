@@ -1,6 +1,7 @@
 #include "page/season_reader.h"
 
 #include "formats/fields.h"
+#include "formats/season_files.h"
 #include "formats/text_lines.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -12,25 +13,19 @@
 namespace page {
 namespace {
 
-constexpr std::size_t eventColumn = 4;
-constexpr std::size_t eventWidth = 20;
-constexpr std::size_t trackColumn = 25;
-constexpr std::size_t trackWidth = 10;
-constexpr int raceNumberBias = 80;
-
 // The names without the blanks that fill their columns.
 std::string withoutTrailingBlanks(std::string_view text) {
     const std::size_t end = text.find_last_not_of(' ');
     return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
+// The names of a race line, whatever korvant would say of its track field.
 CalendarRace calendarRace(int number, std::string_view line) {
+    const formats::RaceLine decoded = formats::decodeRaceLine(line);
     CalendarRace race;
     race.number = number;
-    race.eventName = withoutTrailingBlanks(
-        formats::beforePairOfSpaces(formats::fieldAt(line, eventColumn, eventWidth)));
-    race.trackName = withoutTrailingBlanks(
-        formats::beforePairOfSpaces(formats::fieldAt(line, trackColumn, trackWidth)));
+    race.eventName = withoutTrailingBlanks(decoded.eventName);
+    race.trackName = withoutTrailingBlanks(decoded.trackName);
     return race;
 }
 
@@ -61,7 +56,7 @@ std::optional<Calendar> readCalendar(std::string_view folder) {
     if (!file.readLine(line, korvant::lineBufferSize)) {
         return calendar;
     }
-    calendar.announcedRaces = static_cast<int>(platform::parseDecimal(line) & 0xff);
+    calendar.announcedRaces = static_cast<int>(formats::decodeRaceCount(line).announced & 0xff);
     if (formats::skipLines(file, 1, korvant::lineBufferSize) < 1) {
         return calendar;
     }
@@ -81,18 +76,19 @@ std::optional<SeasonProgress> readSeasonProgress(std::string_view folder) {
     if (!file) {
         return std::nullopt;
     }
-    std::string bytes(2 + 255, '\0');
+    std::string bytes(formats::stateFileMaxSize, '\0');
     bytes.resize(file.read(bytes.data(), bytes.size()));
-    if (file.readFailed() || bytes.size() <= 2) {
+    if (file.readFailed()) {
         return std::nullopt;
     }
-    const auto pathLength = static_cast<unsigned char>(bytes[1]);
-    if (bytes.size() < 2u + pathLength) {
+    // korvant refuses more (race 0, paths beyond their fields); the page shows what it can.
+    const formats::StateFileReading reading = formats::decodeStateFile(bytes);
+    if (reading.status == formats::StateFileStatus::TooShort || !reading.pathComplete) {
         return std::nullopt;
     }
     SeasonProgress progress;
-    progress.nextRace = (static_cast<unsigned char>(bytes[0]) + 256 - raceNumberBias) % 256;
-    progress.simulatorPath = platform::lowerCase(std::string_view(bytes).substr(2, pathLength));
+    progress.nextRace = reading.raceNumber;
+    progress.simulatorPath = platform::lowerCase(reading.gamePath);
     return progress;
 }
 

@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/season_files.h"
+
 namespace korvant {
 
 // Fixed limits of the records.
-constexpr std::size_t pathLimit = 79;        // characters of a path text (80-byte buffer)
-constexpr std::size_t exeNameLimit = 25;     // characters of gameExeName (26-byte buffer)
-constexpr std::size_t lineBufferSize = 250;  // text lines: at most 249 characters
-constexpr std::size_t nameLimit = 29;        // characters of a driver name
-constexpr int maxRaces = 99;                 // race numbers have two digits
+constexpr std::size_t pathLimit = formats::storedPathLimit;  // characters of a path text
+constexpr std::size_t exeNameLimit = formats::exeNameLimit;  // characters of gameExeName
+constexpr std::size_t lineBufferSize = 250;                  // text lines: at most 249 characters
+constexpr std::size_t nameLimit = 29;                        // characters of a driver name
+constexpr int maxRaces = formats::calendarRaceLimit;         // race numbers have two digits
 
 // The current race's line of the calendar.
 struct RaceEntry {

@@ -1,9 +1,7 @@
 #include "season/calendar.h"
 
-#include <array>
-#include <utility>
-
 #include "formats/fields.h"
+#include "formats/season_files.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -15,52 +13,6 @@
 namespace korvant {
 
 namespace {
-
-constexpr std::size_t eventColumn = 4;
-constexpr std::size_t eventWidth = 20;
-constexpr std::size_t trackColumn = 25;
-constexpr std::size_t trackWidth = 10;
-constexpr std::size_t carCountColumn = 37;
-constexpr std::size_t aiStrengthColumn = 43;
-constexpr std::size_t realStrengthColumn = 50;
-constexpr std::size_t raceTypeAColumn = 57;
-constexpr std::size_t raceTypeBColumn = 62;
-constexpr std::size_t directionColumn = 66;
-constexpr std::size_t directionWidth = 3;
-constexpr std::string_view pairOfSpaces = "  ";
-
-// Compass codes with their values; the two-letter codes come first so that they win.
-constexpr std::array<std::pair<std::string_view, std::uint8_t>, 8> compassCodes = {{
-    {"NE", 32},
-    {"NW", 96},
-    {"SW", 160},
-    {"SE", 224},
-    {"E", 0},
-    {"N", 64},
-    {"W", 128},
-    {"S", 192},
-}};
-
-// A track name names one folder of the tracks folder: no separators, drive or parent folder.
-bool isPlainFolderName(std::string_view name) {
-    if (name == "." || name == "..") {
-        return false;
-    }
-    for (char c : name) {
-        if (platform::isSeparator(c) || c == ':') {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::int32_t asInt16(std::int64_t value) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
-
-std::int32_t asInt32TimesTen(std::int64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) * 10u);
-}
 
 constexpr std::string_view exitAndVerifyCount =
     "Press any key to exit, then verify # of races on 'korvant.cal' file";
@@ -76,17 +28,17 @@ void checkCalendarExists(Context& ctx) {
 }
 
 // The number of races of line 1; a season holds 0 to 99 races.
-std::uint8_t checkedRaceCount(Context& ctx, std::int64_t count) {
-    if (count < 0 || count > 255) {
+std::uint8_t checkedRaceCount(Context& ctx, const formats::RaceCount& count) {
+    if (count.status == formats::RaceCount::Status::NotAByte) {
         failWithBox(
             ctx, "Error !!!", screen::black, "Wrong number of races in 'korvant.cal' file !!!",
             "The first line must hold the number of races, from 0 to 99 !", exitAndVerifyCount);
     }
-    if (count > maxRaces) {
+    if (count.status == formats::RaceCount::Status::TooMany) {
         failWithBox(ctx, "Error !!!", screen::black, "Too many races in your calendar !!!",
                     "A season may hold 99 races at most !", exitAndVerifyCount);
     }
-    return static_cast<std::uint8_t>(count);
+    return static_cast<std::uint8_t>(count.announced);
 }
 
 void checkEnoughRaces(Context& ctx, platform::File& calendar) {
@@ -110,26 +62,26 @@ void checkSeasonNotOver(Context& ctx) {
 std::string readRaceLine(Context& ctx, platform::File& calendar) {
     std::string line;
     calendar.seek(0);
-    formats::skipLines(calendar, 1, lineBufferSize, &line);
-    formats::skipLines(calendar, ctx.state.raceNumber + 1, lineBufferSize, &line);
+    formats::skipLines(calendar, ctx.state.raceNumber + formats::raceLineOffset, lineBufferSize,
+                       &line);
     return line;
 }
 
-std::string checkedTrackName(Context& ctx, std::string_view line) {
-    TrackField track = readTrackName(line);
-    if (track.status == TrackField::Status::LineEnded) {
+std::string checkedTrackName(Context& ctx, const formats::RaceLine& race) {
+    using TrackStatus = formats::RaceLine::TrackStatus;
+    if (race.trackStatus == TrackStatus::LineEnded) {
         failWithBox(ctx, "Error !!!", screen::black, wrongEntry,
                     "After track name there should be:",
                     "Number of cars, AI Cars strength, Real cars strength and type of race !",
                     "Press any key to exit and make sure those values are in 'korvant.cal' file !");
     }
-    if (track.status == TrackField::Status::Unknown) {
+    if (race.trackStatus == TrackStatus::Unknown) {
         failWithBox(ctx, "Error !!!", screen::black, wrongEntry,
                     "Unknown track name, please correct track entry !",
                     "Press any key to exit and make sure that track name is correct in "
                     "'korvant.cal' file !");
     }
-    return track.name;
+    return race.trackName;
 }
 
 // The track folder and data file below the game folder; gamePath becomes the data file.
@@ -163,51 +115,22 @@ void checkQualifyingReference(Context& ctx) {
     }
 }
 
+// The race's values of its calendar line.
+void setRaceValues(RaceEntry& race, const formats::RaceLine& line) {
+    race.carCount = line.carCount;
+    race.aiStrength = line.aiStrength;
+    race.realStrength = line.realStrength;
+    race.raceTypeA = line.raceTypeA;
+    race.raceTypeB = line.raceTypeB;
+    race.direction = line.direction;
+}
+
 }  // namespace
 
 std::string raceFilePath(const SeasonState& state, int raceNumber, std::string_view name) {
     const std::string tag = twoDigits(raceNumber);
     return platform::lowerCase(
         platform::joinPath(state.ownFolder, "races\\" + tag + "\\" + tag + std::string(name)));
-}
-
-std::string readEventName(std::string_view line) {
-    return std::string(
-        formats::beforePairOfSpaces(formats::fieldAt(line, eventColumn, eventWidth)));
-}
-
-TrackField readTrackName(std::string_view line) {
-    const std::string_view field = formats::fieldAt(line, trackColumn, trackWidth);
-    TrackField track;
-    if (field.find(pairOfSpaces) == std::string_view::npos) {
-        track.status =
-            field.size() < trackWidth ? TrackField::Status::LineEnded : TrackField::Status::Unknown;
-        return track;
-    }
-    track.name = std::string(formats::beforePairOfSpaces(field));
-    if (!isPlainFolderName(track.name)) {
-        track.status = TrackField::Status::Unknown;
-    }
-    return track;
-}
-
-std::uint8_t readDirection(std::string_view line) {
-    const std::string_view field = formats::fieldAt(line, directionColumn, directionWidth);
-    for (const auto& [code, value] : compassCodes) {
-        if (field.starts_with(code)) {
-            return value;
-        }
-    }
-    return 0;
-}
-
-void readRaceValues(std::string_view line, RaceEntry& race) {
-    race.carCount = asInt16(platform::parseDecimalAt(line, carCountColumn));
-    race.aiStrength = asInt16(platform::parseDecimalAt(line, aiStrengthColumn));
-    race.realStrength = asInt16(platform::parseDecimalAt(line, realStrengthColumn));
-    race.raceTypeA = asInt32TimesTen(platform::parseDecimalAt(line, raceTypeAColumn));
-    race.raceTypeB = asInt32TimesTen(platform::parseDecimalAt(line, raceTypeBColumn));
-    race.direction = readDirection(line);
 }
 
 void readCalendar(Context& ctx) {
@@ -217,15 +140,15 @@ void readCalendar(Context& ctx) {
         platform::File::open(calendarFileName, platform::OpenKind::Read, platform::FileMode::Text);
     std::string firstLine;
     calendar.readLine(firstLine, lineBufferSize);
-    s.raceCount = checkedRaceCount(ctx, platform::parseDecimal(firstLine));
+    s.raceCount = checkedRaceCount(ctx, formats::decodeRaceCount(firstLine));
     checkEnoughRaces(ctx, calendar);
     checkSeasonNotOver(ctx);
-    const std::string line = readRaceLine(ctx, calendar);
-    s.race.eventName = readEventName(line);
+    const formats::RaceLine line = formats::decodeRaceLine(readRaceLine(ctx, calendar));
+    s.race.eventName = line.eventName;
     s.race.trackName = checkedTrackName(ctx, line);
     setTrackPaths(s);
     checkTrackExists(ctx);
-    readRaceValues(line, s.race);
+    setRaceValues(s.race, line);
     checkQualifyingReference(ctx);
 }
 

@@ -1,8 +1,6 @@
 #include "season/state_file.h"
 
-#include <array>
-
-#include "formats/fields.h"
+#include "formats/season_files.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/keys.h"
@@ -27,12 +25,8 @@ constexpr std::string_view exitOrRetry = "Press any key or press ESCAPE to exit"
 constexpr std::string_view exitAndCorrect = "Press any key to exit, and correct this error !";
 constexpr std::string_view damagedFile = "'Korvant.ini' file is probably damaged !!!";
 
-std::string_view fileNamePart(std::string_view path) {
-    return path.substr(platform::afterLastBackslash(path));
-}
-
 bool fileNameTooLong(std::string_view path) {
-    return fileNamePart(path).size() > exeNameLimit;
+    return formats::exeNameOf(path).size() > exeNameLimit;
 }
 
 // The typed path must name a file: a folder would leave no program to start.
@@ -97,15 +91,6 @@ void deleteStateFile(Context& ctx) {
     platform::removeFile(stateFileName);
 }
 
-// The bytes of a state file: the race number byte, the path's length, the path.
-std::string stateFileBytes(std::uint8_t raceNumber, std::string_view path) {
-    std::string bytes;
-    bytes += static_cast<char>(raceNumberByte(raceNumber));
-    bytes += static_cast<char>(path.size());
-    bytes += path;
-    return bytes;
-}
-
 // First start of a season: race 1 and the typed path, written whole once the path is known
 // (a full disk or a failing write leaves no half file that a later start would refuse), then
 // held open as at a later start.
@@ -114,7 +99,7 @@ void createStateFile(Context& ctx) {
     if (!askGamePathOrLeave(ctx, path)) {
         endWithFailure();
     }
-    if (!platform::writeWholeFile(stateFileName, stateFileBytes(1, path),
+    if (!platform::writeWholeFile(stateFileName, formats::encodeStateFile(1, path),
                                   platform::FileMode::Binary)) {
         failWithBox(ctx, "Error !!!", screen::red,
                     "The season state file could not be written:", stateFileName, exitAndCorrect);
@@ -127,50 +112,50 @@ void createStateFile(Context& ctx) {
     failWithBox(ctx, "Error !!!", screen::black, damagedFile, reason, exitAndCorrect);
 }
 
-// A later start: race number and path from the existing file.
+[[noreturn]] void failTooShort(Context& ctx) {
+    showClosingBox(ctx, "Error !!!", screen::black, damagedFile,
+                   "The size of this file is illegal !", exitAndCorrect);
+    deleteStateFile(ctx);
+    endWithFailure();
+}
+
+// The box for a state file the codec refuses; nothing for one korvant can use.
+void refuseDamaged(Context& ctx, formats::StateFileStatus status) {
+    using Status = formats::StateFileStatus;
+    switch (status) {
+        case Status::Ok:
+            return;
+        case Status::TooShort:
+            failTooShort(ctx);
+        case Status::BadRace:
+            failDamaged(ctx, "The race number stored in this file is illegal !");
+        case Status::PathTooLong:
+            failDamaged(ctx, "The path stored in this file is longer than 79 characters !");
+        case Status::NameTooLong:
+            failDamaged(ctx, "The file name in the stored path is longer than 25 characters !");
+    }
+}
+
+// A later start: race number and path from the existing file. A path cut short by the end of
+// the file is taken as far as it goes.
 void readStateFile(Context& ctx) {
     ctx.stateFile = platform::File::open(stateFileName, platform::OpenKind::ReadWrite,
                                          platform::FileMode::Binary);
     if (ctx.stateFile.length() <= 2) {
-        showClosingBox(ctx, "Error !!!", screen::black, damagedFile,
-                       "The size of this file is illegal !", exitAndCorrect);
-        deleteStateFile(ctx);
-        endWithFailure();
+        failTooShort(ctx);
     }
-    std::array<std::uint8_t, 2> head{};
-    ctx.stateFile.read(head.data(), head.size());
-    ctx.state.raceNumber = raceNumberFromByte(head[0]);
-    if (ctx.state.raceNumber == 0) {
-        // Races count from 1: race 0 would take the calendar's title line for a race.
-        failDamaged(ctx, "The race number stored in this file is illegal !");
-    }
-    const std::size_t length = head[1];
-    if (length > pathLimit) {
-        failDamaged(ctx, "The path stored in this file is longer than 79 characters !");
-    }
-    std::string path(length, '\0');
-    path.resize(ctx.stateFile.read(path.data(), length));
+    std::string bytes(formats::stateFileMaxSize, '\0');
+    bytes.resize(ctx.stateFile.read(bytes.data(), bytes.size()));
     if (ctx.stateFile.readFailed()) {
         failDamaged(ctx, "This file can't be read !");
     }
-    if (const std::size_t nul = path.find('\0'); nul != std::string::npos) {
-        path.resize(nul);  // the path is a terminated text
-    }
-    if (fileNameTooLong(path)) {
-        failDamaged(ctx, "The file name in the stored path is longer than 25 characters !");
-    }
-    ctx.state.gamePath = path;
+    const formats::StateFileReading reading = formats::decodeStateFile(bytes);
+    refuseDamaged(ctx, reading.status);
+    ctx.state.raceNumber = reading.raceNumber;
+    ctx.state.gamePath = reading.gamePath;
 }
 
 }  // namespace
-
-std::uint8_t raceNumberByte(std::uint8_t raceNumber) {
-    return static_cast<std::uint8_t>(raceNumber + raceNumberBias);
-}
-
-std::uint8_t raceNumberFromByte(std::uint8_t byte) {
-    return static_cast<std::uint8_t>(byte - raceNumberBias);
-}
 
 std::string gameFolderOf(std::string_view gamePath) {
     std::string folder(gamePath.substr(0, platform::afterLastBackslash(gamePath)));
@@ -199,7 +184,7 @@ void loadOrCreateStateFile(Context& ctx) {
 void checkInstallation(Context& ctx) {
     SeasonState& s = ctx.state;
     s.gamePath = fromOwnFolder(s, s.gamePath);
-    s.gameExeName = std::string(fileNamePart(s.gamePath));
+    s.gameExeName = std::string(formats::exeNameOf(s.gamePath));
     s.carSetFolder = gameFolderOf(s.gamePath) + std::string(carSetSubfolder);
     if (!platform::exists(s.carSetFolder + std::string(carSetArchive))) {
         failWithBox(ctx, "Error !!!", screen::red,
@@ -218,7 +203,7 @@ bool writeRaceNumber(Context& ctx) {
     const std::string path = platform::joinPath(ctx.state.ownFolder, stateFileName);
     ctx.stateFile =
         platform::File::open(path, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
-    const std::uint8_t byte = raceNumberByte(ctx.state.raceNumber);
+    const std::uint8_t byte = formats::raceNumberByte(ctx.state.raceNumber);
     // One byte in place: it is either written or not. The file is put on disk and closed
     // here, so that a failure of either is reported as well.
     const bool written =

@@ -1,10 +1,7 @@
 #pragma once
-// The season state file korvant.ini in the program's own folder, and the installation checks
-// that follow from the simulator path stored in it.
-//
-// korvant.ini is binary: byte 0 is (race number + 80) modulo 256, byte 1 the length n of the
-// simulator's executable path, then the n bytes of the path, lower case, unterminated.
-#include <cstdint>
+// The season state file korvant.ini in the program's own folder (its bytes are
+// formats/season_files.h's), the boxes for a file that cannot be used, and the installation
+// checks that follow from the simulator path stored in it.
 #include <string>
 #include <string_view>
 
@@ -12,12 +9,6 @@
 #include "records/race_files.h"
 
 namespace korvant {
-
-constexpr int raceNumberBias = 80;
-
-// Byte 0 of the state file for a race number, and the race number it stands for.
-std::uint8_t raceNumberByte(std::uint8_t raceNumber);
-std::uint8_t raceNumberFromByte(std::uint8_t byte);
 
 // The folder of a simulator path: the text up to and including its last separator, each
 // separator written as a backslash ("c:\indycar\" for c:\indycar\indy.exe).

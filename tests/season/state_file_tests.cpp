@@ -472,14 +472,6 @@ TEST_F(StateContextTest, RaceNumberUpdateFailsWithoutStateFile) {
     EXPECT_FALSE(folder.hasStateFile());
 }
 
-TEST(StateFileTest, RaceNumberByteWrapsModulo256) {
-    EXPECT_EQ(korvant::raceNumberByte(1), 81);
-    EXPECT_EQ(korvant::raceNumberByte(180), 4);
-    EXPECT_EQ(korvant::raceNumberFromByte(81), 1);
-    EXPECT_EQ(korvant::raceNumberFromByte(79), 255);
-    EXPECT_EQ(korvant::raceNumberFromByte(0), 176);
-}
-
 TEST(StateFileTest, GameFolderUpToLastSeparator) {
     EXPECT_EQ(korvant::gameFolderOf("c:\\indycar\\indy.exe"), "c:\\indycar\\");
     EXPECT_EQ(korvant::gameFolderOf("/home/ann/ic2/indy.exe"), "\\home\\ann\\ic2\\");
