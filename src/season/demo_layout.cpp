@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/season_files.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/user_folders.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr const char* layoutMarker = "/.laid-out";
 constexpr const char* standInName = "standin-sim";
-constexpr std::size_t longestStoredPath = 79;
+constexpr std::size_t longestStoredPath = formats::storedPathLimit;
 
 // The lay-out's steps share the folder names and stop at the first failure.
 struct Layout {
@@ -179,11 +180,8 @@ bool writeStateFile(Layout& l) {
     if (path.size() > longestStoredPath) {
         path = std::string("..\\sim\\") + standInName;
     }
-    std::string bytes;
-    bytes += static_cast<char>(raceNumberByte(1));
-    bytes += static_cast<char>(path.size());
-    bytes += path;
-    return writeFile(l, l.season + "/" + stateFileName, bytes, platform::FileMode::Binary);
+    return writeFile(l, l.season + "/" + stateFileName, formats::encodeStateFile(1, path),
+                     platform::FileMode::Binary);
 }
 
 bool layOutSeason(Layout& l) {
