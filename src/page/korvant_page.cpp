@@ -45,12 +45,21 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
         err << programName << ": " << message << "\n";
     }
     const std::string path = seasonFile(folder, pageFileName);
-    if (!platform::writeWholeFile(path, seasonPageHtml(model), platform::FileMode::Binary)) {
+    if (const platform::FileStatus written =
+            platform::writeWholeFile(path, seasonPageHtml(model), platform::FileMode::Binary);
+        !written) {
         err << programName << ": the page could not be written to " << platform::hostPath(path)
-            << "; nothing was changed\n";
+            << " (" << written.reason() << "); nothing was changed\n";
         return 1;
     }
+    // The confirmation is the result the user sees: when it cannot be written, the run failed.
     out << "The season page was written to " << platform::hostPath(path) << "\n";
+    out.flush();
+    if (!out) {
+        err << programName << ": the page was written to " << platform::hostPath(path)
+            << ", but standard output could not be written\n";
+        return 1;
+    }
     return 0;
 }
 

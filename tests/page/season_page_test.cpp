@@ -268,12 +268,33 @@ TEST(SeasonPageStatusTest, PageThatCannotBeWrittenKeepsTheOldOne) {
     const PageRun run = runPage({season.folder.string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("could not be written"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("(Permission denied)"), std::string::npos) << run.err;
     EXPECT_EQ(readPage(season.folder), "old page");
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(season.folder)) {
         ++entries;
     }
     EXPECT_EQ(entries, 10u);  // the season's 9 files and the old page, no temporary left
+}
+
+// A stream that takes nothing, as standard output on a full disk.
+class RefusingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(SeasonPageStatusTest, AConfirmationThatCannotBeWrittenEndsWithStatusOne) {
+    testing_support::TempFolder temp;
+    const SeasonFolder season{temp / "season", "Cy Castro"};
+    season.write();
+    RefusingBuffer refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    EXPECT_EQ(page::runSeasonPage({season.folder.string()}, out, err), 1);
+    EXPECT_NE(err.str().find("standard output could not be written"), std::string::npos)
+        << err.str();
+    EXPECT_NE(readPage(season.folder).find("<html"), std::string::npos);  // the page is there
 }
 
 TEST(SeasonPageStatusTest, HelpAndWrongArguments) {
