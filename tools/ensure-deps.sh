@@ -47,6 +47,11 @@ ensure_deps() {
 # window grabber); installed by CI, optional for ./test.sh, which skips the test without them.
 KORVANT_WINDOW_TEST_PACKAGES=(xvfb openbox xdotool wmctrl imagemagick x11-utils)
 
+# What the package's checks need (tools/check-package.sh): lintian, desktop-file-validate and
+# appstreamcli; and what the clean-root test needs to make a fresh Debian root (debootstrap).
+# Installed by CI.
+KORVANT_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream debootstrap)
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     ensure_deps
 fi
