@@ -1,5 +1,9 @@
 #include "season/calendar.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "formats/fields.h"
 #include "formats/season_files.h"
 #include "platform/files.h"
@@ -8,6 +12,7 @@
 #include "screen/graphics.h"
 #include "screen/panels.h"
 #include "season/fatal_error.h"
+#include "season/new_season.h"
 #include "season/state_file.h"
 
 namespace korvant {
@@ -50,12 +55,20 @@ void checkEnoughRaces(Context& ctx, platform::File& calendar) {
     }
 }
 
+// The end-of-season box; when the season left files in the folder, it says where they will go
+// once the next season starts.
 void checkSeasonNotOver(Context& ctx) {
-    if (ctx.state.raceNumber > ctx.state.raceCount) {
-        failWithBox(ctx, "Warning !!", screen::black, "Your season is over !!!",
-                    "To race new season please delete 'korvant.ini' file and run util again !",
-                    "Press any key to exit and made those changes if you wish !");
+    if (ctx.state.raceNumber <= ctx.state.raceCount) {
+        return;
     }
+    const std::vector<std::string> files = seasonFilesInFolder();
+    std::optional<std::string> keptIn;
+    if (!files.empty()) {
+        keptIn = "This season's files will then be kept in '" + seasonArchiveFolder(files) + "' !";
+    }
+    failWithBox(ctx, "Warning !!", screen::black, "Your season is over !!!",
+                "To race new season please delete 'korvant.ini' file and run util again !",
+                "Press any key to exit and made those changes if you wish !", keptIn);
 }
 
 // Line raceNumber + 2 of the calendar.

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/program_exit.h"
 #include "records/context.h"
@@ -12,6 +13,7 @@
 #include "screen/panels.h"
 #include "season/calendar.h"
 #include "season/fatal_error.h"
+#include "season/new_season.h"
 #include "season/race_menu.h"
 #include "season/season_folder.h"
 #include "season/season_lock.h"
@@ -35,7 +37,11 @@ void startUp(Context& ctx, platform::FileLock& seasonLock) {
     screen::drawBanner(ctx.gfx);
     checkSeasonFolder(ctx);
     seasonLock = lockSeasonOrEnd(ctx);
+    const bool firstStart = !platform::exists(stateFileName);
     loadOrCreateStateFile(ctx);
+    if (firstStart) {
+        keepEarlierSeasonApart(ctx);
+    }
     checkInstallation(ctx);
     platform::restoreFolder(s.savedFolder);
     readCalendar(ctx);

@@ -1,0 +1,185 @@
+// New seasons kept apart: at the first start of a season every file of the earlier season
+// moves into seasons/<first date>-<last date>/, nothing deleted; the end-of-season box says
+// where they will go; the new season's first race is scored on its own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "season/new_season.h"
+#include "season_folder.h"
+#include "support/fault_sweep.h"
+
+namespace season_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+TEST(SeasonFileName, NamesTheFilesASeasonLeavesInItsFolder) {
+    struct Case {
+        const char* name;
+        bool seasonFile;
+    };
+    const Case cases[] = {
+        {"korvant.pts", true},     {"KORVANT.PTS", true},  {"korvant.tmp", true},
+        {"01qual_r.stn", true},    {"12race.stn", true},   {"99stand.stn", true},
+        {"04Stand.STN", true},     {"season.html", true},  {"history", true},
+        {"korvant.ini", false},    {"korvant.cal", false}, {"korvant.lck", false},
+        {"races", false},          {"seasons", false},     {"01qual.stn", false},
+        {"1race.stn", false},      {"001race.stn", false}, {"0arace.stn", false},
+        {"01race.stn.bak", false}, {"season.htm", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(korvant::isSeasonFileName(c.name), c.seasonFile) << c.name;
+    }
+}
+
+// A moment at noon local time of a day, as a file time.
+fs::file_time_type localNoon(int year, int month, int day) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    const auto moment = std::chrono::system_clock::from_time_t(std::mktime(&local));
+    return fs::file_time_type::clock::from_sys(moment);
+}
+
+class NewSeason : public testing::Test {
+protected:
+    NewSeason() { folder.prepareDemoSeason(); }
+
+    // Two races of the season played, the season page beside them, and the files dated from
+    // 2026-03-08 (the first qualifying) to 2026-04-19 (the last scoring).
+    void playTwoRaces() {
+        for (int race = 1; race <= 2; ++race) {
+            const std::string tag = "0" + std::to_string(race);
+            const std::string track = race == 1 ? "miami" : "surfers";
+            folder.presenter.pushKeys(
+                wholeDemoRace("q:" + tag + ":" + track + ":7", "r:" + tag + ":" + track + ":7"));
+            ASSERT_EQ(folder.run().status, 0);
+        }
+        writeFile(folder / "season.html", "<html>the season</html>\n");
+        for (const std::string& name : seasonFiles) {
+            fs::last_write_time(folder / name, localNoon(2026, 4, 1));
+        }
+        fs::last_write_time(folder / "01qual_r.stn", localNoon(2026, 3, 8));
+        fs::last_write_time(folder / "korvant.pts", localNoon(2026, 4, 19));
+    }
+
+    std::map<std::string, std::string> seasonFileBytes() const {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : seasonFiles) {
+            files[name] = readFile(folder / name);
+        }
+        return files;
+    }
+
+    // A first start: the simulator's path typed, no car-set refresh, ESC at the menu.
+    RunResult firstStart() {
+        fs::remove(folder / "korvant.ini");
+        folder.presenter = RecordingPresenter();
+        folder.presenter.pushKeys("sim/indy.exe\rn\x1b");
+        return folder.run();
+    }
+
+    const std::vector<std::string> seasonFiles = {"01qual_r.stn", "01race.stn", "01stand.stn",
+                                                  "02qual_r.stn", "02race.stn", "02stand.stn",
+                                                  "korvant.pts",  "season.html"};
+    SeasonFolder folder;
+};
+
+TEST_F(NewSeason, EarlierSeasonMovesApartAndTheNewOneStartsEmpty) {
+    playTwoRaces();
+    const auto earlier = seasonFileBytes();
+
+    // The season is over: the box says where its files will go.
+    folder.writeStateFile(85, folder.gamePath());
+    folder.presenter = RecordingPresenter();
+    folder.presenter.pushKeys(" ");
+    EXPECT_EQ(folder.run().status, 1);
+    const MessageBoxText over = readMessageBox(folder.presenter.screens.back());
+    EXPECT_EQ(over.lines[0], "Your season is over !!!");
+    EXPECT_EQ(over.lines[3],
+              "This season's files will then be kept in 'seasons\\2026-03-08-2026-04-19' !");
+
+    EXPECT_EQ(firstStart().status, 0);
+    EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x51");
+    const fs::path kept = folder / "seasons/2026-03-08-2026-04-19";
+    std::map<std::string, std::string> moved;
+    for (const auto& [name, bytes] : filesBelow(kept)) {
+        moved[name] = bytes;
+    }
+    EXPECT_EQ(moved, earlier);
+    for (const std::string& name : seasonFiles) {
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(folder / "races/01/01qual.txt"));
+
+    // Race 1 of the new season is scored on its own: one start for every driver.
+    folder.presenter = RecordingPresenter();
+    folder.presenter.pushKeys(wholeDemoRace("q:1:miami:8", "r:1:miami:8"));
+    EXPECT_EQ(folder.run().status, 0);
+    const std::string database = readFile(folder / "korvant.pts");
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < database.size(); ++lines) {
+        const std::size_t end = database.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(std::atoi(database.c_str() + start + 46), 1) << database.substr(start, end);
+        start = end + 2;
+    }
+    EXPECT_EQ(lines, 26u);
+}
+
+TEST_F(NewSeason, AFolderOfTheSameNameGetsASuffix) {
+    playTwoRaces();
+    writeFile(folder / "seasons/2026-03-08-2026-04-19/korvant.pts", "an older season\r\n");
+    writeFile(folder / "seasons/2026-03-08-2026-04-19-2/korvant.pts", "another one\r\n");
+    const auto earlier = seasonFileBytes();
+
+    EXPECT_EQ(firstStart().status, 0);
+    EXPECT_EQ(readFile(folder / "seasons/2026-03-08-2026-04-19/korvant.pts"),
+              "an older season\r\n");
+    EXPECT_EQ(readFile(folder / "seasons/2026-03-08-2026-04-19-2/korvant.pts"), "another one\r\n");
+    EXPECT_EQ(filesBelow(folder / "seasons/2026-03-08-2026-04-19-3"), earlier);
+}
+
+// A first start without an earlier season makes no seasons folder.
+TEST_F(NewSeason, NothingToKeepApartMakesNothing) {
+    EXPECT_EQ(firstStart().status, 0);
+    EXPECT_FALSE(fs::exists(folder / "seasons"));
+}
+
+// A move that fails at any step puts back what was moved: the earlier season stays whole in
+// the season folder, no korvant.ini is left (the next start tries again), or all of it is in
+// its new folder.
+TEST_F(NewSeason, AFailedMoveKeepsTheEarlierSeasonWhole) {
+    playTwoRaces();
+    const auto earlier = seasonFileBytes();
+    const auto run = [&] { firstStart(); };
+    const auto steps = testing_support::faultSteps(run, {platform::FileCall::Rename});
+    ASSERT_GE(steps.size(), seasonFiles.size());
+    for (const testing_support::FaultStep& step : steps) {
+        SCOPED_TRACE(testing_support::describe(step));
+        fs::remove_all(folder / "seasons");
+        for (const auto& [name, bytes] : earlier) {
+            writeFile(folder / name, bytes);
+        }
+        ASSERT_TRUE(testing_support::runWithFault(step, run));
+        if (fs::exists(folder / "korvant.ini")) {
+            EXPECT_EQ(filesBelow(folder / "seasons/2026-04-01-2026-04-01"), earlier);
+        } else {
+            EXPECT_EQ(seasonFileBytes(), earlier);
+            EXPECT_FALSE(fs::exists(folder / "seasons"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace season_test
