@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 namespace bench {
 
@@ -27,34 +24,6 @@ constexpr std::size_t entrySize = 27;
 constexpr std::size_t nameFieldSize = 13;
 
 }  // namespace
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "korvant-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a scratch folder in " + pattern);
-    }
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-void writeBytes(const fs::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
-}
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int runProcess(const fs::path& folder, const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -128,7 +97,7 @@ std::string CarSet::listText(std::string_view archiveName) const {
 
 void CarSet::writeMembers(const fs::path& folder) const {
     for (std::size_t i = 0; i < count; ++i) {
-        writeBytes(folder / memberName(i), memberBytes(i));
+        writeFile(folder / memberName(i), memberBytes(i));
     }
 }
 
@@ -141,7 +110,7 @@ void CarSet::removeMembers(const fs::path& folder) const {
 
 bool CarSet::membersIntact(const fs::path& folder) const {
     for (std::size_t i = 0; i < count; ++i) {
-        if (readBytes(folder / memberName(i)) != memberBytes(i)) {
+        if (readFile(folder / memberName(i)) != memberBytes(i)) {
             return false;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
-// What the benchmarks share: a scratch folder, whole-file reads and writes, running a program
-// as a separate process, and the car-set members and archives they time, built from the
-// archive and list formats' rules (never by the code being timed).
+// What the benchmarks share: the test kit's scratch folder and whole-file helpers, running a
+// program as a separate process, and the car-set members and archives they time, built from
+// the archive and list formats' rules (never by the code being timed).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,26 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "testkit/scratch_folder.h"
+
 namespace bench {
 
-// A fresh folder below the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void writeBytes(const std::filesystem::path& file, std::string_view bytes);
-// The whole file; empty when it cannot be read.
-std::string readBytes(const std::filesystem::path& file);
+// Scratch folders and whole-file writes and reads are the test kit's (a failed write throws).
+using testing_support::readFile;
+using testing_support::ScratchFolder;
+using testing_support::writeFile;
 
 // Calls `work` and records its wall time as the iteration's time (benchmarks with manual
 // time); returns what `work` returned.

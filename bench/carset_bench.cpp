@@ -29,9 +29,9 @@ void mforgePack(benchmark::State& state) {
     const std::string expected = set.archiveBytes();
     for (auto _ : state) {
         set.writeMembers(folder.path());
-        writeBytes(folder / "wvydh78.pck", set.listText("wvydh78.dat"));
+        writeFile(folder / "wvydh78.pck", set.listText("wvydh78.dat"));
         const int status = timedRun(state, folder.path(), {mforge, "wvydh78.pck", "-p"});
-        if (status != 0 || readBytes(folder / "wvydh78.dat") != expected ||
+        if (status != 0 || readFile(folder / "wvydh78.dat") != expected ||
             !set.membersGone(folder.path())) {
             state.SkipWithError("the archive differs from the members or members are left");
             break;
@@ -83,13 +83,13 @@ void tarCreateAndRemove(benchmark::State& state) {
 void mforgeUnpack(benchmark::State& state) {
     const CarSet set{static_cast<std::size_t>(state.range(0)), memberSize};
     const ScratchFolder folder;
-    writeBytes(folder / "wvydh78.dat", set.archiveBytes());
+    writeFile(folder / "wvydh78.dat", set.archiveBytes());
     const std::string expectedList = set.listText("wvydh78.dat");
     for (auto _ : state) {
         set.removeMembers(folder.path());
         std::filesystem::remove(folder / "wvydh78.pck");
         const int status = timedRun(state, folder.path(), {mforge, "wvydh78.dat", "-u"});
-        if (status != 0 || readBytes(folder / "wvydh78.pck") != expectedList ||
+        if (status != 0 || readFile(folder / "wvydh78.pck") != expectedList ||
             !set.membersIntact(folder.path())) {
             state.SkipWithError("the members or the list differ from the archive");
             break;

@@ -203,11 +203,11 @@ void raceIntoSeason(benchmark::State& state) {
     const std::vector<Season> after = seasonAfter(before, race);
     const std::string databaseBefore = databaseText(before);
     const std::string databaseAfter = databaseText(after);
-    writeBytes(folder / "99race.stn", captureText(race));
+    writeFile(folder / "99race.stn", captureText(race));
     Screen screen;
     StillClock clock;
     for (auto _ : state) {
-        writeBytes(folder / "korvant.pts", databaseBefore);
+        writeFile(folder / "korvant.pts", databaseBefore);
         korvant::Context ctx(screen.graphics, clock);
         ctx.state.ownFolder = folder.path().string();
         ctx.state.raceNumber = 99;
@@ -216,7 +216,7 @@ void raceIntoSeason(benchmark::State& state) {
         ctx.state.race.trackName = "bench";
         const int status = timedCall(state, [&] { return scoring::scoreRace(ctx); });
         if (status != 0 || !standingsAsExpected(ctx, after) ||
-            readBytes(folder / "korvant.pts") != databaseAfter ||
+            readFile(folder / "korvant.pts") != databaseAfter ||
             !fs::exists(folder / "99stand.stn")) {
             state.SkipWithError("the standings or korvant.pts differ from the scoring rules");
             break;
@@ -274,7 +274,7 @@ void qualifyingGrid(benchmark::State& state) {
     Screen screen;
     StillClock clock;
     for (auto _ : state) {
-        writeBytes(folder / "racesave.bin", racesave);
+        writeFile(folder / "racesave.bin", racesave);
         korvant::Context ctx(screen.graphics, clock);
         ctx.state.ownFolder = folder.path().string();
         ctx.state.raceTag = "99";
@@ -286,7 +286,7 @@ void qualifyingGrid(benchmark::State& state) {
         ctx.driverCount = driverCount;
         const bool computed =
             timedCall(state, [&] { return scoring::computeQualifyingGrid(ctx, true); });
-        if (!computed || !gridAsExpected(ctx, readBytes(folder / "racesave.bin")) ||
+        if (!computed || !gridAsExpected(ctx, readFile(folder / "racesave.bin")) ||
             !fs::exists(folder / "99qual_r.stn")) {
             state.SkipWithError("the grid differs from the qualifying rules");
             break;

@@ -62,21 +62,21 @@ std::vector<std::string> demoTracks() {
 void layOutDemoSeason(const fs::path& root) {
     fs::create_directories(root / "sim/cars/wvydh78");
     fs::create_directories(root / "races/01");
-    writeBytes(root / "korvant.cal", readBytes(demoDir / "korvant.cal"));
-    writeBytes(root / "races/01/01qual.txt", readBytes(demoDir / "races/01/01qual.txt"));
-    writeBytes(root / "sim/indy.exe", "stand-in\n");
-    writeBytes(root / "sim/cars/wvydh78/wvydh78.dat", std::string(64, '\x7f'));
-    writeBytes(root / "sim/cars/wvydh78/drivers2.txt", readBytes(demoDir / "drivers2.txt"));
+    writeFile(root / "korvant.cal", readFile(demoDir / "korvant.cal"));
+    writeFile(root / "races/01/01qual.txt", readFile(demoDir / "races/01/01qual.txt"));
+    writeFile(root / "sim/indy.exe", "stand-in\n");
+    writeFile(root / "sim/cars/wvydh78/wvydh78.dat", std::string(64, '\x7f'));
+    writeFile(root / "sim/cars/wvydh78/drivers2.txt", readFile(demoDir / "drivers2.txt"));
     for (const std::string& track : demoTracks()) {
         fs::create_directories(root / "sim/tracks" / track);
-        writeBytes(root / "sim/tracks" / track / (track + ".dat"), "track\n");
+        writeFile(root / "sim/tracks" / track / (track + ".dat"), "track\n");
     }
     const std::string game = (root / "sim/indy.exe").string();
     std::string state;
     state += static_cast<char>(81);
     state += static_cast<char>(game.size());
     state += game;
-    writeBytes(root / "korvant.ini", state);
+    writeFile(root / "korvant.ini", state);
 }
 
 // Standard output goes nowhere while it lives (korvant's farewell line on every run).

@@ -1,8 +1,8 @@
 #pragma once
-// What every fuzz target shares: one scratch folder per fuzzing process, made current at the
-// first input and emptied before each one, files written into it byte for byte, standard
-// output sent to /dev/null (the programs print to it; libFuzzer reports on standard error),
-// and a way to stop the run when a property of the result does not hold.
+// What every fuzz target shares: one scratch folder per fuzzing process (the test kit's),
+// made current at the first input and emptied before each one, files written into it byte for
+// byte, standard output sent to /dev/null (the programs print to it; libFuzzer reports on
+// standard error), and a way to stop the run when a property of the result does not hold.
 #include <cstddef>
 #include <cstdint>
 #include <string>

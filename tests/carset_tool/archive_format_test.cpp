@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "carset_tool/archive_bytes.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace mforge {
 namespace {

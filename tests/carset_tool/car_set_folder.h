@@ -10,7 +10,7 @@
 
 #include "carset_tool/archive_bytes.h"
 #include "carset_tool/tool_run.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace mforge_testing {
 

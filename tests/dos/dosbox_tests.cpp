@@ -11,7 +11,7 @@
 #include "dos/programs.h"
 #include "support/dos_program.h"
 #include "support/environment.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/folders.h"
 #include "support/environment.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/fault_seam.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

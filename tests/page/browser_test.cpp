@@ -8,7 +8,7 @@
 
 #include "page/korvant_page.h"
 #include "page/season_fixture.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace page_test {
 namespace {

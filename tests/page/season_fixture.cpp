@@ -6,27 +6,19 @@
 #include <sstream>
 
 #include "support/record_lines.h"
-#include "support/temp_folder.h"
+#include "testkit/crlf_text.h"
+#include "testkit/scratch_folder.h"
 
 namespace page_test {
 namespace {
+
+using testing_support::withCrLf;
 
 template <typename... Values>
 std::string format(const char* pattern, Values... values) {
     char text[512];
     std::snprintf(text, sizeof text, pattern, values...);
     return text;
-}
-
-std::string crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
 }
 
 std::string between(const std::string& text, std::size_t from, const std::string& open,
@@ -82,7 +74,7 @@ std::string raceReport(int race, const std::string& eventName, const std::string
     for (const Finish& f : finishes) {
         simulator += resultLine(f) + "\n";
     }
-    return text + crlf(simulator);
+    return text + withCrLf(simulator);
 }
 
 std::string qualifyingReport(int race, const std::string& track,
@@ -104,7 +96,7 @@ std::string qualifyingReport(int race, const std::string& track,
             text += format(" %3.3f\n", grid[k].seconds);
         }
     }
-    return crlf(text);
+    return withCrLf(text);
 }
 
 std::string databaseText(const std::vector<Season>& drivers) {
@@ -114,7 +106,7 @@ std::string databaseText(const std::vector<Season>& drivers) {
                        s.car, s.name.c_str(), s.lcompl, s.lled, s.starts, s.wins, s.poles, s.top5,
                        s.top10, s.best, s.worst);
     }
-    return crlf(text);
+    return withCrLf(text);
 }
 
 // Race 1: Bo wins from pole and leads most: 20 + 1 + 1 = 22; Ann 16, Cy 14, Di 12.
@@ -161,12 +153,13 @@ void SeasonFolder::remove(const std::string& name) const {
 }
 
 void SeasonFolder::write() const {
-    writeFile("korvant.cal",
-              crlf("4\n No Event name           Track      Cars  AI     Real   TypeA TypeB Dir\n"
-                   "  1 Grand Prix of Miami  miami       26    100    100    5    1   E\n"
-                   "  2 Gold Coast IndyCar   surfers     26    98     100    5    1   NE\n"
-                   "  3 Phoenix 200          phoenix     24    102    100    3    2   N\n"
-                   "  4 Long Beach GP        longbch     26    100    100    5    1   SW\n"));
+    writeFile(
+        "korvant.cal",
+        withCrLf("4\n No Event name           Track      Cars  AI     Real   TypeA TypeB Dir\n"
+                 "  1 Grand Prix of Miami  miami       26    100    100    5    1   E\n"
+                 "  2 Gold Coast IndyCar   surfers     26    98     100    5    1   NE\n"
+                 "  3 Phoenix 200          phoenix     24    102    100    3    2   N\n"
+                 "  4 Long Beach GP        longbch     26    100    100    5    1   SW\n"));
     // Race 4 is next: byte 84. The simulator path is relative to the season folder.
     const std::string path = "..\\sim\\indy.exe";
     writeFile("korvant.ini", std::string(1, char(84)) + char(path.size()) + path);

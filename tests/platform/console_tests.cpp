@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/text.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

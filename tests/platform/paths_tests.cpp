@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "platform/folder_listings.h"
 #include "platform/text.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "records/context.h"
 #include "screen/graphics.h"
 #include "support/recording_presenter.h"
-#include "support/temp_folder.h"
 #include "testkit/fake_clock.h"
+#include "testkit/scratch_folder.h"
 
 namespace scoring_test {
 

@@ -9,8 +9,8 @@
 
 #include "screen/screen_fixture.h"
 #include "support/screen_probe.h"
-#include "support/temp_folder.h"
 #include "testkit/fake_clock.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

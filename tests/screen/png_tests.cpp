@@ -8,7 +8,7 @@
 
 #include "screen/headless.h"
 #include "screen_fixture.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace screen_tests {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "support/record_lines.h"
 #include "support/recording_presenter.h"
-#include "support/temp_folder.h"
 #include "testkit/fake_clock.h"
+#include "testkit/scratch_folder.h"
 
 namespace season_test {
 

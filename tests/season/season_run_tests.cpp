@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "season_folder.h"
+#include "testkit/crlf_text.h"
 
 namespace season_test {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::readFile;
+using testing_support::withCrLf;
 using testing_support::writeFile;
 
 constexpr std::string_view farewell = "\n\nBye for now ! See you soon !\n";
@@ -30,17 +32,6 @@ bool endsWithFarewell(const std::string& output) {
 }
 
 // ---- Text helpers ---------------------------------------------------------------------------
-
-std::string withCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
 
 std::vector<std::string> crLfLines(const std::string& text) {
     std::vector<std::string> lines;

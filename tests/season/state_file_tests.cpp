@@ -16,7 +16,7 @@
 #include "season_folder.h"
 #include "simulator/session_paths.h"
 #include "support/fault_sweep.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace season_test {
 namespace {

@@ -7,11 +7,13 @@
 #include "platform/fault_seam.h"
 #include "platform/folders.h"
 #include "sim_fixture.h"
+#include "testkit/crlf_text.h"
 
 namespace fs = std::filesystem;
 using testing_support::isReadOnly;
 using testing_support::makeReadOnly;
 using testing_support::readFile;
+using testing_support::withCrLf;
 using testing_support::writeFile;
 
 namespace simulator_test {
@@ -21,17 +23,6 @@ std::string longLfText() {
     std::string text;
     for (int i = 0; text.size() < 20000; ++i) {
         text += "line " + std::to_string(i) + " of a long batch file\n";
-    }
-    return text;
-}
-
-std::string withCrLf(const std::string& lf) {
-    std::string text;
-    for (char c : lf) {
-        if (c == '\n') {
-            text += '\r';
-        }
-        text += c;
     }
     return text;
 }

@@ -14,8 +14,8 @@
 #include "screen/graphics.h"
 #include "support/record_lines.h"
 #include "support/recording_presenter.h"
-#include "support/temp_folder.h"
 #include "testkit/fake_clock.h"
+#include "testkit/scratch_folder.h"
 
 namespace simulator_test {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

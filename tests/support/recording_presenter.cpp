@@ -1,5 +1,6 @@
 #include "support/recording_presenter.h"
 
+#include <ostream>
 #include <stdexcept>
 
 #include "support/screen_probe.h"
@@ -13,7 +14,33 @@ constexpr int boxTop = 200;
 constexpr int boxLineStep = 12;
 constexpr int promptRow = 150;
 
+const char* colourName(int colour) {
+    switch (colour) {
+        case -1:
+            return "none";
+        case screen::black:
+            return "black";
+        case screen::red:
+            return "red";
+        case screen::white:
+            return "white";
+        default:
+            return "another colour";
+    }
+}
+
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const MessageBoxText& box) {
+    out << "{title \"" << box.title << "\"";
+    for (std::size_t k = 0; k < box.lines.size(); ++k) {
+        out << ", line " << k + 1 << " \"" << box.lines[k] << "\"";
+        if (k == 1) {
+            out << " in " << colourName(box.line2Colour) << " (" << box.line2Colour << ")";
+        }
+    }
+    return out << ", prompt \"" << box.prompt << "\"}";
+}
 
 MessageBoxText readMessageBox(const screen::Pixels& pixels) {
     const ScreenCopy copy(pixels);

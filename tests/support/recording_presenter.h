@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,13 @@ struct MessageBoxText {
     std::array<std::string, 4> lines;
     int line2Colour = -1;  // -1 when line 2 is empty
     std::string prompt;
+
+    bool operator==(const MessageBoxText&) const = default;
 };
+
+// The box on one line, for a test's failure message: its title, its four lines (line 2 with
+// its colour) and its prompt.
+std::ostream& operator<<(std::ostream& out, const MessageBoxText& box);
 
 // Reads a message box and an input prompt off a screen.
 MessageBoxText readMessageBox(const screen::Pixels& pixels);
