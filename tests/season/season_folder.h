@@ -19,6 +19,7 @@ namespace season_test {
 
 using testing_support::lineEndingInTrack;
 using testing_support::MessageBoxText;
+using testing_support::messageBox;
 using testing_support::raceLine;
 using testing_support::RaceLineFields;
 using testing_support::readMessageBox;

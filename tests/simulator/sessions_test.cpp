@@ -19,6 +19,19 @@ namespace {
 constexpr std::string_view parameterPrompt =
     "Please input parameters for your Indycar 2 (ENTER for none)";
 
+// The boxes of a qualifying session.
+const MessageBoxText qualifyingStartBox =
+    messageBox("Info !", 0, "Now the game will start !!!!",
+               "Please qualify and save the qualification results with correct name",
+               "Press any key to continue");
+const MessageBoxText qualifyingOverBox =
+    messageBox("Info !", screen::white, "Qualification is over !!!!",
+               "Now you can run the race session", "Press any key to continue");
+MessageBoxText qualifyingFileMissingBox(std::string line1, std::string path) {
+    return messageBox("Error !!!", screen::red, std::move(line1), std::move(path),
+                      "I can't start the race", "Press any key to continue");
+}
+
 class QualifyingSession : public SessionTest {
 protected:
     // Answers the start box, types the parameters and answers the closing box.
@@ -29,6 +42,10 @@ protected:
         return simulator::runQualifyingSession(ctx);
     }
     std::string trackText() const { return platform::lowerCase(gameFolderText) + "tracks\\indy\\"; }
+    MessageBoxText noSavedGameBox() const {
+        return qualifyingFileMissingBox("Saved qualify results (BIN file) was not found",
+                                        trackText() + "racesave.bin");
+    }
     // A DOS simulator that does not get to run: a session with one more box to answer, the
     // one that says why.
     int runDosSimulatorThatCannotStart(std::string_view parameters) {
@@ -45,20 +62,8 @@ TEST_F(QualifyingSession, WithBothFilesSucceedsAndShowsItsBoxes) {
     EXPECT_EQ(run("qual:03:indy:42"), 0);
     EXPECT_EQ(presenter.pendingKeys(), 0u);
 
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].title, "Info !");
-    EXPECT_EQ(boxes[0].lines[0], "Now the game will start !!!!");
-    EXPECT_EQ(boxes[0].lines[1],
-              "Please qualify and save the qualification results with correct name");
-    EXPECT_EQ(boxes[0].line2Colour, screen::black);
-    EXPECT_EQ(boxes[0].lines[2], "Press any key to continue");
-    EXPECT_EQ(boxes[0].lines[3], "");
-    EXPECT_EQ(boxes[1].title, "Info !");
-    EXPECT_EQ(boxes[1].lines[0], "Qualification is over !!!!");
-    EXPECT_EQ(boxes[1].lines[1], "Now you can run the race session");
-    EXPECT_EQ(boxes[1].line2Colour, screen::white);
-    EXPECT_EQ(boxes[1].lines[2], "Press any key to continue");
+    EXPECT_EQ(presenter.boxes(),
+              (std::vector<MessageBoxText>{qualifyingStartBox, qualifyingOverBox}));
     EXPECT_EQ(presenter.prompts(), std::vector<std::string>{std::string(parameterPrompt)});
 
     EXPECT_EQ(ctx.state.saveFilePath, trackText() + "racesave.bin");
@@ -98,16 +103,11 @@ TEST_P(QualifyingWithoutFiles, ShowsOnlyTheFirstMissingFile) {
     EXPECT_EQ(run(std::string("qual:03:indy:42") + c.flags), 1);
     EXPECT_EQ(presenter.pendingKeys(), 0u);
 
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 2u);  // the start box and one error box
-    const MessageBoxText& error = boxes[1];
-    EXPECT_EQ(error.title, "Error !!!");
-    EXPECT_EQ(error.lines[0], c.line1);
-    EXPECT_EQ(error.lines[1],
-              c.savedGamePath ? trackText() + "racesave.bin" : trackText() + "03qual.stn");
-    EXPECT_EQ(error.line2Colour, screen::red);
-    EXPECT_EQ(error.lines[2], "I can't start the race");
-    EXPECT_EQ(error.lines[3], "Press any key to continue");
+    // The start box and one error box.
+    const std::string path =
+        c.savedGamePath ? trackText() + "racesave.bin" : trackText() + "03qual.stn";
+    EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{
+                                     qualifyingStartBox, qualifyingFileMissingBox(c.line1, path)}));
     EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
 
@@ -201,9 +201,8 @@ TEST_F(QualifyingSession, WithoutOptionsFileNothingIsCreated) {
 TEST_F(QualifyingSession, WithoutSimulatorOnlyTheMissingSavedGameIsReported) {
     fs::remove(game / "indy.exe");
     EXPECT_EQ(run("qual:03:indy:42"), 1);
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].lines[0], "Saved qualify results (BIN file) was not found");
+    EXPECT_EQ(presenter.boxes(),
+              (std::vector<MessageBoxText>{qualifyingStartBox, noSavedGameBox()}));
     EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
     EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
@@ -215,15 +214,12 @@ TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt
     const testing_support::EnvironmentVariable setting("KORVANT_DOSBOX", nullptr);
     EXPECT_EQ(runDosSimulatorThatCannotStart("qual:03:indy:42"), 1);
 
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[1].title, "Error !!!");
-    EXPECT_EQ(boxes[1].lines[0], "Your Indycar 2 is a DOS program and DOSBox was not found");
-    EXPECT_EQ(boxes[1].lines[1], "Install it with: apt-get install dosbox");
-    EXPECT_EQ(boxes[1].line2Colour, screen::red);
-    EXPECT_EQ(boxes[1].lines[2], "or set KORVANT_DOSBOX to the DOSBox program to use");
-    EXPECT_EQ(boxes[1].lines[3], "Press any key to continue");
-    EXPECT_EQ(boxes[2].lines[0], "Saved qualify results (BIN file) was not found");
+    const MessageBoxText noDosbox = messageBox(
+        "Error !!!", screen::red, "Your Indycar 2 is a DOS program and DOSBox was not found",
+        "Install it with: apt-get install dosbox",
+        "or set KORVANT_DOSBOX to the DOSBox program to use", "Press any key to continue");
+    EXPECT_EQ(presenter.boxes(),
+              (std::vector<MessageBoxText>{qualifyingStartBox, noDosbox, noSavedGameBox()}));
     EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
     EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
@@ -231,13 +227,11 @@ TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt
 TEST_F(QualifyingSession, ParametersADosSimulatorCannotGetAreReported) {
     EXPECT_EQ(runDosSimulatorThatCannotStart("qual:03 >x"), 1);
 
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[1].title, "Error !!!");
-    EXPECT_EQ(boxes[1].lines[0], "Your Indycar 2 is a DOS program and cannot get these parameters");
-    EXPECT_EQ(boxes[1].lines[1], "At most 126 characters, and none of < > | %");
-    EXPECT_EQ(boxes[1].lines[2], "Press any key to continue");
-    EXPECT_EQ(boxes[2].lines[0], "Saved qualify results (BIN file) was not found");
+    const MessageBoxText badParameters = messageBox(
+        "Error !!!", screen::red, "Your Indycar 2 is a DOS program and cannot get these parameters",
+        "At most 126 characters, and none of < > | %", "Press any key to continue");
+    EXPECT_EQ(presenter.boxes(),
+              (std::vector<MessageBoxText>{qualifyingStartBox, badParameters, noSavedGameBox()}));
     EXPECT_FALSE(fs::exists(game / "x"));
 }
 
@@ -261,6 +255,12 @@ TEST_F(QualifyingSession, GraphicsThatCannotComeBackStillLeaveOptionsAndFolderBa
     EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
 
+const MessageBoxText raceStartBox =
+    messageBox("Info !", 0, "Now the game will start !!!!",
+               "Please run the Race and save the race results with correct name",
+               "You may also exit the race and return later to race, but do not save results",
+               "Press any key to continue");
+
 class RaceSession : public SessionTest {
 protected:
     int run(std::string_view parameters) {
@@ -277,19 +277,10 @@ TEST_F(RaceSession, WithResultsPutsTheRosterBack) {
     const std::string original = roster();
     EXPECT_EQ(run("race:03:indy:42"), 0);
 
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].title, "Info !");
-    EXPECT_EQ(boxes[0].lines[0], "Now the game will start !!!!");
-    EXPECT_EQ(boxes[0].lines[1], "Please run the Race and save the race results with correct name");
-    EXPECT_EQ(boxes[0].lines[2],
-              "You may also exit the race and return later to race, but do not save results");
-    EXPECT_EQ(boxes[0].lines[3], "Press any key to continue");
-    EXPECT_EQ(boxes[1].title, "Info !");
-    EXPECT_EQ(boxes[1].lines[0], "Race is over !!!!");
-    EXPECT_EQ(boxes[1].lines[1], "Now you can generate the standings and statistics");
-    EXPECT_EQ(boxes[1].line2Colour, screen::white);
-    EXPECT_EQ(boxes[1].lines[2], "Press any key to continue");
+    const MessageBoxText raceOver = messageBox("Info !", screen::white, "Race is over !!!!",
+                                               "Now you can generate the standings and statistics",
+                                               "Press any key to continue");
+    EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{raceStartBox, raceOver}));
     EXPECT_EQ(presenter.prompts(), std::vector<std::string>{std::string(parameterPrompt)});
 
     EXPECT_EQ(ctx.state.raceResultsPath,
@@ -308,14 +299,11 @@ TEST_F(RaceSession, WithoutResultsStaysVariedAndTheRetryDoesNotVaryAgain) {
     const std::string original = roster();
     EXPECT_EQ(run("race:03:indy:42:nostn"), 1);
 
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].title, "Error !!!");
-    EXPECT_EQ(boxes[1].lines[0], "Following file (Race results) was not found:");
-    EXPECT_EQ(boxes[1].lines[1], ctx.state.raceResultsPath);
-    EXPECT_EQ(boxes[1].line2Colour, screen::red);
-    EXPECT_EQ(boxes[1].lines[2], "I can't generate the standings and statistics");
-    EXPECT_EQ(boxes[1].lines[3], "Press any key to continue");
+    const MessageBoxText noResults =
+        messageBox("Error !!!", screen::red,
+                   "Following file (Race results) was not found:", ctx.state.raceResultsPath,
+                   "I can't generate the standings and statistics", "Press any key to continue");
+    EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{raceStartBox, noResults}));
 
     const std::string varied = roster();
     EXPECT_NE(varied, original);

@@ -21,6 +21,7 @@ namespace simulator_test {
 
 using testing_support::driverLine;
 using testing_support::MessageBoxText;
+using testing_support::messageBox;
 using testing_support::RecordingPresenter;
 using testing_support::rosterText;
 

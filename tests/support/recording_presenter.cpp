@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 #include "support/screen_probe.h"
 
@@ -40,6 +41,15 @@ std::ostream& operator<<(std::ostream& out, const MessageBoxText& box) {
         }
     }
     return out << ", prompt \"" << box.prompt << "\"}";
+}
+
+MessageBoxText messageBox(std::string title, int colour, std::string line1, std::string line2,
+                          std::string line3, std::string line4) {
+    MessageBoxText box;
+    box.title = std::move(title);
+    box.line2Colour = line2.empty() ? -1 : colour == 0 ? screen::black : colour;
+    box.lines = {std::move(line1), std::move(line2), std::move(line3), std::move(line4)};
+    return box;
 }
 
 MessageBoxText readMessageBox(const screen::Pixels& pixels) {

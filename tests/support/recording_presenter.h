@@ -30,6 +30,11 @@ struct MessageBoxText {
 // its colour) and its prompt.
 std::ostream& operator<<(std::ostream& out, const MessageBoxText& box);
 
+// The box showMessageBox(title, colour, line1, ...) draws, as readMessageBox reads it: line 2
+// in `colour` (0 meaning black), no colour when line 2 is empty, no prompt.
+MessageBoxText messageBox(std::string title, int colour, std::string line1, std::string line2,
+                          std::string line3, std::string line4 = "");
+
 // Reads a message box and an input prompt off a screen.
 MessageBoxText readMessageBox(const screen::Pixels& pixels);
 
