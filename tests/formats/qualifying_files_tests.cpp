@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/record_lines.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

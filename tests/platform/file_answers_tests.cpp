@@ -8,7 +8,7 @@
 
 #include "platform/fault_seam.h"
 #include "platform/files.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

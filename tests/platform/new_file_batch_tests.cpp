@@ -11,7 +11,7 @@
 #include "platform/fault_seam.h"
 #include "platform/new_file_batch.h"
 #include "support/fault_sweep.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

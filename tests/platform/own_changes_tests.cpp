@@ -15,7 +15,7 @@
 #include "platform/new_file_batch.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 

@@ -185,18 +185,7 @@ TEST_F(CarSetRefresh, YesCopiesTheFilesAndRunsTheBatchFileInTheCarSet) {
     EXPECT_EQ(presenter.opens(), 2);
     EXPECT_EQ(presenter.closes(), 1);
 
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].title, "Question !!!");
-    EXPECT_EQ(boxes[0].lines[0], "Would you like to run patch to update carset");
-    EXPECT_EQ(boxes[0].lines[1], "with all the cars painting and 'drivers2.txt' values ?");
-    EXPECT_EQ(boxes[0].line2Colour, screen::black);
-    EXPECT_EQ(boxes[0].lines[2], "Select (Y=yes or N=no)");
-    EXPECT_EQ(boxes[0].lines[3], "WARNING: if you select NO - the standings may be incorrect !!!");
-    EXPECT_EQ(boxes[1].title, "Message !!!");
-    EXPECT_EQ(boxes[1].lines[0], "Carset was patched with current race data");
-    EXPECT_EQ(boxes[1].lines[1], "Please report if any car painjobs are incorrect");
-    EXPECT_EQ(boxes[1].lines[2], "Press any key to continue");
+    EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{refreshQuestionBox, patchedBox}));
 }
 
 TEST_F(CarSetRefresh, OtherKeysAskAgainAndNoChangesNothing) {
@@ -205,11 +194,8 @@ TEST_F(CarSetRefresh, OtherKeysAskAgainAndNoChangesNothing) {
     simulator::refreshCarSet(ctx);
 
     EXPECT_EQ(presenter.pendingKeys(), 0u);
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 4u);  // x, the extended key's two bytes, then n
-    for (const MessageBoxText& box : boxes) {
-        EXPECT_EQ(box.title, "Question !!!");
-    }
+    // x, the extended key's two bytes, then n
+    EXPECT_EQ(presenter.boxes(), std::vector<MessageBoxText>(4, refreshQuestionBox));
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), roster);
     EXPECT_FALSE(fs::exists(carSet / "go03.bat"));
     EXPECT_EQ(presenter.opens(), 1);
@@ -253,9 +239,7 @@ TEST_F(CarSetRefresh, MissingRaceFilesStillEndWithTheClosingMessage) {
     simulator::refreshCarSet(ctx);
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), roster);
     EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].title, "Message !!!");
+    EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{refreshQuestionBox, patchedBox}));
 }
 
 }  // namespace

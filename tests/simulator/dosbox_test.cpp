@@ -81,7 +81,9 @@ TEST_F(RealDosbox, AQualifyingSessionRunsTheDosSimulatorAndReadsWhatItSaved) {
 
     const auto boxes = presenter.boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].lines[0], "Qualification is over !!!!");
+    EXPECT_EQ(boxes[1],
+              messageBox("Info !", screen::white, "Qualification is over !!!!",
+                         "Now you can run the race session", "Press any key to continue"));
     EXPECT_EQ(readFile(game / "TAIL.TXT"), " -x fast");
     // DOSBox gives new files the upper-case DOS names the program used.
     EXPECT_EQ(readFile(track / "03QUAL.STN"), "qualifying results\r\n");
@@ -133,7 +135,7 @@ TEST_F(RealDosbox, ARaceBatchFileRunsTheDosMipProgramAndTheNativeMForge) {
     EXPECT_EQ(fs::path(platform::currentFolder()), own);
     const auto boxes = presenter.boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].lines[0], "Carset was patched with current race data");
+    EXPECT_EQ(boxes[1], patchedBox);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "support/temp_folder.h"
+#include "testkit/scratch_folder.h"
 
 namespace simulator_test {
 namespace {

@@ -20,10 +20,19 @@
 namespace simulator_test {
 
 using testing_support::driverLine;
-using testing_support::MessageBoxText;
 using testing_support::messageBox;
+using testing_support::MessageBoxText;
 using testing_support::RecordingPresenter;
 using testing_support::rosterText;
+
+// The car-set refresh's question and the message that closes it.
+inline const MessageBoxText refreshQuestionBox =
+    messageBox("Question !!!", 0, "Would you like to run patch to update carset",
+               "with all the cars painting and 'drivers2.txt' values ?", "Select (Y=yes or N=no)",
+               "WARNING: if you select NO - the standings may be incorrect !!!");
+inline const MessageBoxText patchedBox =
+    messageBox("Message !!!", 0, "Carset was patched with current race data",
+               "Please report if any car painjobs are incorrect", "Press any key to continue");
 
 // The roster most tests use: the player and four computer drivers.
 std::string standardRoster();

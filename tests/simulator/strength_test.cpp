@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "sim_fixture.h"
@@ -149,6 +150,15 @@ TEST_F(StrengthVariation, WithABackupPresentNothingChanges) {
     EXPECT_EQ(readFile(backup()), "the true ratings\r\n");
 }
 
+// The box of a roster that could not be varied or put back, with the system's reason when
+// one is given.
+MessageBoxText rosterProblemBox(std::string what, std::string path, std::string reason = "") {
+    const std::string outcome = "The drivers' roster was left as it is";
+    return messageBox("Error !!!", screen::red, std::move(what), std::move(path),
+                      reason.empty() ? outcome : "Reason: " + reason + " - " + outcome,
+                      "Press any key to continue");
+}
+
 TEST_F(StrengthVariation, VaryThenRestoreGivesTheRosterBackReadOnly) {
     const std::string original = roster();
     simulator::varyDriverStrengths(ctx);
@@ -164,11 +174,9 @@ TEST_F(StrengthVariation, RestoreWithoutBackupLeavesTheRosterAndSaysSo) {
     presenter.pushKey(' ');
     simulator::restoreDriverStrengths(ctx);
     EXPECT_EQ(roster(), original);
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "Error !!!");
-    EXPECT_EQ(boxes[0].lines[0], "Following file (roster backup) was not found:");
-    EXPECT_EQ(boxes[0].lines[1], simulator::rosterBackupPath(ctx.state.rosterPath));
+    EXPECT_EQ(presenter.boxes(), std::vector<MessageBoxText>{rosterProblemBox(
+                                     "Following file (roster backup) was not found:",
+                                     simulator::rosterBackupPath(ctx.state.rosterPath))});
 }
 
 TEST_F(StrengthVariation, RosterThatCannotBeMovedIsLeftAndReported) {
@@ -176,9 +184,9 @@ TEST_F(StrengthVariation, RosterThatCannotBeMovedIsLeftAndReported) {
     presenter.pushKey(' ');
     simulator::varyDriverStrengths(ctx);
     EXPECT_FALSE(fs::exists(backup()));
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].lines[0], "The drivers' strength could not be varied:");
+    EXPECT_EQ(presenter.boxes(),
+              std::vector<MessageBoxText>{rosterProblemBox(
+                  "The drivers' strength could not be varied:", ctx.state.rosterPath)});
 }
 
 // The car set before and after one run of an operation, and a check of a run with a failure
@@ -187,7 +195,16 @@ TEST_F(StrengthVariation, RosterThatCannotBeMovedIsLeftAndReported) {
 // and nothing was reported. The box gives the system's reason.
 class StrengthFaults : public StrengthVariation {
 protected:
-    void sweep(const std::function<void()>& operation, std::string_view failureLine) {
+    // The box of the injected failure (EIO) on the roster or on its backup.
+    std::vector<MessageBoxText> filesProblemBoxes(const std::string& what) const {
+        return {rosterProblemBox(what, ctx.state.rosterPath, "Input/output error"),
+                rosterProblemBox(what, simulator::rosterBackupPath(ctx.state.rosterPath),
+                                 "Input/output error")};
+    }
+    // `failureBoxes`: the boxes a failure may give (naming the roster or its backup,
+    // whichever file the failed call was on).
+    void sweep(const std::function<void()>& operation,
+               const std::vector<MessageBoxText>& failureBoxes) {
         const testing_support::FolderSnapshot before = testing_support::snapshotFolder(carSet);
         operation();
         const testing_support::FolderSnapshot after = testing_support::snapshotFolder(carSet);
@@ -215,9 +232,9 @@ protected:
             } else {
                 EXPECT_EQ(testing_support::filesNeitherOldNorNew(before, before, now), "");
                 ASSERT_EQ(boxes.size(), boxesBefore + 1);
-                EXPECT_EQ(boxes.back().lines[0], failureLine);
-                EXPECT_EQ(boxes.back().lines[2],
-                          "Reason: Input/output error - The drivers' roster was left as it is");
+                EXPECT_NE(std::find(failureBoxes.begin(), failureBoxes.end(), boxes.back()),
+                          failureBoxes.end())
+                    << boxes.back();
             }
         }
     }
@@ -226,7 +243,7 @@ protected:
 TEST_F(StrengthFaults, VaryFailingAtAnyStepLeavesTheRosterAsItWasAndSaysSo) {
     testing_support::makeReadOnly(carSet / "drivers2.txt");
     sweep([&] { simulator::varyDriverStrengths(ctx); },
-          "The drivers' strength could not be varied:");
+          filesProblemBoxes("The drivers' strength could not be varied:"));
 }
 
 TEST_F(StrengthFaults, RestoreFailingAtAnyStepLeavesTheVariedRosterAndSaysSo) {
@@ -234,7 +251,7 @@ TEST_F(StrengthFaults, RestoreFailingAtAnyStepLeavesTheVariedRosterAndSaysSo) {
     simulator::varyDriverStrengths(ctx);
     ASSERT_TRUE(fs::exists(backup()));
     sweep([&] { simulator::restoreDriverStrengths(ctx); },
-          "The roster backup could not be put back:");
+          filesProblemBoxes("The roster backup could not be put back:"));
 }
 
 }  // namespace
