@@ -45,9 +45,10 @@ struct UnpackRun {
 // unpack stopped after its message.
 enum class MemberOutcome { Written, Skipped, Stopped };
 
-// "\nI can't <what> '<name>' file !!!\n"
-std::string cannot(std::string_view what, std::string_view name) {
-    return "\nI can't " + std::string(what) + " '" + std::string(name) + "' file !!!\n";
+// "\nI can't <what> '<name>' file (<the system's reason>) !!!\n"
+std::string cannot(std::string_view what, std::string_view name, int error) {
+    return "\nI can't " + std::string(what) + " '" + std::string(name) + "' file (" +
+           platform::systemReason(error) + ") !!!\n";
 }
 
 // The line of a member put in place: its name left-justified in 13 columns.
@@ -64,26 +65,34 @@ std::string writtenLine(const std::string& name) {
 MemberOutcome writeMember(UnpackRun& run, const ArchiveEntry& entry, const std::string& name) {
     const std::optional<std::size_t> member = run.files.create(name, platform::FileMode::Binary);
     if (!member) {
-        run.say(cannot("create", name));
+        run.say(cannot("create", name, run.files.error()));
         run.writeFailed = true;
         return MemberOutcome::Skipped;
     }
+    platform::File& file = run.files.file(*member);
     CopyResult copied = CopyResult::ReadShort;
     if (run.archive.seek(entry.dataOffset)) {
-        copied = copyBytes(run.archive, run.files.file(*member), entry.length);
+        copied = copyBytes(run.archive, file, entry.length);
     }
+    int writeError = file.error();
     if (copied == CopyResult::Copied && !run.files.finish(*member)) {
         copied = CopyResult::WriteFailed;
+        writeError = run.files.error();
     }
     if (copied != CopyResult::Copied) {
         run.files.discard(*member);
-        const bool writing = copied == CopyResult::WriteFailed;
-        run.say(cannot(writing ? "write" : "read", writing ? name : run.archiveName));
+        if (copied == CopyResult::WriteFailed) {
+            run.say(cannot("write", name, writeError));
+        } else if (run.archive.readFailed()) {
+            run.say(cannot("read", run.archiveName, run.archive.error()));
+        } else {
+            run.say("\n'" + run.archiveName + "' became shorter while it was unpacked !!!\n");
+        }
         run.writeFailed = true;
         return MemberOutcome::Stopped;
     }
-    if (!appendListName(run.files.file(*run.list), name)) {
-        run.say(cannot("write", run.listName));
+    if (platform::File& list = run.files.file(*run.list); !appendListName(list, name)) {
+        run.say(cannot("write", run.listName, list.error()));
         run.writeFailed = true;
         return MemberOutcome::Stopped;
     }
@@ -97,7 +106,7 @@ MemberOutcome unpackMember(UnpackRun& run, std::int64_t index) {
     ArchiveEntry entry;
     if (!run.archive.seek(slotPosition(index)) || !readEntry(run.archive, entry)) {
         if (run.archive.readFailed()) {
-            run.say(cannot("read", run.archiveName));
+            run.say(cannot("read", run.archiveName, run.archive.error()));
             run.writeFailed = true;
         } else {
             run.say("\n'" + run.archiveName +
@@ -129,7 +138,7 @@ MemberOutcome unpackMember(UnpackRun& run, std::int64_t index) {
 bool putInPlace(UnpackRun& run) {
     const bool listWritten = !run.writeFailed && run.files.finish(*run.list);
     if (!run.writeFailed && !listWritten) {
-        run.say(cannot("write", run.listName));
+        run.say(cannot("write", run.listName, run.files.error()));
     }
     bool placed = run.files.flush();
     for (ReportLine& line : run.report) {
@@ -140,7 +149,7 @@ bool putInPlace(UnpackRun& run) {
             line.text = writtenLine(line.name);
         } else {
             run.files.discard(*line.file);
-            line.text = cannot("write", line.name);
+            line.text = cannot("write", line.name, run.files.error());
             run.writeFailed = true;
         }
     }
@@ -148,12 +157,12 @@ bool putInPlace(UnpackRun& run) {
     if (listWritten && !(placed && run.files.putInPlace(*run.list))) {
         run.files.discard(*run.list);
         if (!run.writeFailed) {
-            run.say(cannot("write", run.listName));
+            run.say(cannot("write", run.listName, run.files.error()));
         }
         placed = false;
     }
     if (!run.files.syncFolder()) {
-        run.say(cannot("write", run.listName));
+        run.say(cannot("write", run.listName, run.files.error()));
         placed = false;
     }
     return placed;
@@ -175,24 +184,37 @@ bool unpackArchive(const std::string& name) {
     UnpackRun run(name);
     run.archive =
         platform::File::open(name, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
-    if (!run.archive) {
+    if (!run.archive && meansNotFound(run.archive.error())) {
         printMessage("PCK file not exists !!");
+        refuse();
+    }
+    if (!run.archive) {
+        reportFileError("open", name, run.archive.error());
         refuse();
     }
     std::uint16_t count = 0;
     if (!readArchiveCount(run.archive, count)) {
         if (run.archive.readFailed()) {
-            std::printf("\nI can't read '%s' file !!!\n", name.c_str());
+            reportFileError("read", name, run.archive.error());
         } else {
             std::printf("\n'%s' is damaged - it is too short to hold its number of files !!!\n",
                         name.c_str());
         }
         return false;
     }
-    run.archiveLength = run.archive.length();
+    const platform::FileSize archiveSize = run.archive.size();
+    if (!archiveSize.yes()) {
+        reportFileError("examine", name, archiveSize.error());
+        return false;
+    }
+    run.archiveLength = archiveSize.bytes();
     run.list = run.files.create(run.listName, platform::FileMode::Text);
-    if (!run.list || !writeListHead(run.files.file(*run.list), name, count)) {
-        std::printf("\nI can't create '%s' file !!!\n", run.listName.c_str());
+    if (!run.list) {
+        reportFileError("create", run.listName, run.files.error());
+        return false;
+    }
+    if (!writeListHead(run.files.file(*run.list), name, count)) {
+        reportFileError("write", run.listName, run.files.file(*run.list).error());
         return false;
     }
     bool allWritten = true;

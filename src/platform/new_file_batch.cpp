@@ -44,6 +44,11 @@ NewFileBatch::NewFileBatch(std::string_view folder)
     syncEach_ = folderFd_ < 0 || !host::isLocalFileSystem(folderFd_);
 }
 
+bool NewFileBatch::failed(int error) {
+    error_ = error == 0 ? EIO : error;
+    return false;
+}
+
 NewFileBatch::~NewFileBatch() {
     syncFolder();
     for (std::size_t index = 0; index < files_.size(); ++index) {
@@ -78,7 +83,7 @@ std::string NewFileBatch::targetFor(std::string_view name, bool& replaces) {
 
 bool NewFileBatch::createTemporary(Entry& entry) {
     if (injectFault(FileCall::Open)) {
-        return false;
+        return failed(EIO);
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         entry.temporary = "." + entry.target + temporarySuffix_ + std::to_string(attempt) + ".new";
@@ -89,14 +94,15 @@ bool NewFileBatch::createTemporary(Entry& entry) {
             return true;
         }
         if (errno != EEXIST) {
-            return false;
+            return failed(errno);
         }
     }
-    return false;
+    return failed(EEXIST);
 }
 
 std::optional<std::size_t> NewFileBatch::create(std::string_view name, FileMode mode) {
     if (folderFd_ < 0 || name.empty() || name.find_first_of("\\/") != std::string_view::npos) {
+        failed(folderFd_ < 0 ? EBADF : EINVAL);
         return std::nullopt;
     }
     flushed_ = false;  // this file's data is not on the disk yet
@@ -106,8 +112,16 @@ std::optional<std::size_t> NewFileBatch::create(std::string_view name, FileMode 
         // The replaced file's bits are kept; a read-only one is not replaced. A link is
         // replaced as a name: its own target's bits count, as for NewFile.
         struct stat info {};
-        if (::fstatat(folderFd_, entry.target.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode)) {
+        const bool examined = !injectFault(FileCall::Stat) &&
+                              ::fstatat(folderFd_, entry.target.c_str(), &info, 0) == 0;
+        if (!examined && !meansMissing(errno)) {
+            // A file that cannot be examined is never taken for one that is not there.
+            failed(errno);
+            return std::nullopt;
+        }
+        if (examined && S_ISREG(info.st_mode)) {
             if ((info.st_mode & writeBits) == 0) {
+                failed(EACCES);
                 return std::nullopt;
             }
             entry.mode = info.st_mode & 07777;
@@ -126,17 +140,24 @@ bool NewFileBatch::finish(std::size_t index) {
     Entry& entry = files_[index];
     if (entry.state != State::Open || !entry.file.isOpen()) {
         discard(index);
-        return false;
+        return failed(entry.file.error() != 0 ? entry.file.error() : EBADF);
     }
-    bool done = !entry.adoptMode ||
-                (!injectFault(FileCall::Attributes) && ::fchmod(entry.file.fd_, entry.mode) == 0);
+    int error = 0;
+    if (entry.adoptMode &&
+        (injectFault(FileCall::Attributes) || ::fchmod(entry.file.fd_, entry.mode) != 0)) {
+        error = errno;
+    }
     // Where the file system's sync cannot be trusted, each file that replaces another is
     // flushed by itself.
-    done = done && (!(syncEach_ && entry.replaces) || entry.file.sync());
-    done = entry.file.close() && done;
-    if (!done) {
+    if (error == 0 && syncEach_ && entry.replaces && !entry.file.sync()) {
+        error = entry.file.error();
+    }
+    if (!entry.file.close() && error == 0) {
+        error = entry.file.error();
+    }
+    if (error != 0) {
         discard(index);
-        return false;
+        return failed(error);
     }
     entry.state = State::Finished;
     return true;
@@ -160,7 +181,7 @@ bool NewFileBatch::flush() {
         // One sync of the whole file system: every temporary file's data and inode at once,
         // rather than one wait for the disk per file.
         if (injectFault(FileCall::Sync) || ::syncfs(folderFd_) != 0) {
-            return false;
+            return failed(errno);
         }
     }
     folderNeedsSync_ = folderNeedsSync_ || replacing;
@@ -172,12 +193,13 @@ bool NewFileBatch::putInPlace(std::size_t index) {
     Entry& entry = files_[index];
     if (!flushed_ || entry.state != State::Finished) {
         discard(index);
-        return false;
+        return failed(EINVAL);
     }
     if (injectFault(FileCall::Rename) ||
         ::renameat(folderFd_, entry.temporary.c_str(), folderFd_, entry.target.c_str()) != 0) {
+        const int error = errno;
         discard(index);
-        return false;
+        return failed(error);
     }
     entry.state = State::Placed;
     if (keyKnown_) {
@@ -192,9 +214,13 @@ bool NewFileBatch::syncFolder() {
         return entry.state == State::Placed;
     });
     bool synced = true;
-    if (folderNeedsSync_ && placed && folderFd_ >= 0 && ::fsync(folderFd_) != 0) {
+    if (folderNeedsSync_ && placed && folderFd_ >= 0 &&
+        (injectFault(FileCall::FolderSync) || ::fsync(folderFd_) != 0)) {
         // A file system that cannot sync a folder at all has nothing more to be done.
         synced = errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
+        if (!synced) {
+            failed(errno);
+        }
     }
     folderNeedsSync_ = false;
     return synced;

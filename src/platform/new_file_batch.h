@@ -56,6 +56,11 @@ public:
     // though each target is its old or its new file, whole, either way.
     bool syncFolder();
 
+    // The host's error code of the last step that failed (EACCES for a read-only target,
+    // EINVAL for a name that is no plain name); 0 when none failed.
+    int error() const { return error_; }
+    std::string reason() const { return systemReason(error_); }
+
 private:
     enum class State { Open, Finished, Placed, Dropped };
     struct Entry {
@@ -84,6 +89,9 @@ private:
     std::unordered_map<std::string, std::string> ownTargets_;
     bool flushed_ = false;
     bool folderNeedsSync_ = false;
+    int error_ = 0;
+    // Notes a failure's error code (EIO when the host gave none) and returns false.
+    bool failed(int error);
 };
 
 }  // namespace platform

@@ -79,7 +79,11 @@ protected:
             ASSERT_TRUE(testing_support::runWithFault(step, [&] { run = command(); }));
             const FolderSnapshot now = snapshotFolder(folder.path());
             EXPECT_EQ(testing_support::filesNeitherOldNorNew(before, after, now), "");
-            if (now == after) {
+            if (now == after && step.kind == platform::FileCall::FolderSync) {
+                // Unpack's renames are done when the folder cannot be put on the disk: its
+                // names may not survive a power cut, which is a failure.
+                EXPECT_EQ(run.status, 1);
+            } else if (now == after) {
                 EXPECT_EQ(run.status, 0) << "a run that did it all succeeded";
             } else {
                 check(step, now, run.status);
@@ -129,8 +133,7 @@ TEST_F(MForgeFaults, UnpackFailingAtAnyStepLeavesEachFileOldOrNew) {
         [&](const FaultStep&, const FolderSnapshot& now, int status) {
             EXPECT_EQ(status, 1);
             EXPECT_EQ(now.at("x.pck").bytes, "an older list") << "a list of what failed";
-        },
-        testing_support::operationFileCalls(), false);
+        });
 }
 
 TEST_F(MForgeFaults, RosterPatchFailingAtAnyStepLeavesTheRoster) {

@@ -209,7 +209,8 @@ TEST_F(UnpackTest, AMemberThatCannotBeCreatedIsSkipped) {
     const ToolRun run = runTool({"x.dat", "-u"});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, bannerText() + "\nI can't create 'locked' file !!!\n" +
+    EXPECT_EQ(run.output, bannerText() +
+                              "\nI can't create 'locked' file (Permission denied) !!!\n" +
                               "free          written\n" + closingText());
     EXPECT_EQ(read("locked"), "old");
     EXPECT_EQ(read("free"), "ok");
