@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "formats/simulator_setup.h"
 #include "platform/clock.h"
 #include "records/context.h"
-#include "records/roster_layout.h"
 #include "screen/graphics.h"
 #include "screen/headless.h"
 #include "simulator/roster.h"
@@ -29,8 +29,8 @@ private:
 };
 
 bool isRatingColumn(std::size_t column) {
-    for (std::size_t position : roster::ratingPositions) {
-        if (column >= position && column < position + roster::ratingWidth) {
+    for (std::size_t position : formats::roster::ratingPositions) {
+        if (column >= position && column < position + formats::roster::ratingWidth) {
             return true;
         }
     }
@@ -48,9 +48,9 @@ void varyLineEveryWay(std::string_view line) {
                              "only the rating fields of a line change");
         }
     }
-    fuzzing::require(roster::driverName(line).size() <= roster::nameLimit,
+    fuzzing::require(formats::roster::driverName(line).size() <= formats::roster::nameLimit,
                      "a driver name holds at most 29 characters");
-    static_cast<void>(roster::carNumber(line));
+    static_cast<void>(formats::roster::carNumber(line));
 }
 
 void readEveryLine(std::string_view text) {
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     graphics.start();
     try {
         simulator::readPlayerName(ctx);
-        fuzzing::require(ctx.state.playerName.size() <= roster::nameLimit,
+        fuzzing::require(ctx.state.playerName.size() <= formats::roster::nameLimit,
                          "the player's name holds at most 29 characters");
         simulator::varyDriverStrengths(ctx);
         fuzzing::require(fuzzing::readScratchFile("cars/drivers2.rnd") == roster,

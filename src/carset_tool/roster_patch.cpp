@@ -7,16 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/simulator_setup.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "records/roster_layout.h"
 
 namespace mforge {
 
 namespace {
 
 constexpr const char* settingsName = "m-forge.ini";
-constexpr const char* rosterName = roster::fileName;
+constexpr const char* rosterName = formats::roster::fileName;
 // Lines are read with a 150-byte line reader: at most 149 characters a read, so a settings
 // line fits with its line end when it has at most 148 characters.
 constexpr std::size_t lineBufferSize = 150;
@@ -147,7 +147,7 @@ bool writeNewRoster(const std::vector<std::string>& lines, const std::string& se
         return false;
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const bool playerLine = static_cast<int>(i) + 1 == roster::playerLineNumber;
+        const bool playerLine = static_cast<int>(i) + 1 == formats::roster::playerLineNumber;
         if (!newRoster.write(playerLine ? settingsLine : lines[i])) {
             std::printf("\n\nI'm sorry I can't write a new 'drivers2.txt' file (%s) !!!\n",
                         newRoster.reason().c_str());

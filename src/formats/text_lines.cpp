@@ -4,7 +4,7 @@
 
 namespace formats {
 
-TextLines readTextLines(std::string_view path, std::size_t bufferSize) {
+TextLines readTextLines(std::string_view path, std::size_t bufferSize, std::size_t lineLimit) {
     TextLines text;
     platform::File file =
         platform::File::open(path, platform::OpenKind::Read, platform::FileMode::Text);
@@ -14,7 +14,7 @@ TextLines readTextLines(std::string_view path, std::size_t bufferSize) {
         return text;
     }
     std::string line;
-    while (file.readLine(line, bufferSize)) {
+    while (text.lines.size() < lineLimit && file.readLine(line, bufferSize)) {
         text.lines.push_back(line);
     }
     if (file.readFailed()) {

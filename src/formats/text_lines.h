@@ -4,6 +4,7 @@
 // pieces. The answer tells a file that was read from one that is missing and one that is there
 // but could not be read.
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,13 @@ struct TextLines {
     };
     Status status = Status::Missing;
     // Each piece as read: at most bufferSize - 1 characters, ending in its line feed when the
-    // line ended there. Empty unless the status is Read.
+    // line ended there. Empty unless the status is Read; fewer than asked when the file ends.
     std::vector<std::string> lines;
 };
 
-// Reads every line of a text file in reads of `bufferSize` bytes.
-TextLines readTextLines(std::string_view path, std::size_t bufferSize);
+// Reads the lines of a text file in reads of `bufferSize` bytes: every line, or the first
+// `lineLimit` of them (what follows them is not read, and cannot make the answer Unreadable).
+TextLines readTextLines(std::string_view path, std::size_t bufferSize,
+                        std::size_t lineLimit = std::numeric_limits<std::size_t>::max());
 
 }  // namespace formats

@@ -2,12 +2,12 @@
 
 #include "formats/fields.h"
 #include "formats/season_files.h"
+#include "formats/simulator_setup.h"
 #include "formats/text_lines.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "records/race_files.h"
-#include "records/roster_layout.h"
 #include "records/season.h"
 
 namespace page {
@@ -98,18 +98,10 @@ std::string readPlayerName(std::string_view folder, std::string_view simulatorPa
         gameFolder = platform::joinPath(folder, gameFolder);
     }
     const std::string rosterPath = platform::joinPath(
-        platform::joinPath(gameFolder, korvant::carSetSubfolder), roster::fileName);
-    platform::File file =
-        platform::File::open(rosterPath, platform::OpenKind::Read, platform::FileMode::Text);
-    if (!file) {
-        return {};
-    }
-    std::string line;
-    if (formats::skipLines(file, roster::playerLineNumber, korvant::lineBufferSize, &line) <
-        roster::playerLineNumber) {
-        return {};
-    }
-    return roster::driverName(line);
+        platform::joinPath(gameFolder, korvant::carSetSubfolder), formats::roster::fileName);
+    const formats::TextLines lines = formats::readTextLines(rosterPath, korvant::lineBufferSize,
+                                                            formats::roster::playerLineNumber);
+    return formats::roster::playerName(lines.lines);
 }
 
 ReportLines readReportLines(std::string_view path, std::size_t bufferSize) {

@@ -2,8 +2,8 @@
 
 #include "formats/fields.h"
 #include "formats/qualifying_files.h"
+#include "formats/simulator_setup.h"
 #include "platform/files.h"
-#include "records/roster_layout.h"
 
 namespace scoring {
 namespace {
@@ -19,8 +19,8 @@ std::size_t recordLimit(std::int32_t carCount) {
 
 korvant::DriverRecord recordFromRosterLine(const std::string& line, std::size_t index) {
     korvant::DriverRecord record;
-    record.carNumber = static_cast<std::int16_t>(roster::carNumber(line));
-    record.name = roster::driverName(line);
+    record.carNumber = static_cast<std::int16_t>(formats::roster::carNumber(line));
+    record.name = formats::roster::driverName(line);
     record.racesaveOffset = formats::racesaveOffset(index);
     return record;
 }
@@ -30,12 +30,12 @@ korvant::DriverRecord recordFromRosterLine(const std::string& line, std::size_t 
 void loadDriverTable(korvant::Context& ctx) {
     ctx.drivers.assign(korvant::driverTableSize, korvant::DriverRecord{});
     ctx.driverCount = 0;
-    platform::File file = platform::File::open(ctx.state.carSetFolder + roster::fileName,
+    platform::File file = platform::File::open(ctx.state.carSetFolder + formats::roster::fileName,
                                                platform::OpenKind::Read, platform::FileMode::Text);
     if (!file) {
         return;  // checked at start-up; an empty table then finds no player's line
     }
-    formats::skipLines(file, roster::headerLines, korvant::lineBufferSize);
+    formats::skipLines(file, formats::roster::headerLines, korvant::lineBufferSize);
     const std::size_t limit = recordLimit(ctx.state.race.carCount);
     std::string line;
     while (ctx.driverCount < limit && file.readLine(line, korvant::lineBufferSize)) {

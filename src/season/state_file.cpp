@@ -1,13 +1,13 @@
 #include "season/state_file.h"
 
 #include "formats/season_files.h"
+#include "formats/simulator_setup.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/keys.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "records/race_files.h"
-#include "records/roster_layout.h"
 #include "screen/graphics.h"
 #include "screen/panels.h"
 #include "season/fatal_error.h"
@@ -191,7 +191,7 @@ void checkInstallation(Context& ctx) {
                     "You must use WVYDH78 carset (by Tamsworth) for Indycar 2 !!!",
                     "I can't find 'fedex.dat' file !", exitAndCorrect);
     }
-    s.rosterPath = s.carSetFolder + roster::fileName;
+    s.rosterPath = s.carSetFolder + formats::roster::fileName;
     if (!platform::exists(s.rosterPath)) {
         failWithBox(ctx, "Error !!!", screen::black,
                     "I'cant find 'drivers2.txt' file in the 'wvydh78' carset directory !",

@@ -7,9 +7,9 @@
 
 #include "dos/programs.h"
 #include "formats/fields.h"
+#include "formats/simulator_setup.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
-#include "records/roster_layout.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
@@ -55,7 +55,7 @@ void copyRaceFiles(const korvant::SeasonState& state) {
     const std::string& to = state.carSetFolder;
     const std::string batchName = "go" + state.raceTag + ".bat";
     const std::string programName = "mip" + state.raceTag + ".exe";
-    const std::string rosterName = roster::fileName;
+    const std::string rosterName = formats::roster::fileName;
 
     copyRaceFile(to + batchName, from + batchName, platform::FileMode::Text);
     copyRaceFile(to + programName, from + programName, platform::FileMode::Binary);

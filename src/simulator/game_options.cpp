@@ -1,18 +1,10 @@
 #include "simulator/game_options.h"
 
-#include <cstdint>
-#include <cstring>
-
-#include "formats/fields.h"
 #include "platform/files.h"
 #include "records/race_files.h"
 
 namespace simulator {
 namespace {
-
-void putInt32(korvant::OptionsBlock& block, std::size_t offset, std::int32_t value) {
-    formats::putLittleEndian(block.data() + offset, static_cast<std::uint32_t>(value), 4);
-}
 
 platform::File openOptions(std::string_view optionsPath) {
     return platform::File::open(optionsPath, platform::OpenKind::ReadWrite,
@@ -20,23 +12,22 @@ platform::File openOptions(std::string_view optionsPath) {
 }
 
 // Writes the block at the start of the file and closes it; false when any step fails.
-bool writeBlock(platform::File& file, const korvant::OptionsBlock& block) {
+bool writeBlock(platform::File& file, const formats::OptionsBlock& block) {
     const bool written = file.seek(0) && file.write(block.data(), block.size());
     return file.close() && written;
 }
 
 }  // namespace
 
-void applyRaceOptions(korvant::OptionsBlock& block, const korvant::RaceEntry& race) {
-    using namespace korvant;
-    putInt32(block, optRealStrength, race.realStrength);
-    std::memcpy(block.data() + optCarSetName, carSetName, optCarSetEnd - optCarSetName);
-    block[optCarSetEnd] = 0;
-    putInt32(block, optCarCount, race.carCount);
-    putInt32(block, optZeroField, 0);
-    putInt32(block, optRaceTypeA, race.raceTypeA);
-    block[optDirection] = race.direction;
-    putInt32(block, optRaceTypeB, race.raceTypeB);
+void applyRaceOptions(formats::OptionsBlock& block, const korvant::RaceEntry& race) {
+    formats::RaceOptions options;
+    options.carSetName = korvant::carSetName;
+    options.realStrength = race.realStrength;
+    options.carCount = race.carCount;
+    options.raceTypeA = race.raceTypeA;
+    options.raceTypeB = race.raceTypeB;
+    options.direction = race.direction;
+    formats::putRaceOptions(block, options);
 }
 
 SavedOptions patchGameOptions(std::string_view optionsPath, const korvant::RaceEntry& race) {
@@ -52,7 +43,7 @@ SavedOptions patchGameOptions(std::string_view optionsPath, const korvant::RaceE
         return saved;
     }
     saved.found = true;  // from here on the restore puts the block back
-    korvant::OptionsBlock block = saved.block;
+    formats::OptionsBlock block = saved.block;
     applyRaceOptions(block, race);
     saved.failed = !writeBlock(file, block);
     return saved;

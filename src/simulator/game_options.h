@@ -1,22 +1,23 @@
 #pragma once
 // The simulator's options file gameopts.cfg: the first 157 bytes are patched with the current
-// race's settings before a run and put back after it. The offsets are in records/options_block.h.
+// race's settings before a run and put back after it. The block's layout is in
+// formats/simulator_setup.h.
 #include <string_view>
 
-#include "records/options_block.h"
+#include "formats/simulator_setup.h"
 #include "records/season.h"
 
 namespace simulator {
 
 // The options block as a patch found it, for the restore after the run.
 struct SavedOptions {
-    korvant::OptionsBlock block{};
+    formats::OptionsBlock block{};
     bool found = false;   // the patch read the block: the restore puts it back
     bool failed = false;  // the block could not be read (nothing written) or written
 };
 
 // Writes the race's values into a block; every other byte keeps its value.
-void applyRaceOptions(korvant::OptionsBlock& block, const korvant::RaceEntry& race);
+void applyRaceOptions(formats::OptionsBlock& block, const korvant::RaceEntry& race);
 
 // Reads the block of the file (zero bytes where the file is shorter) and writes the patched
 // block back; returns the block as read. A file that cannot be opened is neither read nor

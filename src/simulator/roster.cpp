@@ -2,26 +2,17 @@
 
 #include <string>
 
-#include "formats/fields.h"
-#include "platform/files.h"
-#include "records/roster_layout.h"
+#include "formats/simulator_setup.h"
+#include "formats/text_lines.h"
 
 namespace simulator {
 
 void readPlayerName(korvant::Context& ctx) {
     korvant::SeasonState& state = ctx.state;
-    state.playerName.clear();
-    platform::File file = platform::File::open(state.carSetFolder + roster::fileName,
-                                               platform::OpenKind::Read, platform::FileMode::Text);
-    if (!file) {
-        return;
-    }
-    std::string line;
-    if (formats::skipLines(file, roster::playerLineNumber, korvant::lineBufferSize, &line) <
-        roster::playerLineNumber) {
-        return;
-    }
-    state.playerName = roster::driverName(line);
+    const formats::TextLines lines =
+        formats::readTextLines(state.carSetFolder + formats::roster::fileName,
+                               korvant::lineBufferSize, formats::roster::playerLineNumber);
+    state.playerName = formats::roster::playerName(lines.lines);
 }
 
 }  // namespace simulator

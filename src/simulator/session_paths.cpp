@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "formats/simulator_setup.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "records/options_block.h"
 
 namespace simulator {
 namespace {
@@ -53,7 +53,7 @@ std::string withoutTrailingSeparator(std::string_view path) {
 }
 
 std::string optionsFilePath(std::string_view gameFolder) {
-    return withoutTrailingSeparator(gameFolder) + "\\" + korvant::optionsFileName;
+    return withoutTrailingSeparator(gameFolder) + "\\" + formats::optionsFileName;
 }
 
 std::vector<std::string> simulatorArguments(std::string_view parameterText) {

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "formats/fields.h"
+#include "formats/simulator_setup.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "records/roster_layout.h"
 #include "records/season.h"
 #include "screen/graphics.h"
 #include "screen/panels.h"
@@ -20,7 +20,7 @@ constexpr int ratingFloor = -99;  // the lowest value that still fits three char
 void writeField(std::string& line, std::size_t position, int value) {
     char text[8];
     std::snprintf(text, sizeof text, "%3d", value);
-    line.replace(position, roster::ratingWidth, text, roster::ratingWidth);
+    line.replace(position, formats::roster::ratingWidth, text, formats::roster::ratingWidth);
 }
 
 // Writes the varied roster under a temporary name: the header unchanged, every driver line
@@ -39,7 +39,7 @@ int writeVariedRoster(const std::string& rosterPath, platform::NewFile& varied,
     }
     std::string line;
     for (int number = 1; source.readLine(line, korvant::lineBufferSize); ++number) {
-        if (number > roster::headerLines) {
+        if (number > formats::roster::headerLines) {
             varyRatingLine(line, percentageFromDraw(random.next()));
         }
         if (!varied.write(line)) {
@@ -83,18 +83,18 @@ int varyRating(int value, std::size_t ratingIndex, int percentage) {
     const int change = value * percentage / 100;
     const bool lowered = ratingIndex == 4 || ratingIndex == 5;
     const int varied = lowered ? value - change : value + change;
-    return std::clamp(varied, ratingFloor, roster::ratingMax);
+    return std::clamp(varied, ratingFloor, formats::roster::ratingMax);
 }
 
 void varyRatingLine(std::string& line, int percentage) {
     const std::size_t end = formats::withoutLineEnd(line).size();
-    for (std::size_t i = 0; i < roster::ratingPositions.size(); ++i) {
-        const std::size_t position = roster::ratingPositions[i];
-        if (position + roster::ratingWidth > end) {
+    for (std::size_t i = 0; i < formats::roster::ratingPositions.size(); ++i) {
+        const std::size_t position = formats::roster::ratingPositions[i];
+        if (position + formats::roster::ratingWidth > end) {
             break;
         }
-        const auto value = static_cast<int>(
-            platform::parseDecimal(std::string_view(line).substr(position, roster::ratingWidth)));
+        const auto value = static_cast<int>(platform::parseDecimal(
+            std::string_view(line).substr(position, formats::roster::ratingWidth)));
         writeField(line, position, varyRating(value, i, percentage));
     }
 }

@@ -76,4 +76,21 @@ TEST(TextLinesTest, FailedReadIsUnreadableWithoutLines) {
     }
 }
 
+// A reader that wants the first lines only gets those; pieces of a long line count as lines.
+TEST(TextLinesTest, LineLimitReadsNoFurther) {
+    testing_support::TempFolder folder;
+    writeFile(folder / "roster.txt", "one\r\ntwo\r\nthree\r\n");
+
+    TextLines text = formats::readTextLines("roster.txt", 250, 2);
+    EXPECT_EQ(text.status, TextLines::Status::Read);
+    EXPECT_EQ(text.lines, (std::vector<std::string>{"one\n", "two\n"}));
+
+    text = formats::readTextLines("roster.txt", 250, 5);
+    EXPECT_EQ(text.status, TextLines::Status::Read);
+    EXPECT_EQ(text.lines.size(), 3u);
+
+    text = formats::readTextLines("roster.txt", 4, 2);  // pieces count as lines
+    EXPECT_EQ(text.lines, (std::vector<std::string>{"one", "\n"}));
+}
+
 }  // namespace

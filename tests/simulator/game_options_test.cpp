@@ -24,8 +24,8 @@ korvant::RaceEntry sampleRace() {
     return race;
 }
 
-korvant::OptionsBlock filledBlock() {
-    korvant::OptionsBlock block;
+formats::OptionsBlock filledBlock() {
+    formats::OptionsBlock block;
     for (std::size_t i = 0; i < block.size(); ++i) {
         block[i] = static_cast<std::uint8_t>(0xA0 + i % 16);
     }
@@ -64,8 +64,8 @@ std::string patchedBlockOf(const std::string& bytes) {
 }
 
 TEST(ApplyRaceOptions, WritesEachFieldLittleEndianAndNothingElse) {
-    const korvant::OptionsBlock before = filledBlock();
-    korvant::OptionsBlock block = before;
+    const formats::OptionsBlock before = filledBlock();
+    formats::OptionsBlock block = before;
     simulator::applyRaceOptions(block, sampleRace());
 
     std::vector<bool> written(block.size(), false);
@@ -84,7 +84,7 @@ TEST(ApplyRaceOptions, WritesEachFieldLittleEndianAndNothingElse) {
 
 TEST(ApplyRaceOptions, DirectionIsTheCompassValue) {
     for (std::uint8_t direction : {0, 32, 128, 224}) {
-        korvant::OptionsBlock block{};
+        formats::OptionsBlock block{};
         korvant::RaceEntry race;
         race.direction = direction;
         simulator::applyRaceOptions(block, race);

@@ -4,11 +4,10 @@
 #include <string_view>
 
 #include "formats/fields.h"
+#include "formats/simulator_setup.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "records/options_block.h"
 #include "records/race_files.h"
-#include "records/roster_layout.h"
 #include "records/season.h"
 
 namespace standin {
@@ -22,11 +21,13 @@ constexpr double lapMiles = 2.5;
 
 int meanRating(std::string_view line) {
     int sum = 0;
-    for (std::size_t position : roster::ratingPositions) {
-        const std::string_view field = formats::fieldAt(line, position, roster::ratingWidth);
-        sum += std::clamp(static_cast<int>(platform::parseDecimal(field)), 0, roster::ratingMax);
+    for (std::size_t position : formats::roster::ratingPositions) {
+        const std::string_view field =
+            formats::fieldAt(line, position, formats::roster::ratingWidth);
+        sum += std::clamp(static_cast<int>(platform::parseDecimal(field)), 0,
+                          formats::roster::ratingMax);
     }
-    return sum / static_cast<int>(roster::ratingPositions.size());
+    return sum / static_cast<int>(formats::roster::ratingPositions.size());
 }
 
 }  // namespace
@@ -37,34 +38,27 @@ int Random::next() {
 }
 
 std::optional<std::vector<std::uint8_t>> readOptionsBlock() {
-    platform::File file = platform::File::open(korvant::optionsFileName, platform::OpenKind::Read,
+    platform::File file = platform::File::open(formats::optionsFileName, platform::OpenKind::Read,
                                                platform::FileMode::Binary);
     if (!file) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> block(korvant::optionsBlockSize);
+    std::vector<std::uint8_t> block(formats::optionsBlockSize);
     block.resize(file.read(block.data(), block.size()));
     return block;
 }
 
-std::int32_t optionsNumber(const std::vector<std::uint8_t>& block, std::size_t offset,
-                           std::int32_t fallback) {
-    if (block.size() < offset + 4) {
-        return fallback;
-    }
-    const auto bits = static_cast<std::uint32_t>(formats::getLittleEndian(&block[offset], 4));
-    return static_cast<std::int32_t>(bits);
-}
-
 std::vector<Driver> loadField(int carCount) {
     std::vector<Driver> field;
-    const std::string rosterPath = std::string(korvant::carSetSubfolder) + roster::fileName;
+    const std::string rosterPath =
+        std::string(korvant::carSetSubfolder) + formats::roster::fileName;
     platform::File file =
         platform::File::open(rosterPath, platform::OpenKind::Read, platform::FileMode::Text);
-    formats::skipLines(file, roster::headerLines, korvant::lineBufferSize);
+    formats::skipLines(file, formats::roster::headerLines, korvant::lineBufferSize);
     std::string line;
     while (file.readLine(line, korvant::lineBufferSize)) {
-        field.push_back({roster::driverName(line), roster::carNumber(line), meanRating(line)});
+        field.push_back({formats::roster::driverName(line), formats::roster::carNumber(line),
+                         meanRating(line)});
         if (carCount >= 1 && static_cast<int>(field.size()) >= carCount) {
             break;
         }
@@ -73,7 +67,7 @@ std::vector<Driver> loadField(int carCount) {
 }
 
 int baseLapTime(const Driver& driver, bool computerDriver, int strength) {
-    int time = fastestLap + (roster::ratingMax - driver.rating) * msPerRatingPoint;
+    int time = fastestLap + (formats::roster::ratingMax - driver.rating) * msPerRatingPoint;
     if (computerDriver) {
         const long effect = (static_cast<long>(strength) - 100) * msPerStrengthPoint;
         time -=

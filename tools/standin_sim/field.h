@@ -29,10 +29,6 @@ struct Driver {
 // the file cannot be read.
 std::optional<std::vector<std::uint8_t>> readOptionsBlock();
 
-// A signed 32-bit little-endian number of the block, or `fallback` when the block is short.
-std::int32_t optionsNumber(const std::vector<std::uint8_t>& block, std::size_t offset,
-                           std::int32_t fallback);
-
 // The roster's drivers, the player first; at most carCount of them when it is 1 or more.
 std::vector<Driver> loadField(int carCount);
 

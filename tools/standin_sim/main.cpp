@@ -55,11 +55,11 @@
 #include <vector>
 
 #include "field.h"
+#include "formats/simulator_setup.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "prepared_race.h"
-#include "records/options_block.h"
 #include "session_word.h"
 #include "sessions.h"
 
@@ -100,11 +100,11 @@ void writeLog(const std::string& text) {
 // Changes the options file as a simulator that saves its settings would.
 void scribbleOptions() {
     platform::File file = platform::File::open(
-        korvant::optionsFileName, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
+        formats::optionsFileName, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
     if (!file) {
         return;
     }
-    const std::vector<std::uint8_t> filler(korvant::optionsBlockSize, 0xEE);
+    const std::vector<std::uint8_t> filler(formats::optionsBlockSize, 0xEE);
     file.write(filler.data(), filler.size());
     if (file.seek(static_cast<std::int64_t>(scribbleOffset))) {
         file.write("SIM!");
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
     log += "session: " + standin::describe(*request) + "\n";
 
     const std::vector<std::uint8_t> block = options.value_or(std::vector<std::uint8_t>());
-    const int carCount = standin::optionsNumber(block, korvant::optCarCount, 0);
-    const int strength = standin::optionsNumber(block, korvant::optRealStrength, 100);
+    const int carCount = formats::optionsNumberAt(block, formats::optCarCount).value_or(0);
+    const int strength = formats::optionsNumberAt(block, formats::optRealStrength).value_or(100);
     const std::vector<standin::Driver> field = standin::loadField(carCount);
     const standin::SessionReport report = request->kind == standin::SessionKind::Qualifying
                                               ? standin::runQualifying(*request, field, strength)
