@@ -80,35 +80,82 @@ void tarCreateAndRemove(benchmark::State& state) {
     }
 }
 
+// Checks what an unpack left: every member with its bytes and the list.
+bool unpacked(const CarSet& set, const std::filesystem::path& folder) {
+    return readFile(folder / "wvydh78.pck") == set.listText("wvydh78.dat") &&
+           set.membersIntact(folder);
+}
+
+// m-forge -u into a folder without the members (range 0: how many members).
 void mforgeUnpack(benchmark::State& state) {
     const CarSet set{static_cast<std::size_t>(state.range(0)), memberSize};
     const ScratchFolder folder;
     writeFile(folder / "wvydh78.dat", set.archiveBytes());
-    const std::string expectedList = set.listText("wvydh78.dat");
     for (auto _ : state) {
         set.removeMembers(folder.path());
         std::filesystem::remove(folder / "wvydh78.pck");
         const int status = timedRun(state, folder.path(), {mforge, "wvydh78.dat", "-u"});
-        if (status != 0 || readFile(folder / "wvydh78.pck") != expectedList ||
-            !set.membersIntact(folder.path())) {
+        if (status != 0 || !unpacked(set, folder.path())) {
             state.SkipWithError("the members or the list differ from the archive");
             break;
         }
     }
 }
 
-void tarExtract(benchmark::State& state) {
+// m-forge -u over the members and list of the same archive, as every race's update does.
+// Each member replaces an older file, so its bytes must be on the disk before its name.
+void mforgeUnpackOverExisting(benchmark::State& state) {
     const CarSet set{fullCarSet, memberSize};
     const ScratchFolder folder;
+    writeFile(folder / "wvydh78.dat", set.archiveBytes());
     set.writeMembers(folder.path());
+    writeFile(folder / "wvydh78.pck", set.listText("wvydh78.dat"));
+    for (auto _ : state) {
+        const int status = timedRun(state, folder.path(), {mforge, "wvydh78.dat", "-u"});
+        if (status != 0 || !unpacked(set, folder.path())) {
+            state.SkipWithError("the members or the list differ from the archive");
+            break;
+        }
+    }
+}
+
+// A tar archive of the car set's members in `folder` (the members are removed).
+bool makeTar(const CarSet& set, const std::filesystem::path& folder) {
+    set.writeMembers(folder);
     const std::string create = std::string("tar cf wvydh78.tar --remove-files -- ") + memberGlob;
-    if (runProcess(folder.path(), {"sh", "-c", create}) != 0) {
+    return runProcess(folder, {"sh", "-c", create}) == 0;
+}
+
+// tar xf into a folder without the members (range 0: how many members).
+void tarExtract(benchmark::State& state) {
+    const CarSet set{static_cast<std::size_t>(state.range(0)), memberSize};
+    const ScratchFolder folder;
+    if (!makeTar(set, folder.path())) {
         state.SkipWithError("tar cannot make the archive to extract");
         return;
     }
     for (auto _ : state) {
         set.removeMembers(folder.path());
         const int status = timedRun(state, folder.path(), {"tar", "xf", "wvydh78.tar"});
+        if (status != 0 || !set.membersIntact(folder.path())) {
+            state.SkipWithError("tar xf did not give the members back");
+            break;
+        }
+    }
+}
+
+// tar xf over the same members, then sync -f . to put them on the disk (syncfs).
+void tarExtractOverExistingAndSync(benchmark::State& state) {
+    const CarSet set{fullCarSet, memberSize};
+    const ScratchFolder folder;
+    if (!makeTar(set, folder.path())) {
+        state.SkipWithError("tar cannot make the archive to extract");
+        return;
+    }
+    set.writeMembers(folder.path());
+    for (auto _ : state) {
+        const int status =
+            timedRun(state, folder.path(), {"sh", "-c", "tar xf wvydh78.tar && sync -f ."});
         if (status != 0 || !set.membersIntact(folder.path())) {
             state.SkipWithError("tar xf did not give the members back");
             break;
@@ -134,6 +181,10 @@ BENCHMARK(mforgeUnpack)
     ->Arg(1000)
     ->Arg(2000)
     ->Apply(asWholeProcess);
-BENCHMARK(tarExtract)->Name("unpack/tar xf")->Apply(asWholeProcess);
+BENCHMARK(tarExtract)->Name("unpack/tar xf")->Arg(500)->Arg(2000)->Apply(asWholeProcess);
+BENCHMARK(mforgeUnpackOverExisting)->Name("unpack over existing/m-forge")->Apply(asWholeProcess);
+BENCHMARK(tarExtractOverExistingAndSync)
+    ->Name("unpack over existing/tar xf && sync -f .")
+    ->Apply(asWholeProcess);
 
 }  // namespace bench
