@@ -11,6 +11,15 @@
 
 namespace platform {
 
+namespace {
+
+bool namesFolder(std::string_view path) {
+    struct stat info {};
+    return ::stat(hostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
 std::optional<std::vector<std::string>> folderEntries(std::string_view folder) {
     const std::string host = folder.empty() ? std::string(".") : hostPath(folder);
     DIR* dir = ::opendir(host.c_str());
@@ -34,16 +43,11 @@ std::optional<std::vector<std::string>> folderEntries(std::string_view folder) {
     return names;
 }
 
-bool isFolder(std::string_view path) {
-    struct stat info {};
-    return ::stat(hostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool makeFolder(std::string_view path) {
     if (::mkdir(hostPath(path).c_str(), 0777) == 0) {
         return true;
     }
-    return errno == EEXIST && isFolder(path);
+    return errno == EEXIST && namesFolder(path);
 }
 
 bool removeEmptyFolder(std::string_view path) {

@@ -6,13 +6,16 @@
 // Any other option, or a word too many, gives the usage line on standard error and status 2.
 #include <array>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/folders.h"
 #include "screen/window.h"
 #include "season/launch.h"
+#include "season/undo.h"
 
 namespace {
 
@@ -37,6 +40,7 @@ int printHelp(const Request& request);
 int printVersion(const Request& request);
 int runDemo(const Request& request);
 int runLastSeason(const Request& request);
+int runUndo(const Request& request);
 
 constexpr std::array options{
     Option{"--demo", true, "--demo [FOLDER]",
@@ -45,6 +49,8 @@ constexpr std::array options{
            runDemo},
     Option{"--last", false, "--last",
            "the season folder served last; without one, a box offers the demo", runLastSeason},
+    Option{"--undo", true, "--undo [FOLDER]",
+           "take back the last scored race of the season in FOLDER (asks first)", runUndo},
     Option{"--help", false, "--help", "show this text and exit", printHelp},
     Option{"--version", false, "--version", "show the version and exit", printVersion},
 };
@@ -119,6 +125,15 @@ int runLastSeason(const Request&) {
     }
     platform::SystemClock clock;
     return korvant::serveLastSeason(korvant::thisInstallation(), *presenter, clock);
+}
+
+// The undo works on the terminal, without a window.
+int runUndo(const Request& request) {
+    if (!request.folder.empty() && !platform::setCurrentFolder(request.folder)) {
+        std::fprintf(stderr, "korvant: %s is not a folder\n", request.folder.c_str());
+        return 1;
+    }
+    return korvant::undoLastRace(std::cin, std::cout);
 }
 
 const Option* findOption(std::string_view word) {

@@ -13,6 +13,7 @@
 #include "records/race_files.h"
 #include "screen/graphics.h"
 #include "season/fatal_error.h"
+#include "season/race_history.h"
 
 namespace korvant {
 
@@ -37,11 +38,15 @@ bool isRaceReportName(std::string_view name) {
     return false;
 }
 
-// The oldest and newest modification (seconds) among the files.
+// The oldest and newest modification (seconds) among the files; the history folder holds
+// copies of the same season's files and does not count.
 std::pair<std::int64_t, std::int64_t> modificationSpan(const std::vector<std::string>& files) {
     std::int64_t first = std::numeric_limits<std::int64_t>::max();
     std::int64_t last = std::numeric_limits<std::int64_t>::min();
     for (const std::string& name : files) {
+        if (platform::lowerCase(name) == historyFolderName) {
+            continue;
+        }
         const platform::FileStampAnswer answer = platform::fileStamp(name);
         if (answer.kind == platform::FileStampAnswer::Kind::Found) {
             const std::int64_t seconds = answer.stamp.modifiedNs / nsPerSecond;
@@ -90,7 +95,7 @@ bool moveBack(const std::vector<std::string>& moved, std::string_view folder) {
 bool isSeasonFileName(std::string_view text) {
     const std::string name = platform::lowerCase(text);
     return name == databaseFileName || name == databaseTempFileName || name == "season.html" ||
-           name == "history" || isRaceReportName(name);
+           name == historyFolderName || isRaceReportName(name);
 }
 
 std::vector<std::string> seasonFilesInFolder() {

@@ -13,6 +13,7 @@
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
 #include "season/fatal_error.h"
+#include "season/race_history.h"
 #include "season/state_file.h"
 #include "simulator/sessions.h"
 
@@ -240,6 +241,12 @@ void runRaceChain(Context& ctx) {
 
 void runScoring(Context& ctx) {
     selectMenuItem(ctx, scoringItem);
+    // The season is kept for an undo before the scoring changes anything; without the
+    // captured results there is nothing to score, and the scoring says so.
+    if (platform::exists(raceReportName(ctx.state.raceTag)) && !keepRaceHistory(ctx)) {
+        screen::drawMenuScreen(ctx.gfx, ctx.state);
+        return;
+    }
     const int status = scoring::scoreRace(ctx);
     screen::drawMenuScreen(ctx.gfx, ctx.state);
     if (status != 0) {

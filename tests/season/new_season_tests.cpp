@@ -73,10 +73,16 @@ protected:
         fs::last_write_time(folder / "korvant.pts", localNoon(2026, 4, 19));
     }
 
+    // The season files and the history the scoring kept for the undo.
     std::map<std::string, std::string> seasonFileBytes() const {
         std::map<std::string, std::string> files;
         for (const std::string& name : seasonFiles) {
             files[name] = readFile(folder / name);
+        }
+        if (fs::exists(folder / "history")) {
+            for (const auto& [name, bytes] : filesBelow(folder / "history")) {
+                files["history/" + name] = bytes;
+            }
         }
         return files;
     }
@@ -117,9 +123,11 @@ TEST_F(NewSeason, EarlierSeasonMovesApartAndTheNewOneStartsEmpty) {
         moved[name] = bytes;
     }
     EXPECT_EQ(moved, earlier);
+    EXPECT_TRUE(fs::exists(kept / "history/02/korvant.pts"));
     for (const std::string& name : seasonFiles) {
         EXPECT_FALSE(fs::exists(folder / name)) << name;
     }
+    EXPECT_FALSE(fs::exists(folder / "history"));
     EXPECT_TRUE(fs::exists(folder / "races/01/01qual.txt"));
 
     // Race 1 of the new season is scored on its own: one start for every driver.
@@ -170,6 +178,7 @@ TEST_F(NewSeason, AFailedMoveKeepsTheEarlierSeasonWhole) {
         fs::remove_all(folder / "seasons");
         for (const auto& [name, bytes] : earlier) {
             writeFile(folder / name, bytes);
+            fs::last_write_time(folder / name, localNoon(2026, 4, 1));
         }
         ASSERT_TRUE(testing_support::runWithFault(step, run));
         if (fs::exists(folder / "korvant.ini")) {

@@ -1,0 +1,181 @@
+#include "season/undo.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/season_files.h"
+#include "platform/files.h"
+#include "platform/folder_entries.h"
+#include "platform/paths.h"
+#include "records/race_files.h"
+#include "season/race_history.h"
+#include "season/season_lock.h"
+
+namespace korvant {
+
+namespace {
+
+constexpr const char* undoneFolderName = "undone";
+
+// The race to take back: the one before the race number of korvant.ini, kept in history.
+struct UndoPlan {
+    int race = 0;
+    std::string tag;
+    std::string history;    // history\NN
+    std::string stateFile;  // the bytes of korvant.ini now
+    std::uint8_t raceByteBefore = 0;
+    std::optional<std::string> databaseBefore;  // korvant.pts before the race; none for race 1
+};
+
+// Reads what the undo needs; a reason in `why` when there is nothing to take back.
+std::optional<UndoPlan> planUndo(std::string& why) {
+    const std::optional<std::string> state = platform::readWholeFile(stateFileName);
+    if (!state) {
+        why = "korvant.ini can't be read: there is no season here to undo.";
+        return std::nullopt;
+    }
+    const formats::StateFileReading reading = formats::decodeStateFile(*state);
+    if (reading.status != formats::StateFileStatus::Ok) {
+        why = "korvant.ini is damaged: nothing was changed.";
+        return std::nullopt;
+    }
+    UndoPlan plan;
+    plan.race = reading.raceNumber - 1;
+    plan.tag = twoDigits(plan.race);
+    plan.history = raceHistoryFolder(plan.race);
+    plan.stateFile = *state;
+    const std::string keptState = platform::joinPath(plan.history, stateFileName);
+    const std::optional<std::string> before =
+        plan.race >= 1 ? platform::readWholeFile(keptState) : std::nullopt;
+    if (!before || before->empty()) {
+        why = plan.race < 1 ? "No race of this season has been scored yet: nothing to undo."
+                            : "No scored race " + plan.tag + " is kept in " + plan.history +
+                                  ": nothing to undo.";
+        return std::nullopt;
+    }
+    plan.raceByteBefore = static_cast<std::uint8_t>((*before)[0]);
+    const std::string keptDatabase = platform::joinPath(plan.history, databaseFileName);
+    if (platform::exists(keptDatabase)) {
+        plan.databaseBefore = platform::readWholeFile(keptDatabase);
+        if (!plan.databaseBefore) {
+            why = keptDatabase + " can't be read: nothing was changed.";
+            return std::nullopt;
+        }
+    }
+    return plan;
+}
+
+void describePlan(const UndoPlan& plan, std::ostream& out) {
+    out << "Undo the scoring of race " << plan.tag << ":\n"
+        << "  korvant.pts goes back to how it was before race " << plan.tag
+        << (plan.databaseBefore ? "" : " (there was none)") << ",\n"
+        << "  the season goes back to race " << plan.tag << ",\n"
+        << "  the race's reports and the korvant.pts that holds it move to " << plan.history << "\\"
+        << undoneFolderName << "\\.\n"
+        << "Undo race " << plan.tag << "? [y/N] " << std::flush;
+}
+
+bool confirmed(std::istream& in) {
+    std::string answer;
+    return std::getline(in, answer) && !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+// history\NN\undone, or undone-2, undone-3 ... when an earlier undo of the race left one.
+std::string freshUndoneFolder(const UndoPlan& plan) {
+    const std::string base = platform::joinPath(plan.history, undoneFolderName);
+    std::string folder = base;
+    for (int suffix = 2; platform::exists(folder); ++suffix) {
+        folder = base + "-" + std::to_string(suffix);
+    }
+    return folder;
+}
+
+// korvant.pts as it was before the race: written whole, or removed when there was none.
+bool putDatabaseBack(const UndoPlan& plan) {
+    if (plan.databaseBefore) {
+        return platform::writeWholeFile(databaseFileName, *plan.databaseBefore,
+                                        platform::FileMode::Binary);
+    }
+    return !platform::exists(databaseFileName) || platform::removeFile(databaseFileName);
+}
+
+bool putRaceNumberBack(const UndoPlan& plan) {
+    std::string state = plan.stateFile;
+    state[0] = static_cast<char>(plan.raceByteBefore);
+    return platform::writeWholeFile(stateFileName, state, platform::FileMode::Binary);
+}
+
+// The season files as the race left them go into the undone folder: korvant.pts copied (it
+// is put back next), the reports moved.
+int takeBack(const UndoPlan& plan, std::ostream& out) {
+    const std::string undone = freshUndoneFolder(plan);
+    const std::optional<std::string> database = platform::readWholeFile(databaseFileName);
+    if (!platform::makeFolder(undone) ||
+        (database && !platform::writeWholeFile(platform::joinPath(undone, databaseFileName),
+                                               *database, platform::FileMode::Binary))) {
+        out << "The files of race " << plan.tag << " could not be kept in " << undone
+            << ": nothing was changed.\n";
+        return 1;
+    }
+    if (!putDatabaseBack(plan)) {
+        out << "korvant.pts could not be put back: nothing was changed.\n";
+        return 1;
+    }
+    if (!putRaceNumberBack(plan)) {
+        const bool restored = !database || platform::writeWholeFile(databaseFileName, *database,
+                                                                    platform::FileMode::Binary);
+        out << "korvant.ini could not be written: "
+            << (restored ? "nothing was changed.\n"
+                         : "korvant.pts is as before race " + plan.tag + ", the race number " +
+                               "is not; the scored korvant.pts is in " + undone + ".\n");
+        return 1;
+    }
+    int status = 0;
+    for (const std::string& report : {qualifyingReportName(plan.tag), raceReportName(plan.tag),
+                                      standingsReportName(plan.tag)}) {
+        if (platform::exists(report) &&
+            !platform::renameFile(report, platform::joinPath(undone, report))) {
+            out << report << " could not be moved to " << undone << ".\n";
+            status = 1;
+        }
+    }
+    out << "Race " << plan.tag << " was taken back: the season is at race " << plan.tag
+        << " again, korvant.pts is as it was before it" << (plan.databaseBefore ? "" : " (none)")
+        << ", and its files are in " << undone << "\\.\n";
+    return status;
+}
+
+}  // namespace
+
+int undoLastRace(std::istream& in, std::ostream& out) {
+    if (!platform::exists(stateFileName)) {
+        out << "There is no korvant.ini here: no season to undo.\n";
+        return 1;
+    }
+    const platform::FileLock lock = takeSeasonLock();
+    if (lock.status() == platform::FileLock::Status::Busy) {
+        out << "This season is open in another korvant (process id " << seasonLockHolder(lock)
+            << "): close it first. Nothing was changed.\n";
+        return 1;
+    }
+    if (!lock.held()) {
+        out << "The season lock file " << seasonLockFileName
+            << " could not be opened: nothing was changed.\n";
+        return 1;
+    }
+    std::string why;
+    const std::optional<UndoPlan> plan = planUndo(why);
+    if (!plan) {
+        out << why << "\n";
+        return 1;
+    }
+    describePlan(*plan, out);
+    if (!confirmed(in)) {
+        out << "\nNothing was changed.\n";
+        return 0;
+    }
+    return takeBack(*plan, out);
+}
+
+}  // namespace korvant

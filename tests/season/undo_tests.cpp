@@ -1,0 +1,218 @@
+// korvant --undo on the demo season played with the stand-in: the scoring keeps the season in
+// history/NN/ before it changes anything; the undo puts it back as it was before the last
+// scored race, a second undo goes one race further, and scoring the same captured results
+// again gives the same bytes.
+#include "season/undo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "season/season_lock.h"
+#include "season_folder.h"
+
+namespace season_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+struct UndoRun {
+    int status = -1;
+    std::string output;
+};
+
+UndoRun undo(const std::string& answer) {
+    std::istringstream in(answer);
+    std::ostringstream out;
+    UndoRun run;
+    run.status = korvant::undoLastRace(in, out);
+    run.output = out.str();
+    return run;
+}
+
+class Undo : public testing::Test {
+protected:
+    Undo() { folder.prepareDemoSeason(); }
+
+    void playRace(int race) {
+        const std::string tag = "0" + std::to_string(race);
+        const std::string track = race == 1 ? "miami" : "surfers";
+        folder.presenter = RecordingPresenter();
+        folder.presenter.pushKeys(
+            wholeDemoRace("q:" + tag + ":" + track + ":7", "r:" + tag + ":" + track + ":7"));
+        ASSERT_EQ(folder.run().status, 0);
+    }
+
+    // korvant.ini, korvant.pts and the reports of the own folder.
+    std::map<std::string, std::string> seasonState() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder.root())) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() &&
+                (name.ends_with(".stn") || name.starts_with("korvant.")) && name != "korvant.lck" &&
+                name != "korvant.cal") {
+                files[name] = readFile(entry.path());
+            }
+        }
+        return files;
+    }
+
+    SeasonFolder folder;
+};
+
+TEST_F(Undo, TheScoringKeepsTheSeasonAsItWasBeforeIt) {
+    const std::string stateBefore = folder.stateFileBytes();
+    playRace(1);
+    EXPECT_EQ(
+        filesBelow(folder / "history/01"),
+        (std::map<std::string, std::string>{{"korvant.ini", stateBefore},
+                                            {"01qual_r.stn", readFile(folder / "01qual_r.stn")},
+                                            {"01race.stn", readFile(folder / "01race.stn")}}));
+    const std::string database1 = readFile(folder / "korvant.pts");
+    const std::string state2 = folder.stateFileBytes();
+    playRace(2);
+    const auto kept = filesBelow(folder / "history/02");
+    EXPECT_EQ(kept.at("korvant.pts"), database1);
+    EXPECT_EQ(kept.at("korvant.ini"), state2);
+    EXPECT_EQ(kept.size(), 4u);  // no 02stand.stn before the scoring
+}
+
+TEST_F(Undo, TakesBackTheLastRaceAndScoringItAgainGivesTheSameBytes) {
+    playRace(1);
+    const auto afterRace1 = seasonState();
+    playRace(2);
+    const auto afterRace2 = seasonState();
+
+    const UndoRun first = undo("y\n");
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("Undo race 02? [y/N]"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("Race 02 was taken back"), std::string::npos) << first.output;
+    EXPECT_EQ(seasonState(), afterRace1);
+    const auto undone = filesBelow(folder / "history/02/undone");
+    EXPECT_EQ(undone,
+              (std::map<std::string, std::string>{{"korvant.pts", afterRace2.at("korvant.pts")},
+                                                  {"02qual_r.stn", afterRace2.at("02qual_r.stn")},
+                                                  {"02race.stn", afterRace2.at("02race.stn")},
+                                                  {"02stand.stn", afterRace2.at("02stand.stn")}}));
+
+    // The same captured results scored again: the same database, standings and race number.
+    for (const char* name : {"02qual_r.stn", "02race.stn"}) {
+        writeFile(folder / name, undone.at(name));
+    }
+    folder.presenter = RecordingPresenter();
+    folder.presenter.pushKeys("n3  ");
+    ASSERT_EQ(folder.run().status, 0);
+    EXPECT_EQ(seasonState(), afterRace2);
+}
+
+TEST_F(Undo, ASecondUndoGoesOneRaceFurtherBack) {
+    const std::string stateBefore = folder.stateFileBytes();
+    playRace(1);
+    const auto afterRace1 = seasonState();
+    playRace(2);
+
+    ASSERT_EQ(undo("y\n").status, 0);
+    const UndoRun second = undo("Y\n");
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("(there was none)"), std::string::npos) << second.output;
+    // Race 1 again, as at the start of the season: no database, no reports.
+    EXPECT_EQ(seasonState(), (std::map<std::string, std::string>{{"korvant.ini", stateBefore}}));
+    EXPECT_EQ(filesBelow(folder / "history/01/undone"),
+              (std::map<std::string, std::string>{{"korvant.pts", afterRace1.at("korvant.pts")},
+                                                  {"01qual_r.stn", afterRace1.at("01qual_r.stn")},
+                                                  {"01race.stn", afterRace1.at("01race.stn")},
+                                                  {"01stand.stn", afterRace1.at("01stand.stn")}}));
+
+    const UndoRun third = undo("y\n");
+    EXPECT_EQ(third.status, 1);
+    EXPECT_EQ(third.output, "No race of this season has been scored yet: nothing to undo.\n");
+}
+
+TEST_F(Undo, OnlyYesChangesAnything) {
+    playRace(1);
+    const auto before = filesBelow(folder.root(), {"sim"});
+    for (const char* answer : {"n\n", "\n", "", "yes? no\n" + 3, "N\n"}) {
+        SCOPED_TRACE(answer);
+        const UndoRun run = undo(answer);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.output.ends_with("Nothing was changed.\n")) << run.output;
+        EXPECT_EQ(differingFiles(filesBelow(folder.root(), {"sim"}), before),
+                  std::vector<std::string>{});
+    }
+}
+
+TEST_F(Undo, RefusedWhileAKorvantHoldsTheSeason) {
+    playRace(1);
+    const auto before = filesBelow(folder.root(), {"sim"});
+    const platform::FileLock holder = korvant::takeSeasonLock();
+    ASSERT_TRUE(holder.held());
+    const UndoRun run = undo("y\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "This season is open in another korvant (process id " +
+                              std::to_string(::getpid()) +
+                              "): close it first. Nothing was changed.\n");
+    EXPECT_EQ(differingFiles(filesBelow(folder.root(), {"sim"}), before),
+              std::vector<std::string>{});
+}
+
+TEST_F(Undo, NothingToUndoChangesNothing) {
+    struct Case {
+        const char* what;
+        void (*prepare)(const fs::path& root);
+        const char* output;
+    };
+    const Case cases[] = {
+        {"a season at race 1", [](const fs::path&) {},
+         "No race of this season has been scored yet: nothing to undo.\n"},
+        {"a scoring without its history",
+         [](const fs::path& root) {
+             writeFile(root / "korvant.ini",
+                       "\x52\x03"
+                       "a/b");
+         },
+         "No scored race 01 is kept in history\\01: nothing to undo.\n"},
+        {"no season", [](const fs::path& root) { fs::remove(root / "korvant.ini"); },
+         "There is no korvant.ini here: no season to undo.\n"},
+        {"a damaged korvant.ini",
+         [](const fs::path& root) { writeFile(root / "korvant.ini", "\x52"); },
+         "korvant.ini is damaged: nothing was changed.\n"},
+    };
+    korvant::takeSeasonLock();  // the lock file is there, as after any start
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.writeStateFile(81, folder.gamePath());
+        c.prepare(folder.root());
+        const auto before = filesBelow(folder.root(), {"sim"});
+        const UndoRun run = undo("y\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(differingFiles(filesBelow(folder.root(), {"sim"}), before),
+                  std::vector<std::string>{});
+    }
+}
+
+// When the history cannot be kept, the race is not scored: the box says so and the season
+// stays as it was.
+TEST_F(Undo, AHistoryThatCannotBeKeptStopsTheScoring) {
+    writeFile(folder / "history", "a file where the folder should be\n");
+    folder.presenter.pushKeys(wholeDemoRace("q:1:miami:7", "r:1:miami:7") + "\x1b");
+    // The standings view and its notice do not come: one key of them answers the box.
+    const RunResult result = folder.run();
+    EXPECT_EQ(result.status, 0);
+    bool shown = false;
+    for (const MessageBoxText& box : folder.presenter.boxes()) {
+        shown = shown || box.lines[0] == "The season could not be kept for an undo in:";
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(fs::exists(folder / "korvant.pts"));
+    EXPECT_FALSE(fs::exists(folder / "01stand.stn"));
+    EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x51");
+}
+
+}  // namespace
+}  // namespace season_test
