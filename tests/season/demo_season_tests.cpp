@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "season/new_season.h"
 #include "season_folder.h"
 
 namespace season_test {
@@ -124,7 +125,12 @@ TEST(DemoSeasonTest, PlaysToTheEndOfTheSeason) {
 
     folder.presenter.pushKeys(" ");
     folder.run();
-    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()).lines[0], "Your season is over !!!");
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()),
+              messageBox("Warning !!", 0, "Your season is over !!!",
+                         "To race new season please delete 'korvant.ini' file and run util again !",
+                         "Press any key to exit and made those changes if you wish !",
+                         "This season's files will then be kept in '" +
+                             korvant::seasonArchiveFolder(korvant::seasonFilesInFolder()) + "' !"));
     if (!savedComspec.empty()) {
         ::setenv("COMSPEC", savedComspec.c_str(), 1);
     }

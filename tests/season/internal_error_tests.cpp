@@ -26,10 +26,9 @@ TEST(InternalErrorTest, ShowsTheMessageInABoxAndEndsWithStatusOne) {
     EXPECT_EQ(errors, "Internal error: disk on fire\n");
     EXPECT_EQ(result.output.find("Bye for now"), std::string::npos);
     ASSERT_EQ(folder.presenter.screens.size(), 2u);
-    const MessageBoxText box = readMessageBox(folder.presenter.screens[1]);
-    EXPECT_EQ(box.title, "Error !!!");
-    EXPECT_EQ(box.lines[0], "Internal error: disk on fire");
-    EXPECT_EQ(box.lines[2], "Press any key and the util will exit now !");
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[1]),
+              messageBox("Error !!!", screen::red, "Internal error: disk on fire",
+                         "Please report this error", "Press any key and the util will exit now !"));
     EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
     EXPECT_TRUE(folder.hasStateFile());
 }

@@ -92,13 +92,20 @@ TEST_F(MenuRun, EnterOnExitItemEndsAsEscapeDoes) {
 TEST_F(MenuRun, EnterOnSessionItemsRunsThem) {
     runWith(std::string("\0P\r \0P\0P\r  \x1b", 12));
     ASSERT_EQ(menuKeysAwaited(), 12u);
-    EXPECT_EQ(readMessageBox(folder.presenter.screens[4]).lines[0],
-              "Qualification session was not completed !");
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[4]),
+              messageBox("Warning !!", screen::red, "Qualification session was not completed !",
+                         "You should qualify before the race !!!",
+                         "Press any key to return to qualify session"));
     EXPECT_EQ(selectedAtKey(4), 0);
-    EXPECT_EQ(readMessageBox(folder.presenter.screens[10]).lines[0],
-              "Following file (Race results) was not found:");
-    EXPECT_EQ(readMessageBox(folder.presenter.screens[11]).lines[0],
-              "Standings can't be generate before running the Race !");
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[10]),
+              messageBox("Error !!!", screen::red,
+                         "Following file (Race results) was not found:", "01race.stn",
+                         "Probably Race yet to be run !!!!", "Press any key to continue"));
+    EXPECT_EQ(readMessageBox(folder.presenter.screens[11]),
+              messageBox("Info !!", screen::white,
+                         "Standings can't be generate before running the Race !",
+                         "Run your Race before generate the Statistics and Standings ?",
+                         "Press any key to continue"));
     EXPECT_EQ(selectedAtKey(11), 1);
 }
 

@@ -123,10 +123,12 @@ protected:
         const RunResult result = folder.run();
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
-        const auto boxes = folder.presenter.boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].lines[0], "This season is open in another korvant !");
-        EXPECT_EQ(boxes[0].lines[1], "Process id of that korvant: " + std::to_string(holder.pid()));
+        EXPECT_EQ(
+            folder.presenter.boxes(),
+            std::vector<MessageBoxText>{messageBox(
+                "Error !!!", screen::red, "This season is open in another korvant !",
+                "Process id of that korvant: " + std::to_string(holder.pid()),
+                "Finish or close that korvant, then run util again !", "Press any key to exit")});
         EXPECT_EQ(differingFiles(filesBelow(folder.root()), before), std::vector<std::string>{});
     }
 
@@ -168,9 +170,12 @@ TEST_F(SeasonLock, KilledHolderDoesNotBlockTheNextStart) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
     // The car-set question, then the race menu: no box of the lock.
-    const auto boxes = folder.presenter.boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].lines[0], "Would you like to run patch to update carset");
+    EXPECT_EQ(
+        folder.presenter.boxes(),
+        std::vector<MessageBoxText>{messageBox(
+            "Question !!!", 0, "Would you like to run patch to update carset",
+            "with all the cars painting and 'drivers2.txt' values ?", "Select (Y=yes or N=no)",
+            "WARNING: if you select NO - the standings may be incorrect !!!")});
     EXPECT_EQ(highlightedItem(folder.presenter.screens.back()), 0);
     // The new holder's process id replaced the dead one's.
     EXPECT_EQ(readFile(folder / korvant::seasonLockFileName), std::to_string(::getpid()) + "\n");
@@ -201,9 +206,12 @@ TEST_F(SeasonLock, LockFileThatIsNoPlainFileIsRefused) {
         folder.presenter.pushKeys(" ");
         const RunResult result = folder.run();
         EXPECT_EQ(result.status, 1);
-        const auto boxes = folder.presenter.boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].lines[0], "The season lock file could not be opened:");
+        EXPECT_EQ(
+            folder.presenter.boxes(),
+            std::vector<MessageBoxText>{messageBox(
+                "Error !!!", screen::red,
+                "The season lock file could not be opened:", korvant::seasonLockFileName,
+                "Korvant must be able to write in its own folder !", "Press any key to exit")});
         EXPECT_EQ(readFile(target), "outside\n");
         fs::remove_all(lock);
     }

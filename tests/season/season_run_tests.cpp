@@ -658,9 +658,12 @@ TEST_F(SeasonRun, StateFileThatCannotBeUpdatedIsReportedAndTheRunFails) {
     };
     const RunResult result = runKeys(wholeRaceToStandings() + "  x");
     EXPECT_EQ(result.status, 1);
-    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.lines[0], "The next race could not be written to the season state file:");
-    EXPECT_EQ(box.lines[1], "korvant.ini");
+    EXPECT_EQ(
+        readMessageBox(folder.presenter.screens.back()),
+        messageBox("Error !!!", screen::red,
+                   "The next race could not be written to the season state file:", "korvant.ini",
+                   "Korvant.pts already holds this race: do not score it again !",
+                   "Press any key to exit, and correct this error !"));
     EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x51");
     testing_support::makeReadOnly(stateFile, false);
 }

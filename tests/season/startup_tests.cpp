@@ -22,8 +22,7 @@ struct CalendarErrorCase {
     std::string label;
     std::string calendar;  // whole text; empty: no korvant.cal
     std::uint8_t raceByte;
-    std::string line1;
-    std::string line2;
+    MessageBoxText box;
 };
 
 void PrintTo(const CalendarErrorCase& c, std::ostream* os) {
@@ -64,49 +63,67 @@ TEST_P(CalendarErrorTest, EndsWithItsBox) {
     EXPECT_EQ(result.output, "");
     EXPECT_TRUE(folder.hasStateFile());
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.lines[0], c.line1);
-    EXPECT_EQ(box.lines[1], c.line2);
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()), c.box);
 }
 
 const std::string race = raceLine({});
-const std::string notEnough = "You don't have enough races in your calendar !!!";
-const std::string seasonOver = "Your season is over !!!";
-const std::string deleteIni =
-    "To race new season please delete 'korvant.ini' file and run util again !";
-const std::string wrongEntry = "Wrong entry in 'korvant.cal' file !!!";
-const std::string wrongCount = "Wrong number of races in 'korvant.cal' file !!!";
-const std::string countRange = "The first line must hold the number of races, from 0 to 99 !";
+
+// The boxes of a calendar korvant cannot use.
+const std::string verifyCount =
+    "Press any key to exit, then verify # of races on 'korvant.cal' file";
+const MessageBoxText notEnough =
+    messageBox("Error !!!", 0, "You don't have enough races in your calendar !!!",
+               "Please correct this before running this program !", verifyCount);
+const MessageBoxText seasonOver =
+    messageBox("Warning !!", 0, "Your season is over !!!",
+               "To race new season please delete 'korvant.ini' file and run util again !",
+               "Press any key to exit and made those changes if you wish !");
+// Its line 3 has 86 characters: the screen shows the middle 80, three cut off at each edge.
+const MessageBoxText unknownTrack =
+    messageBox("Error !!!", 0, "Wrong entry in 'korvant.cal' file !!!",
+               "Unknown track name, please correct track entry !",
+               "s any key to exit and make sure that track name is correct in 'korvant.cal' fil");
+const MessageBoxText wrongCount =
+    messageBox("Error !!!", 0, "Wrong number of races in 'korvant.cal' file !!!",
+               "The first line must hold the number of races, from 0 to 99 !", verifyCount);
 
 INSTANTIATE_TEST_SUITE_P(
     Calendars, CalendarErrorTest,
     testing::Values(
-        CalendarErrorCase{"NoCalendar", "", 81,
-                          "'Korvant.cal' file was not found in the util directory !",
-                          "This is key file for this util, which won't work without it !!!"},
+        CalendarErrorCase{
+            "NoCalendar", "", 81,
+            messageBox("Error !!!", 0, "'Korvant.cal' file was not found in the util directory !",
+                       "This is key file for this util, which won't work without it !!!",
+                       "Press any key to exit, then copy this file to util directory")},
         // Five races announced, the free line and four race lines: six lines, not seven.
-        CalendarErrorCase{"TooFewLines", calendarOf("5", {race, race, race, race}), 81, notEnough,
-                          "Please correct this before running this program !"},
-        CalendarErrorCase{"EmptyCalendar", " ", 81, notEnough,
-                          "Please correct this before running this program !"},
-        CalendarErrorCase{"SeasonOver", calendarOf("2", {race, race}), 83, seasonOver, deleteIni},
-        CalendarErrorCase{"NoRaces", calendarOf("0", {}), 81, seasonOver, deleteIni},
+        CalendarErrorCase{"TooFewLines", calendarOf("5", {race, race, race, race}), 81, notEnough},
+        CalendarErrorCase{"EmptyCalendar", " ", 81, notEnough},
+        CalendarErrorCase{"SeasonOver", calendarOf("2", {race, race}), 83, seasonOver},
+        CalendarErrorCase{"NoRaces", calendarOf("0", {}), 81, seasonOver},
         // Byte 0 below 80 wraps to race 255.
-        CalendarErrorCase{"ByteBelow80", calendarOf("2", {race, race}), 79, seasonOver, deleteIni},
+        CalendarErrorCase{"ByteBelow80", calendarOf("2", {race, race}), 79, seasonOver},
         CalendarErrorCase{"NineLetterTrack", calendarOf("1", {trackLine("abcdefghi")}), 81,
-                          wrongEntry, "Unknown track name, please correct track entry !"},
+                          unknownTrack},
         CalendarErrorCase{"TrackOutsideTracksFolder", calendarOf("1", {trackLine("..")}), 81,
-                          wrongEntry, "Unknown track name, please correct track entry !"},
-        CalendarErrorCase{"LineEndsInTrack", calendarOf("1", {lineEndingInTrack("michi")}), 81,
-                          wrongEntry, "After track name there should be:"},
-        CalendarErrorCase{"NoSuchTrack", calendarOf("1", {trackLine("monaco")}), 81,
-                          "The following track name was not found in your 'tracks' directory !!!",
-                          "monaco"},
+                          unknownTrack},
+        CalendarErrorCase{
+            "LineEndsInTrack", calendarOf("1", {lineEndingInTrack("michi")}), 81,
+            messageBox(
+                "Error !!!", 0, "Wrong entry in 'korvant.cal' file !!!",
+                "After track name there should be:",
+                "Number of cars, AI Cars strength, Real cars strength and type of race !",
+                "Press any key to exit and make sure those values are in 'korvant.cal' file !")},
+        CalendarErrorCase{
+            "NoSuchTrack", calendarOf("1", {trackLine("monaco")}), 81,
+            messageBox("Error !!!", screen::red,
+                       "The following track name was not found in your 'tracks' directory !!!",
+                       "monaco", "Press any key to exit",
+                       "Then check if trackname is correct in 'korvant.cal' or track exists !")},
         CalendarErrorCase{"MoreThan99Races", calendarOf("100", {race}), 81,
-                          "Too many races in your calendar !!!",
-                          "A season may hold 99 races at most !"},
-        CalendarErrorCase{"CountOver8Bits", calendarOf("256", {race}), 81, wrongCount, countRange},
-        CalendarErrorCase{"NegativeCount", calendarOf("-1", {race}), 81, wrongCount, countRange}),
+                          messageBox("Error !!!", 0, "Too many races in your calendar !!!",
+                                     "A season may hold 99 races at most !", verifyCount)},
+        CalendarErrorCase{"CountOver8Bits", calendarOf("256", {race}), 81, wrongCount},
+        CalendarErrorCase{"NegativeCount", calendarOf("-1", {race}), 81, wrongCount}),
     [](const testing::TestParamInfo<CalendarErrorCase>& info) { return info.param.label; });
 
 TEST(CalendarBoxTest, LineEndInTrackShowsAllFourLines) {
@@ -118,11 +135,12 @@ TEST(CalendarBoxTest, LineEndInTrackShowsAllFourLines) {
     EXPECT_EQ(folder.run().status, 1);
 
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.lines[2],
-              "Number of cars, AI Cars strength, Real cars strength and type of race !");
-    EXPECT_EQ(box.lines[3],
-              "Press any key to exit and make sure those values are in 'korvant.cal' file !");
+    EXPECT_EQ(
+        readMessageBox(folder.presenter.screens.back()),
+        messageBox("Error !!!", 0, "Wrong entry in 'korvant.cal' file !!!",
+                   "After track name there should be:",
+                   "Number of cars, AI Cars strength, Real cars strength and type of race !",
+                   "Press any key to exit and make sure those values are in 'korvant.cal' file !"));
 }
 
 // The race's real qualifying is missing: its box, then the farewell; the menu never comes.
@@ -137,17 +155,21 @@ TEST(StartUpTest, MissingReferenceEndsNormally) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, farewell);
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.lines[0], "The following file is need to run the race !");
-    EXPECT_EQ(box.lines[1],
-              platform::lowerCase(folder.root().string()) + "\\races\\01\\01qual.txt");
-    EXPECT_EQ(box.lines[2], "Make sure that this file is present in the RACES/#RACE directory !");
-    EXPECT_EQ(box.lines[3], "Press any key and the util will exit now !");
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()),
+              messageBox("Error !!!", screen::red, "The following file is need to run the race !",
+                         platform::lowerCase(folder.root().string()) + "\\races\\01\\01qual.txt",
+                         "Make sure that this file is present in the RACES/#RACE directory !",
+                         "Press any key and the util will exit now !"));
     // Only the banner was drawn: no menu item panel under the box.
     const ScreenCopy screen(folder.presenter.screens.back());
     EXPECT_EQ(screen.pixel(21, 131), screen::black);
     EXPECT_TRUE(folder.hasStateFile());
 }
+
+const MessageBoxText refreshQuestion =
+    messageBox("Question !!!", 0, "Would you like to run patch to update carset",
+               "with all the cars painting and 'drivers2.txt' values ?", "Select (Y=yes or N=no)",
+               "WARNING: if you select NO - the standings may be incorrect !!!");
 
 // Once the menu is drawn the car-set refresh is offered until Y, y, N or n; yes installs the
 // race's roster (text copy, both copies read-only), runs the batch file in the car-set folder
@@ -167,15 +189,14 @@ TEST(StartUpTest, OffersTheCarSetRefreshBeforeTheMenuTakesKeys) {
     EXPECT_EQ(result.status, 0);
     ASSERT_EQ(folder.presenter.screens.size(), 4u);
     for (std::size_t key = 0; key < 2; ++key) {
-        const MessageBoxText question = readMessageBox(folder.presenter.screens[key]);
-        EXPECT_EQ(question.lines[0], "Would you like to run patch to update carset");
-        EXPECT_EQ(question.lines[3],
-                  "WARNING: if you select NO - the standings may be incorrect !!!");
+        EXPECT_EQ(readMessageBox(folder.presenter.screens[key]), refreshQuestion);
         // The question stands on the drawn menu screen.
         EXPECT_EQ(ScreenCopy(folder.presenter.screens[key]).pixel(21, 131), screen::lightCyan);
     }
-    EXPECT_EQ(readMessageBox(folder.presenter.screens[2]).lines[0],
-              "Carset was patched with current race data");
+    EXPECT_EQ(
+        readMessageBox(folder.presenter.screens[2]),
+        messageBox("Message !!!", 0, "Carset was patched with current race data",
+                   "Please report if any car painjobs are incorrect", "Press any key to continue"));
     const fs::path carSet = folder / "sim/cars/wvydh78";
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), "race roster\r\n");
     EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));

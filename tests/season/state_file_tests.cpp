@@ -76,6 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A file name of 25 characters fits.
         TypedPathCase{"sim", "abcdefghijklmnopqrstu.exe", false, "sim/abcdefghijklmnopqrstu.exe"}));
 
+// The boxes of the first start's path prompt and of a state file korvant cannot use.
+MessageBoxText refusedPathBox(std::string problem, std::string path) {
+    return messageBox("Error !!!", screen::red, std::move(problem), std::move(path),
+                      "Press any key or press ESCAPE to exit");
+}
+MessageBoxText notFoundBox(std::string path) {
+    return refusedPathBox("The following file was not found in your system", std::move(path));
+}
+MessageBoxText damagedBox(std::string reason) {
+    return messageBox("Error !!!", 0, "'Korvant.ini' file is probably damaged !!!",
+                      std::move(reason), "Press any key to exit, and correct this error !");
+}
+
 TEST(FirstStartPromptTest, UnknownPathThenEscapeLeavesNoStateFile) {
     SeasonFolder folder;
     folder.prepareSeason();
@@ -88,10 +101,7 @@ TEST(FirstStartPromptTest, UnknownPathThenEscapeLeavesNoStateFile) {
     EXPECT_EQ(result.output, "");
     EXPECT_FALSE(folder.hasStateFile());
     ASSERT_FALSE(folder.presenter.screens.empty());
-    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.lines[0], "The following file was not found in your system");
-    EXPECT_EQ(box.lines[1], "sim/nowhere.exe");
-    EXPECT_EQ(box.lines[2], "Press any key or press ESCAPE to exit");
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()), notFoundBox("sim/nowhere.exe"));
 }
 
 TEST(FirstStartPromptTest, AnyOtherKeyAsksAgain) {
@@ -122,9 +132,7 @@ TEST(FirstStartPromptTest, FolderIsRefused) {
         EXPECT_EQ(result.status, 1) << typed;
         EXPECT_FALSE(folder.hasStateFile()) << typed;
         ASSERT_FALSE(folder.presenter.screens.empty());
-        const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-        EXPECT_EQ(box.lines[0], "The following file was not found in your system") << typed;
-        EXPECT_EQ(box.lines[1], typed);
+        EXPECT_EQ(readMessageBox(folder.presenter.screens.back()), notFoundBox(typed)) << typed;
     }
 }
 
@@ -141,9 +149,9 @@ TEST(FirstStartPromptTest, FileNameOfMoreThan25CharactersIsRefused) {
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(folder.hasStateFile());
     ASSERT_FALSE(folder.presenter.screens.empty());
-    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.lines[0], "The file name of this path is longer than 25 characters");
-    EXPECT_EQ(box.lines[1], "sim/" + name);
+    EXPECT_EQ(
+        readMessageBox(folder.presenter.screens.back()),
+        refusedPathBox("The file name of this path is longer than 25 characters", "sim/" + name));
 }
 
 TEST(FirstStartPromptTest, ClosingTheWindowLeavesNoStateFile) {
@@ -177,9 +185,10 @@ TEST(FirstStartPromptTest, AStateFileThatCannotBeWrittenIsReported) {
         EXPECT_EQ(result.status, 1);
         EXPECT_FALSE(folder.hasStateFile());
         ASSERT_FALSE(folder.presenter.screens.empty());
-        const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-        EXPECT_EQ(box.lines[0], "The season state file could not be written:");
-        EXPECT_EQ(box.lines[1], "korvant.ini");
+        EXPECT_EQ(readMessageBox(folder.presenter.screens.back()),
+                  messageBox("Error !!!", screen::red,
+                             "The season state file could not be written:", "korvant.ini",
+                             "Press any key to exit, and correct this error !"));
         for (const auto& entry : fs::directory_iterator(folder.root())) {
             EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos)
                 << entry.path();
@@ -199,9 +208,11 @@ TEST(LaterStartTest, ReadsRaceNumberAndPath) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, farewell);
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.lines[1],
-              platform::lowerCase(folder.root().string()) + "\\races\\02\\02qual.txt");
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()),
+              messageBox("Error !!!", screen::red, "The following file is need to run the race !",
+                         platform::lowerCase(folder.root().string()) + "\\races\\02\\02qual.txt",
+                         "Make sure that this file is present in the RACES/#RACE directory !",
+                         "Press any key and the util will exit now !"));
     EXPECT_EQ(folder.stateFileBytes(), stateBytes(82, "SIM\\INDY.EXE"));
 }
 
@@ -218,10 +229,8 @@ TEST_P(DamagedStateFileTest, IsReportedAndDeleted) {
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(folder.hasStateFile());
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.lines[0], "'Korvant.ini' file is probably damaged !!!");
-    EXPECT_EQ(box.lines[1], "The size of this file is illegal !");
-    EXPECT_EQ(box.lines[2], "Press any key to exit, and correct this error !");
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()),
+              damagedBox("The size of this file is illegal !"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DamagedStateFileTest,
@@ -267,9 +276,7 @@ TEST_P(StoredLimitTest, EndsWithErrorAndKeepsFile) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(folder.stateFileBytes(), bytes);
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.lines[0], "'Korvant.ini' file is probably damaged !!!");
-    EXPECT_EQ(box.lines[1], GetParam().line2);
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()), damagedBox(GetParam().line2));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -299,15 +306,15 @@ TEST(StateFileReadErrorTest, IsReportedAndKeepsFile) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(folder.stateFileBytes(), bytes);
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.lines[0], "'Korvant.ini' file is probably damaged !!!");
-    EXPECT_EQ(box.lines[1], "This file can't be read !");
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()),
+              damagedBox("This file can't be read !"));
 }
 
 struct InstallationCase {
     std::string label;
     std::string missing;  // below the season folder
     std::string line1, line2, line3;
+    int colour;
 };
 
 void PrintTo(const InstallationCase& c, std::ostream* os) {
@@ -330,22 +337,20 @@ TEST_P(InstallationTest, MissingFileEndsWithItsBox) {
     EXPECT_EQ(result.output, "");
     EXPECT_TRUE(folder.hasStateFile());
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
-    const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(box.lines[0], c.line1);
-    EXPECT_EQ(box.lines[1], c.line2);
-    EXPECT_EQ(box.lines[2], c.line3);
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()),
+              messageBox("Error !!!", c.colour, c.line1, c.line2, c.line3));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CarSet, InstallationTest,
-    testing::Values(InstallationCase{"Archive", "sim/cars/wvydh78/wvydh78.dat",
-                                     "You must use WVYDH78 carset (by Tamsworth) for Indycar 2 !!!",
-                                     "I can't find 'fedex.dat' file !",
-                                     "Press any key to exit, and correct this error !"},
-                    InstallationCase{
-                        "Roster", "sim/cars/wvydh78/drivers2.txt",
-                        "I'cant find 'drivers2.txt' file in the 'wvydh78' carset directory !",
-                        "Please check your carset directory !", "Press any key to exit"}),
+    testing::Values(
+        InstallationCase{"Archive", "sim/cars/wvydh78/wvydh78.dat",
+                         "You must use WVYDH78 carset (by Tamsworth) for Indycar 2 !!!",
+                         "I can't find 'fedex.dat' file !",
+                         "Press any key to exit, and correct this error !", screen::red},
+        InstallationCase{"Roster", "sim/cars/wvydh78/drivers2.txt",
+                         "I'cant find 'drivers2.txt' file in the 'wvydh78' carset directory !",
+                         "Please check your carset directory !", "Press any key to exit", 0}),
     [](const testing::TestParamInfo<InstallationCase>& info) { return info.param.label; });
 
 // Operations on a context of their own, without a run.
