@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "records/season.h"
+
 namespace korvant {
 
 constexpr const char* stateFileName = "korvant.ini";
@@ -17,6 +21,19 @@ constexpr const char* carSetSubfolder = "cars\\wvydh78\\";
 inline std::string twoDigits(int raceNumber) {
     std::string tag = std::to_string(raceNumber);
     return tag.size() < 2 ? "0" + tag : tag;
+}
+
+// The folder of a race below korvant's own folder, lower-cased: ownFolder + "\races\NN\".
+inline std::string raceFolderPath(const SeasonState& state, int raceNumber) {
+    return platform::lowerCase(
+        platform::joinPath(state.ownFolder, "races\\" + twoDigits(raceNumber) + "\\"));
+}
+
+// A file of a race folder named after the race, lower-cased: the race folder + "NN" + name
+// ("...\races\07\07qual.txt" for race 7 and "qual.txt").
+inline std::string raceFilePath(const SeasonState& state, int raceNumber, std::string_view name) {
+    return raceFolderPath(state, raceNumber) +
+           platform::lowerCase(twoDigits(raceNumber) + std::string(name));
 }
 
 // NNqual_r.stn: the qualifying report of the grid korvant computed.

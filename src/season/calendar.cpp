@@ -140,12 +140,6 @@ void setRaceValues(RaceEntry& race, const formats::RaceLine& line) {
 
 }  // namespace
 
-std::string raceFilePath(const SeasonState& state, int raceNumber, std::string_view name) {
-    const std::string tag = twoDigits(raceNumber);
-    return platform::lowerCase(
-        platform::joinPath(state.ownFolder, "races\\" + tag + "\\" + tag + std::string(name)));
-}
-
 void readCalendar(Context& ctx) {
     SeasonState& s = ctx.state;
     checkCalendarExists(ctx);

@@ -11,9 +11,6 @@
 
 namespace korvant {
 
-// ownFolder + "\races\NN\NN" + name, lower-cased ("...\races\07\07qual.txt").
-std::string raceFilePath(const SeasonState& state, int raceNumber, std::string_view name);
-
 // The calendar step of start-up, with the own folder current: sets raceCount, the current race,
 // the track paths (gamePath becomes the track data file) and qualRefPath. Ends the program
 // after its message box on a calendar or track error; sets stopRequested after its message box

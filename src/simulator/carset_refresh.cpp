@@ -51,7 +51,7 @@ bool askForRefresh(korvant::Context& ctx) {
 }
 
 void copyRaceFiles(const korvant::SeasonState& state) {
-    const std::string from = raceFolder(state);
+    const std::string from = korvant::raceFolderPath(state, state.raceNumber);
     const std::string& to = state.carSetFolder;
     const std::string batchName = "go" + state.raceTag + ".bat";
     const std::string programName = "mip" + state.raceTag + ".exe";
@@ -72,10 +72,6 @@ void runRaceBatchFile(const korvant::SeasonState& state) {
 }
 
 }  // namespace
-
-std::string raceFolder(const korvant::SeasonState& state) {
-    return platform::joinPath(state.ownFolder, "races\\" + state.raceTag + "\\");
-}
 
 int copyRaceFile(std::string_view destination, std::string_view source, platform::FileMode mode) {
     platform::File input = platform::File::open(source, platform::OpenKind::ReadWrite, mode);

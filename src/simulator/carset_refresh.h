@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "records/context.h"
+#include "records/race_files.h"
 #include "records/season.h"
 
 namespace simulator {
@@ -21,8 +22,5 @@ int copyRaceFile(std::string_view destination, std::string_view source, platform
 
 // The question, the copies of the race's car-set files and the batch file run.
 void refreshCarSet(korvant::Context& ctx);
-
-// The race folder: ownFolder followed by "\races\", raceTag and a separator.
-std::string raceFolder(const korvant::SeasonState& state);
 
 }  // namespace simulator

@@ -19,6 +19,7 @@ TEST(RaceFilePathTest, OwnFolderRacesAndTwoDigits) {
               "/home/ann/season\\races\\07\\07qual.txt");
     EXPECT_EQ(korvant::raceFilePath(state, 12, "QUAL.TXT"),
               "/home/ann/season\\races\\12\\12qual.txt");
+    EXPECT_EQ(korvant::raceFolderPath(state, 7), "/home/ann/season\\races\\07\\");
     EXPECT_EQ(korvant::twoDigits(1), "01");
     EXPECT_EQ(korvant::twoDigits(99), "99");
 }

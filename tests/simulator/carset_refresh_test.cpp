@@ -232,6 +232,22 @@ TEST_F(CarSetRefresh, RaceTwelveUsesItsOwnFolderAndNames) {
     EXPECT_FALSE(fs::exists(carSet / "go03.bat"));
 }
 
+// The race folder path is lower-cased as every race file path is; an own folder spelled in
+// capitals on disk is still found, as DOS names are.
+TEST_F(CarSetRefresh, OwnFolderInCapitalsStillGivesItsRaceFiles) {
+    const fs::path mixed = own / "Season IC2";
+    writeFile(mixed / "Races" / "03" / "go03.bat", "echo mixed > ran.txt\n");
+    writeFile(mixed / "Races" / "03" / "mip03.exe", "mixed program");
+    writeFile(mixed / "Races" / "03" / "drivers2.txt", "mixed roster\n");
+    ctx.state.ownFolder = mixed.string();
+    answer("y ");
+    simulator::refreshCarSet(ctx);
+
+    EXPECT_EQ(readFile(carSet / "mip03.exe"), "mixed program");
+    EXPECT_EQ(readFile(carSet / "drivers2.txt"), "mixed roster\r\n");
+    EXPECT_EQ(readFile(carSet / "ran.txt"), "mixed \r\n");
+}
+
 TEST_F(CarSetRefresh, MissingRaceFilesStillEndWithTheClosingMessage) {
     fs::remove_all(own / "races");
     const std::string roster = readFile(carSet / "drivers2.txt");
