@@ -38,7 +38,7 @@ constexpr const char* noDesktop =
 // and starting them again brings the window back as the player left it.
 struct Placement {
     bool known = false;
-    int x = 0;
+    int x = 0;  // of the frame around the window
     int y = 0;
     int width = 0;
     int height = 0;
@@ -268,10 +268,17 @@ void WindowPresenter::present(const Pixels& pixels) {
     SDL_PumpEvents();
 }
 
-// The window's place and size while it is not full screen.
+// The window's place and size while it is not full screen. The place is that of its frame:
+// a window manager puts the frame, not the window inside it, where a new window is asked to go.
 void WindowPresenter::rememberWindowedPlace() {
     SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
     SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        placement_.x -= left;
+        placement_.y -= top;
+    }
     placement_.known = placement_.width > 0 && placement_.height > 0;
 }
 

@@ -3,10 +3,12 @@
 # manager, against a small season laid out here. Checks that the window opens at a whole
 # multiple of 640 x 480, that a key moves the highlight (read back from the window's pixels),
 # that Alt+Enter toggles full screen and back, that a resize keeps the aspect with whole-factor
-# scaling, and that closing the window through the window manager ends korvant with the
-# farewell line and status 0.
+# scaling, that the window comes back from a simulator session with the size and place it had,
+# and full screen when it was, and that closing the window through the window manager ends
+# korvant with the farewell line and status 0. The season is the demo's (korvant --demo), whose
+# stand-in simulator plays the sessions.
 #
-#   window_test.sh <korvant> <demo folder>
+#   window_test.sh <korvant>
 #
 # Exits 77 (skipped) when a tool is missing or no display server can be started. Every wait
 # polls its condition with a bounded time; nothing waits on a bare sleep.
@@ -23,7 +25,6 @@ for tool in Xvfb openbox xdotool wmctrl import xprop od timeout; do
 done
 
 korvant=$(realpath "$1")
-demo=$(realpath "$2")
 work=$(mktemp -d)
 xvfb_pid=
 wm_pid=
@@ -42,6 +43,13 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*"
+    if [ -s "$work/korvant.out" ]; then
+        echo "korvant's standard output:"
+        cat "$work/korvant.out"
+    fi
+    if [ -n "${KORVANT_WINDOW_TEST_SHOT:-}" ] && [ -n "${window:-}" ]; then
+        timeout 10 import -window root "$KORVANT_WINDOW_TEST_SHOT" 2>/dev/null
+    fi
     if [ -s "$work/korvant.err" ]; then
         echo "korvant's standard error:"
         cat "$work/korvant.err"
@@ -79,25 +87,10 @@ wm_pid=$!
 wm_running() { timeout 5 wmctrl -m >/dev/null 2>&1; }
 wait_for 100 wm_running || fail "openbox did not start"
 
-# --- a small season: race 1 of the demo calendar, its simulator folder below it ---------------
+# --- the demo season, laid out by korvant --demo; the user's folders are the test's ---------
 
-season="$work/season"
-sim="$season/sim"
-mkdir -p "$season/races/01" "$sim/cars/wvydh78" "$sim/tracks/miami"
-dos_copy() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
-dos_copy "$demo/korvant.cal" "$season/korvant.cal"
-dos_copy "$demo/races/01/01qual.txt" "$season/races/01/01qual.txt"
-dos_copy "$demo/drivers2.txt" "$sim/cars/wvydh78/drivers2.txt"
-printf 'stand-in\n' >"$sim/indy.exe"
-printf 'car set\n' >"$sim/cars/wvydh78/wvydh78.dat"
-printf 'track\n' >"$sim/tracks/miami/miami.dat"
-# korvant.ini: race 1 (byte 81), the path's length, the path.
-game_path='sim\indy.exe'
-printf "\\121\\$(printf '%03o' ${#game_path})%s" "$game_path" >"$season/korvant.ini"
-
-# --- korvant, started as a user would ------------------------------------------------------
-
-(cd "$season" && exec "$korvant") >"$work/korvant.out" 2>"$work/korvant.err" &
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+(exec "$korvant" --demo "$work/demo") >"$work/korvant.out" 2>"$work/korvant.err" &
 korvant_pid=$!
 
 window=
@@ -206,7 +199,43 @@ wait_for 100 highlight_on_item1 || fail "after the resize the picture is not at 
     fail "after the resize the picture is at factor $factor, ($left, $top)"
 echo "resized to $(geometry): factor $factor at ($left, $top)"
 
-# 6. Closing the window through the window manager ends korvant normally.
+# 6. A simulator session closes the window; the next one opens with the same size and place.
+position() { timeout 5 xdotool getwindowgeometry "$window" | awk '/Position/ { print $2 }'; }
+# The text a session's stand-in printed while the window was closed.
+printed() { grep -q -- "$1" "$work/korvant.out"; }
+place_before="$(position) $(geometry)"
+press 1                                          # qualifying: "Now the game will start !!!!"
+press space
+# The parameter box: the car set was not patched (step 2), so the session is named whole.
+timeout 10 xdotool type --delay 50 q:1:miami:42
+press Return
+wait_for 300 printed "standin-sim: qual:" || fail "the stand-in did not play the qualifying"
+wait_for 150 find_window || fail "no Korvant window came back after the qualifying"
+place_after="$(position) $(geometry)"
+[ "$place_after" = "$place_before" ] ||
+    fail "after the session the window is at $place_after, not $place_before"
+echo "back from the qualifying at $place_after"
+press space                                      # "Qualification is over !!!!"
+press space                                      # the qualifying view
+press n                                          # no race now: the menu
+
+# 7. Full screen before a session: full screen after it too.
+press alt+Return
+wait_for 50 is_full_screen || fail "Alt+Enter before the race: not full screen"
+press 2                                          # the race: "Now the game will start !!!!"
+press space
+timeout 10 xdotool type --delay 50 r:1:miami:42
+press Return
+wait_for 300 printed "standin-sim: race:" || fail "the stand-in did not play the race"
+wait_for 150 find_window || fail "no Korvant window came back after the race"
+wait_for 50 is_full_screen || fail "after the race the window is not full screen"
+wait_for 100 has_geometry "$screen_size" || fail "after the race the window is $(geometry)"
+echo "back from the race full screen at $(geometry)"
+press space                                      # "Race is over !!!!"
+press space                                      # the race view
+press n                                          # no scoring now: the menu
+
+# 8. Closing the window through the window manager ends korvant normally.
 timeout 10 wmctrl -i -c "$window" || fail "wmctrl could not close the window"
 korvant_ended() { ! kill -0 "$korvant_pid" 2>/dev/null; }
 wait_for 150 korvant_ended || fail "korvant did not end after the window was closed"
@@ -214,7 +243,7 @@ wait "$korvant_pid"
 status=$?
 korvant_pid=
 [ "$status" -eq 0 ] || fail "korvant ended with status $status after the close"
-expected=$'\n\nBye for now ! See you soon !'
-[ "$(cat "$work/korvant.out")" = "$expected" ] ||
-    fail "korvant printed '$(cat "$work/korvant.out")' instead of the farewell line"
+farewell=$'\n\nBye for now ! See you soon !'
+[ "$(tail -c $((${#farewell} + 1)) "$work/korvant.out")" = "$farewell" ] ||
+    fail "korvant's output ends '$(tail -3 "$work/korvant.out")', not with the farewell line"
 echo "the close ended korvant with the farewell line and status 0"
