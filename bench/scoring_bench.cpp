@@ -1,6 +1,6 @@
-// The scoring of korvant, in-process: a race of 45 drivers scored and merged into a season
-// database of the same 45 drivers after 98 races, and the qualifying grid of 45 drivers. The
-// expected standings and grid are worked out here from the scoring rules.
+// The scoring of korvant, in-process and without a screen: a race of 45 drivers scored and merged
+// into a season database of the same 45 drivers after 98 races, and the qualifying grid of 45
+// drivers. The expected standings and grid are worked out here from the scoring rules.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,11 +11,10 @@
 #include "bench_files.h"
 #include "formats/qualifying_files.h"
 #include "formats/result_files.h"
-#include "records/context.h"
+#include "records/drivers.h"
+#include "records/season.h"
 #include "scoring/qualifying_grid.h"
 #include "scoring/standings.h"
-#include "screen/graphics.h"
-#include "screen/headless.h"
 
 namespace bench {
 namespace {
@@ -152,13 +151,6 @@ std::string databaseText(const std::vector<Season>& season) {
     return text;
 }
 
-// A started screen for the context; the scoring draws only when a file fails.
-struct Screen {
-    Screen() { graphics.start(); }
-    screen::HeadlessPresenter presenter;
-    screen::Graphics graphics{presenter};
-};
-
 // The scratch folder made current while it lives.
 class CurrentFolder {
 public:
@@ -173,20 +165,14 @@ private:
     fs::path previous_;
 };
 
-class StillClock : public platform::Clock {
-public:
-    std::int64_t seconds() override { return 1'000'000'000; }
-    void pause(int) override {}
-};
-
-bool standingsAsExpected(const korvant::Context& ctx, std::vector<Season> after) {
+bool standingsAsExpected(const korvant::DriverTable& standings, std::vector<Season> after) {
     std::stable_sort(after.begin(), after.end(),
                      [](const Season& a, const Season& b) { return a.points > b.points; });
-    if (ctx.driverCount != after.size()) {
+    if (standings.size() != after.size()) {
         return false;
     }
     for (std::size_t i = 0; i < after.size(); ++i) {
-        const korvant::DriverRecord& got = ctx.drivers[i];
+        const korvant::DriverRecord& got = standings[i];
         if (got.name != after[i].name || got.points != after[i].points ||
             got.starts != after[i].starts || got.wins != after[i].wins) {
             return false;
@@ -204,18 +190,18 @@ void raceIntoSeason(benchmark::State& state) {
     const std::string databaseBefore = databaseText(before);
     const std::string databaseAfter = databaseText(after);
     writeFile(folder / "99race.stn", captureText(race));
-    Screen screen;
-    StillClock clock;
+    korvant::SeasonState season;
+    season.ownFolder = folder.path().string();
+    season.raceNumber = 99;
+    season.raceTag = "99";
+    season.race.eventName = "Bench 500";
+    season.race.trackName = "bench";
     for (auto _ : state) {
         writeFile(folder / "korvant.pts", databaseBefore);
-        korvant::Context ctx(screen.graphics, clock);
-        ctx.state.ownFolder = folder.path().string();
-        ctx.state.raceNumber = 99;
-        ctx.state.raceTag = "99";
-        ctx.state.race.eventName = "Bench 500";
-        ctx.state.race.trackName = "bench";
-        const int status = timedCall(state, [&] { return scoring::scoreRace(ctx); });
-        if (status != 0 || !standingsAsExpected(ctx, after) ||
+        korvant::DriverTable standings;
+        const scoring::ScoringStatus status =
+            timedCall(state, [&] { return scoring::scoreRace(season, standings); });
+        if (status != scoring::ScoringStatus::Scored || !standingsAsExpected(standings, after) ||
             readFile(folder / "korvant.pts") != databaseAfter ||
             !fs::exists(folder / "99stand.stn")) {
             state.SkipWithError("the standings or korvant.pts differ from the scoring rules");
@@ -242,7 +228,7 @@ korvant::DriverTable gridDrivers() {
     return drivers;
 }
 
-bool gridAsExpected(const korvant::Context& ctx, const std::string& racesave) {
+bool gridAsExpected(const korvant::DriverTable& grid, const std::string& racesave) {
     std::vector<std::pair<std::uint32_t, std::string>> expected;
     for (int d = 0; d < driverCount; ++d) {
         const std::uint32_t t = d == 0 ? 66'000 : realTime(d);
@@ -257,8 +243,7 @@ bool gridAsExpected(const korvant::Context& ctx, const std::string& racesave) {
     std::stable_sort(expected.begin(), expected.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (ctx.qualifyingOrder[i].name != expected[i].second ||
-            ctx.qualifyingOrder[i].qual_time != expected[i].first) {
+        if (grid[i].name != expected[i].second || grid[i].qual_time != expected[i].first) {
             return false;
         }
     }
@@ -271,22 +256,21 @@ void qualifyingGrid(benchmark::State& state) {
     const std::string racesave(static_cast<std::size_t>(formats::racesaveOffset(driverCount)),
                                '\x55');
     const korvant::DriverTable drivers = gridDrivers();
-    Screen screen;
-    StillClock clock;
+    korvant::SeasonState season;
+    season.ownFolder = folder.path().string();
+    season.raceTag = "99";
+    season.race.trackName = "bench";
+    season.race.aiStrength = 90;
+    season.qualifyingMode = korvant::QualifyingMode::Time;
+    season.saveFilePath = (folder / "racesave.bin").string();
     for (auto _ : state) {
         writeFile(folder / "racesave.bin", racesave);
-        korvant::Context ctx(screen.graphics, clock);
-        ctx.state.ownFolder = folder.path().string();
-        ctx.state.raceTag = "99";
-        ctx.state.race.trackName = "bench";
-        ctx.state.race.aiStrength = 90;
-        ctx.state.qualifyingMode = korvant::QualifyingMode::Time;
-        ctx.state.saveFilePath = (folder / "racesave.bin").string();
-        ctx.drivers = drivers;
-        ctx.driverCount = driverCount;
-        const bool computed =
-            timedCall(state, [&] { return scoring::computeQualifyingGrid(ctx, true); });
-        if (!computed || !gridAsExpected(ctx, readFile(folder / "racesave.bin")) ||
+        korvant::DriverTable table = drivers;
+        korvant::DriverTable grid;
+        const scoring::GridStatus status = timedCall(
+            state, [&] { return scoring::computeQualifyingGrid(season, table, grid, true); });
+        if (status != scoring::GridStatus::Computed ||
+            !gridAsExpected(grid, readFile(folder / "racesave.bin")) ||
             !fs::exists(folder / "99qual_r.stn")) {
             state.SkipWithError("the grid differs from the qualifying rules");
             break;

@@ -31,7 +31,7 @@ declare -A allowed=(
     [src/season]="simulator screen scoring records dos formats platform"
     [src/page]="scoring records formats platform"
     [src/carset_tool]="records formats dos platform"
-    [src/testkit]="platform"
+    [src/testkit]="records platform"
     [tools/standin_sim]="records formats dos platform"
     [tools/icon]="screen scoring records dos formats platform"
     [tools/screens]="testkit season simulator screen scoring records dos formats platform"
@@ -43,14 +43,8 @@ declare -A allowed=(
 # TEMPORARY, per file: includes the table refuses that stay only while other work in progress
 # moves them. Each line is "including file<TAB>folder it may still include". Remove a line as
 # soon as its include is gone; the check says which lines no longer match anything.
-#   The scoring's readers still draw their own boxes and the result viewers still live in
-#   scoring/, until the boxes move up into the season's steps and the viewers into screen/.
 exceptions=$(
     cat <<'EOF'
-src/scoring/qualifying_grid.cpp	src/screen
-src/scoring/report_files.cpp	src/screen
-src/scoring/standings.cpp	src/screen
-src/scoring/viewers.cpp	src/screen
 EOF
 )
 

@@ -10,8 +10,8 @@
 #include "scoring/qualifying_reference.h"
 #include "scoring/race_capture.h"
 #include "scoring/standings.h"
-#include "screen/headless.h"
 #include "support/scratch_folder.h"
+#include "testkit/scoring_season.h"
 
 namespace fuzzing {
 
@@ -106,38 +106,20 @@ void requireGridBytesOnly(const std::string& before, const std::string& now, boo
     }
 }
 
-ScoringRun::ScoringRun() {
-    // Enough keys for every box a run can show.
-    presenter_.pushKeys(std::string(32, ' '));
-    graphics_.start();
-    korvant::SeasonState& s = ctx_.state;
-    s.raceNumber = 3;
-    s.raceTag = "03";
-    s.ownFolder = platform::currentFolder();
-    s.savedFolder = s.ownFolder;
-    s.carSetFolder = "carset\\";
-    s.rosterPath = "carset\\drivers2.txt";
-    s.saveFilePath = "track\\racesave.bin";
-    s.qualResultsPath = "track\\03qual.stn";
-    s.raceResultsPath = "track\\03race.stn";
-    s.qualRefPath = "races\\03\\03qual.txt";
-    s.playerName = "Ann Player";
-    s.race.eventName = "Indy 500";
-    s.race.trackName = "indy";
-    s.race.carCount = 4;
-    s.race.aiStrength = 100;
-}
+ScoringRun::ScoringRun() : state_(testing_support::scoringSeason(platform::currentFolder())) {}
 
 bool ScoringRun::qualifying() {
-    scoring::loadDriverTable(ctx_);
-    const bool playerFound = scoring::readPlayerQualifying(ctx_);
-    scoring::readRealQualifying(ctx_);
-    return scoring::computeQualifyingGrid(ctx_, playerFound);
+    drivers_ = scoring::loadDriverTable(state_);
+    const bool playerFound = scoring::readPlayerQualifying(state_, drivers_);
+    scoring::readRealQualifying(state_, drivers_);
+    return scoring::computeQualifyingGrid(state_, drivers_, qualifyingOrder_, playerFound) ==
+           scoring::GridStatus::Computed;
 }
 
 bool ScoringRun::raceScoring() {
-    return scoring::captureRaceResults(ctx_, ctx_.state.raceResultsPath) &&
-           scoring::scoreRace(ctx_) == 0;
+    return scoring::captureRaceResults(state_, state_.raceResultsPath) ==
+               scoring::CaptureStatus::Stored &&
+           scoring::scoreRace(state_, drivers_) == scoring::ScoringStatus::Scored;
 }
 
 void fuzzQualifying(const char* path, std::string_view input) {
@@ -146,12 +128,7 @@ void fuzzQualifying(const char* path, std::string_view input) {
     writeScratchFile(path, input);
     const std::string before = readScratchFile(savedGamePath);
     ScoringRun run;
-    bool computed = false;
-    try {
-        computed = run.qualifying();
-    } catch (const screen::KeyScriptExhausted&) {
-        require(false, "a run shows a few message boxes at most");
-    }
+    const bool computed = run.qualifying();
     requireGridBytesOnly(before, readScratchFile(savedGamePath), computed);
     require(computed == scratchFileExists("03qual_r.stn"),
             "the qualifying report is written exactly when the grid is");
@@ -163,12 +140,7 @@ void fuzzRaceScoring(const char* path, std::string_view input) {
     writeScratchFile(path, input);
     const std::string database = readScratchFile(databasePath);
     ScoringRun run;
-    bool scored = false;
-    try {
-        scored = run.raceScoring();
-    } catch (const screen::KeyScriptExhausted&) {
-        require(false, "a run shows a few message boxes at most");
-    }
+    const bool scored = run.raceScoring();
     if (!scored) {
         require(readScratchFile(databasePath) == database,
                 "a race not scored leaves korvant.pts as it was");

@@ -2,15 +2,12 @@
 // Race 3 at "indy" for the scoring's fuzz targets, in the scratch folder: the car set's roster
 // in carset\, the simulator's NNqual.stn, racesave.bin and NNrace.stn in track\, the race's
 // reference in races\03\ and korvant.pts in the own folder, and the scoring's two chains run
-// on them with the headless presenter.
-#include <cstdint>
+// on them.
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "records/context.h"
-#include "screen/graphics.h"
-#include "screen/headless.h"
+#include "records/drivers.h"
+#include "records/season.h"
 
 namespace fuzzing {
 
@@ -42,28 +39,20 @@ void requireGridBytesOnly(const std::string& before, const std::string& now, boo
 void fuzzQualifying(const char* path, std::string_view input);
 void fuzzRaceScoring(const char* path, std::string_view input);
 
-// One run's Context, as start-up and the sessions leave it for race 3 at "indy".
+// One run's records, as start-up and the sessions leave them for race 3 at "indy".
 class ScoringRun {
 public:
     ScoringRun();
-    // Loads the driver table and reads both qualifying files, then computes the grid; what
-    // computeQualifyingGrid returned.
+    // Loads the driver table and reads both qualifying files, then computes the grid; true
+    // when it was computed.
     bool qualifying();
     // Captures the race's results and scores them; true when both succeeded.
     bool raceScoring();
 
-    korvant::Context& context() { return ctx_; }
-
 private:
-    class InstantClock : public platform::Clock {
-    public:
-        std::int64_t seconds() override { return 1'000'000'000; }
-        void pause(int) override {}
-    };
-    screen::HeadlessPresenter presenter_;
-    screen::Graphics graphics_{presenter_};
-    InstantClock clock_;
-    korvant::Context ctx_{graphics_, clock_};
+    korvant::SeasonState state_;
+    korvant::DriverTable drivers_;
+    korvant::DriverTable qualifyingOrder_;
 };
 
 }  // namespace fuzzing

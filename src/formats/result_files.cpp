@@ -123,7 +123,7 @@ ResultLine parseResultLine(std::string_view line) {
 std::string resultLineText(const ResultLine& fields) {
     std::string line;
     putAt(line, finishColumn, formatted("%2d", fields.finishPos));
-    putAt(line, carMarkColumn, "#" + std::to_string(fields.carNumber));
+    putAt(line, carMarkColumn, formatted("#%d", fields.carNumber));
     putAt(line, startColumn, formatted("%2d", fields.startPos));
     putAt(line, resultNameColumn, fields.name);
     putAt(line, lapsCompletedColumn, formatted("%3d", fields.lapsCompleted));

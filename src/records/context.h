@@ -20,8 +20,7 @@ struct Context {
     screen::Graphics& gfx;
     platform::Clock& clock;
     SeasonState state;
-    DriverTable drivers;          // the main driver table
-    std::size_t driverCount = 0;  // records of `drivers` in use
+    DriverTable drivers;          // the main driver table, its records all in use
     DriverTable qualifyingOrder;  // the grid order of the last qualifying computation
     platform::File stateFile;     // korvant.ini, open from start-up to the calendar check
 };

@@ -31,9 +31,9 @@ struct DriverRecord {
     std::int16_t worst = 0;
 };
 
-// A table of drivers; `driverCount` of the context says how many records are in use. It
-// holds driverTableSize records for a race, and grows past that only when the season
-// database has more drivers, so that no stored line is ever dropped.
+// A table of drivers, as many as are in use: its size is the count. A race loads at most
+// driverTableSize; it grows past that only when the season database has more drivers, so
+// that no stored line is ever dropped.
 using DriverTable = std::vector<DriverRecord>;
 
 }  // namespace korvant

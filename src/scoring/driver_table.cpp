@@ -27,21 +27,20 @@ korvant::DriverRecord recordFromRosterLine(const std::string& line, std::size_t 
 
 }  // namespace
 
-void loadDriverTable(korvant::Context& ctx) {
-    ctx.drivers.assign(korvant::driverTableSize, korvant::DriverRecord{});
-    ctx.driverCount = 0;
-    platform::File file = platform::File::open(ctx.state.carSetFolder + formats::roster::fileName,
+korvant::DriverTable loadDriverTable(const korvant::SeasonState& state) {
+    korvant::DriverTable drivers;
+    platform::File file = platform::File::open(state.carSetFolder + formats::roster::fileName,
                                                platform::OpenKind::Read, platform::FileMode::Text);
     if (!file) {
-        return;  // checked at start-up; an empty table then finds no player's line
+        return drivers;  // checked at start-up; an empty table then finds no player's line
     }
     formats::skipLines(file, formats::roster::headerLines, korvant::lineBufferSize);
-    const std::size_t limit = recordLimit(ctx.state.race.carCount);
+    const std::size_t limit = recordLimit(state.race.carCount);
     std::string line;
-    while (ctx.driverCount < limit && file.readLine(line, korvant::lineBufferSize)) {
-        ctx.drivers[ctx.driverCount] = recordFromRosterLine(line, ctx.driverCount);
-        ++ctx.driverCount;
+    while (drivers.size() < limit && file.readLine(line, korvant::lineBufferSize)) {
+        drivers.push_back(recordFromRosterLine(line, drivers.size()));
     }
+    return drivers;
 }
 
 void sortByPoints(korvant::DriverTable& table, std::size_t first, std::size_t end) {

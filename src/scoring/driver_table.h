@@ -5,15 +5,16 @@
 #include <utility>
 #include <vector>
 
-#include "records/context.h"
+#include "records/drivers.h"
+#include "records/season.h"
 
 namespace scoring {
 
-// Fills ctx.drivers from drivers2.txt of the car set (the player first, line 10), at most
-// the race's number of cars when it is 1 or more and at most driverTableSize records; sets
-// ctx.driverCount. Each record's racesaveOffset is 821 + 81 x its index. The table then
-// holds driverTableSize records, those past driverCount all zero.
-void loadDriverTable(korvant::Context& ctx);
+// The race's drivers from drivers2.txt of the car set (state.carSetFolder; the player first,
+// line 10), at most the race's number of cars when it is 1 or more and at most
+// driverTableSize records, each starting from zero. Each record's racesaveOffset is
+// 821 + 81 x its index. Empty when the roster cannot be opened.
+korvant::DriverTable loadDriverTable(const korvant::SeasonState& state);
 
 // The exchange loops of the sorts, over a table of any item (a record, or a record with what
 // travels with it); the order of comparisons decides where equal keys land.

@@ -1,6 +1,5 @@
 #include "scoring/qualifying_grid.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,9 +8,6 @@
 #include "platform/files.h"
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
-#include "scoring/report_files.h"
-#include "screen/graphics.h"
-#include "screen/panels.h"
 
 namespace scoring {
 namespace {
@@ -44,22 +40,22 @@ std::uint32_t scaledPlayerTime(std::uint32_t time, std::int32_t factor) {
 
 // The new times of every record, computed before racesave.bin is changed. False when the
 // saved game does not hold a record's two bytes.
-bool computeGridTimes(korvant::Context& ctx, platform::File& save, std::int32_t factor,
-                      std::vector<GridTime>& times) {
-    std::vector<std::uint16_t> simulatorTimes(ctx.driverCount);
-    for (std::size_t i = 0; i < ctx.driverCount; ++i) {
-        if (!formats::readLapTime(save, ctx.drivers[i].racesaveOffset, simulatorTimes[i])) {
+bool computeGridTimes(korvant::QualifyingMode mode, korvant::DriverTable& drivers,
+                      platform::File& save, std::int32_t factor, std::vector<GridTime>& times) {
+    std::vector<std::uint16_t> simulatorTimes(drivers.size());
+    for (std::size_t i = 0; i < drivers.size(); ++i) {
+        if (!formats::readLapTime(save, drivers[i].racesaveOffset, simulatorTimes[i])) {
             return false;
         }
     }
-    times.assign(ctx.driverCount, GridTime{});
-    korvant::DriverRecord& player = ctx.drivers[0];
-    if (ctx.state.qualifyingMode == korvant::QualifyingMode::Time) {
+    times.assign(drivers.size(), GridTime{});
+    korvant::DriverRecord& player = drivers[0];
+    if (mode == korvant::QualifyingMode::Time) {
         times[0] = {scaledPlayerTime(player.qual_time, factor), true};
         // A driver without a real time (no reference line) would start from pole with a lap
         // of 0: it keeps the simulator's lap instead, as it does in speed mode.
-        for (std::size_t i = 1; i < ctx.driverCount; ++i) {
-            const std::uint32_t real = ctx.drivers[i].qual_time;
+        for (std::size_t i = 1; i < drivers.size(); ++i) {
+            const std::uint32_t real = drivers[i].qual_time;
             times[i] = real == 0 ? GridTime{simulatorTimes[i], false} : GridTime{real, true};
         }
         return true;
@@ -68,90 +64,63 @@ bool computeGridTimes(korvant::Context& ctx, platform::File& save, std::int32_t 
         static_cast<float>(simulatorTimes[0] * static_cast<double>(player.qual_speed) / 3600.0);
     const float scaledSpeed = static_cast<float>(factor * static_cast<double>(player.qual_speed));
     player.qual_speed = static_cast<float>(scaledSpeed / 100.0);
-    for (std::size_t i = 0; i < ctx.driverCount; ++i) {
-        times[i] = speedModeTime(lapLength, ctx.drivers[i].qual_speed, simulatorTimes[i]);
+    for (std::size_t i = 0; i < drivers.size(); ++i) {
+        times[i] = speedModeTime(lapLength, drivers[i].qual_speed, simulatorTimes[i]);
     }
     return true;
 }
 
-bool writeGridTimes(korvant::Context& ctx, platform::File& save,
+bool writeGridTimes(korvant::DriverTable& drivers, platform::File& save,
                     const std::vector<GridTime>& times) {
-    for (std::size_t i = 0; i < ctx.driverCount; ++i) {
-        ctx.drivers[i].qual_time = times[i].time;
+    for (std::size_t i = 0; i < drivers.size(); ++i) {
+        drivers[i].qual_time = times[i].time;
         if (times[i].write &&
-            !formats::writeLapTime(save, ctx.drivers[i].racesaveOffset, times[i].time)) {
+            !formats::writeLapTime(save, drivers[i].racesaveOffset, times[i].time)) {
             return false;
         }
     }
     return true;
 }
 
-void fillQualifyingOrder(korvant::Context& ctx) {
-    ctx.qualifyingOrder.assign(std::max(ctx.drivers.size(), korvant::driverTableSize),
-                               korvant::DriverRecord{});
-    std::copy(ctx.drivers.begin(), ctx.drivers.begin() + static_cast<long>(ctx.driverCount),
-              ctx.qualifyingOrder.begin());
-    sortQualifyingOrder(ctx.qualifyingOrder, 0, ctx.driverCount, ctx.state.qualifyingMode);
-}
-
-void showPlayerNotFound(korvant::Context& ctx) {
-    const std::string name = ctx.driverCount > 0 ? ctx.drivers[0].name : ctx.state.playerName;
-    screen::showMessageBox(
-        ctx.gfx, "Error !!!", screen::red,
-        "Your qualifying was not found in the following file:", ctx.state.qualResultsPath,
-        "Save the qualifying results under your name '" + name + "'", "Press any key to continue");
-}
-
-void showStrengthTooHigh(korvant::Context& ctx) {
-    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
-                           "Wrong AI cars strength in 'korvant.cal' file !!!",
-                           "AI cars strength is " + std::to_string(ctx.state.race.aiStrength) +
-                               ", it must be below 200 !",
-                           "The qualifying grid was not computed", "Press any key to continue");
-}
-
 }  // namespace
 
-std::string qualifyingReportText(const korvant::Context& ctx) {
-    const korvant::SeasonState& state = ctx.state;
+std::string qualifyingReportText(const korvant::SeasonState& state,
+                                 const korvant::DriverTable& qualifyingOrder) {
     std::vector<formats::GridEntry> grid;
-    const std::size_t rows = std::min(ctx.driverCount, ctx.qualifyingOrder.size());
-    for (std::size_t k = 0; k < rows; ++k) {
-        const korvant::DriverRecord& record = ctx.qualifyingOrder[k];
+    for (const korvant::DriverRecord& record : qualifyingOrder) {
         grid.push_back({record.name, record.qual_speed, record.qual_time});
     }
     return formats::gridReportText(state.raceTag, state.race.trackName,
                                    state.qualifyingMode == korvant::QualifyingMode::Speed, grid);
 }
 
-bool computeQualifyingGrid(korvant::Context& ctx, bool playerFound) {
-    if (!playerFound || ctx.driverCount == 0) {
-        showPlayerNotFound(ctx);
-        return false;
+GridStatus computeQualifyingGrid(const korvant::SeasonState& state, korvant::DriverTable& drivers,
+                                 korvant::DriverTable& qualifyingOrder, bool playerFound) {
+    if (!playerFound || drivers.empty()) {
+        return GridStatus::PlayerNotFound;
     }
-    const std::int32_t factor = strengthBase - ctx.state.race.aiStrength;
+    const std::int32_t factor = strengthBase - state.race.aiStrength;
     if (factor <= 0) {
-        showStrengthTooHigh(ctx);
-        return false;
+        return GridStatus::StrengthTooHigh;
     }
-    const std::string& savePath = ctx.state.saveFilePath;
-    platform::File save =
-        platform::File::open(savePath, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
+    platform::File save = platform::File::open(state.saveFilePath, platform::OpenKind::ReadWrite,
+                                               platform::FileMode::Binary);
     std::vector<GridTime> times;
-    if (!save || !computeGridTimes(ctx, save, factor, times)) {
-        showFileError(ctx, "The following saved game could not be read:", savePath,
-                      "The qualifying grid was not computed");
-        return false;
+    if (!save || !computeGridTimes(state.qualifyingMode, drivers, save, factor, times)) {
+        return GridStatus::SaveUnreadable;
     }
-    if (!writeGridTimes(ctx, save, times)) {
-        showFileError(ctx, "The following saved game could not be written:", savePath,
-                      "The qualifying grid is not complete");
-        return false;
+    if (!writeGridTimes(drivers, save, times)) {
+        return GridStatus::SaveIncomplete;
     }
     save.close();
-    fillQualifyingOrder(ctx);
-    return writeTextFileReplacing(ctx, korvant::qualifyingReportName(ctx.state.raceTag),
-                                  qualifyingReportText(ctx));
+    qualifyingOrder = drivers;
+    sortQualifyingOrder(qualifyingOrder, 0, qualifyingOrder.size(), state.qualifyingMode);
+    if (!platform::writeWholeFile(korvant::qualifyingReportName(state.raceTag),
+                                  qualifyingReportText(state, qualifyingOrder),
+                                  platform::FileMode::Text)) {
+        return GridStatus::ReportUnwritten;
+    }
+    return GridStatus::Computed;
 }
 
 }  // namespace scoring

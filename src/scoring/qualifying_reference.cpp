@@ -8,22 +8,22 @@
 
 namespace scoring {
 
-bool readPlayerQualifying(korvant::Context& ctx) {
-    if (ctx.driverCount == 0) {
+bool readPlayerQualifying(korvant::SeasonState& state, korvant::DriverTable& drivers) {
+    if (drivers.empty()) {
         return false;
     }
-    platform::File file = platform::File::open(ctx.state.qualResultsPath, platform::OpenKind::Read,
+    platform::File file = platform::File::open(state.qualResultsPath, platform::OpenKind::Read,
                                                platform::FileMode::Text);
-    korvant::DriverRecord& player = ctx.drivers[0];
+    korvant::DriverRecord& player = drivers[0];
     std::string line;
     while (file.readLine(line, korvant::lineBufferSize)) {
         if (formats::marksTimeMode(line)) {
-            ctx.state.qualifyingMode = korvant::QualifyingMode::Time;
+            state.qualifyingMode = korvant::QualifyingMode::Time;
         }
         if (!contains(line, player.name)) {
             continue;
         }
-        if (ctx.state.qualifyingMode == korvant::QualifyingMode::Time) {
+        if (state.qualifyingMode == korvant::QualifyingMode::Time) {
             player.qual_time = formats::simulatorTime(line);
         } else {
             player.qual_speed = formats::simulatorSpeed(line);
@@ -33,18 +33,18 @@ bool readPlayerQualifying(korvant::Context& ctx) {
     return false;
 }
 
-void readRealQualifying(korvant::Context& ctx) {
-    platform::File file = platform::File::open(ctx.state.qualRefPath, platform::OpenKind::Read,
-                                               platform::FileMode::Text);
+void readRealQualifying(const korvant::SeasonState& state, korvant::DriverTable& drivers) {
+    platform::File file =
+        platform::File::open(state.qualRefPath, platform::OpenKind::Read, platform::FileMode::Text);
     std::string line;
     while (file.readLine(line, korvant::lineBufferSize)) {
-        for (std::size_t i = 1; i < ctx.driverCount; ++i) {
-            korvant::DriverRecord& driver = ctx.drivers[i];
+        for (std::size_t i = 1; i < drivers.size(); ++i) {
+            korvant::DriverRecord& driver = drivers[i];
             if (!contains(line, driver.name)) {
                 continue;
             }
             driver.realQualPos = formats::referencePosition(line);
-            if (ctx.state.qualifyingMode == korvant::QualifyingMode::Time) {
+            if (state.qualifyingMode == korvant::QualifyingMode::Time) {
                 driver.qual_time = formats::referenceTime(line);
             } else {
                 driver.qual_speed = formats::referenceSpeed(line);

@@ -6,7 +6,6 @@
 #include "formats/result_files.h"
 #include "platform/files.h"
 #include "records/race_files.h"
-#include "scoring/report_files.h"
 #include "scoring/season_rules.h"
 
 namespace scoring {
@@ -33,31 +32,23 @@ bool writeCapture(platform::NewFile& target, std::string_view header, platform::
 
 }  // namespace
 
-bool captureRaceResults(korvant::Context& ctx, std::string_view simResultsPath) {
+CaptureStatus captureRaceResults(const korvant::SeasonState& state,
+                                 std::string_view simResultsPath) {
     platform::File source =
         platform::File::open(simResultsPath, platform::OpenKind::Read, platform::FileMode::Binary);
     if (!source) {
-        showFileError(ctx, "Following file (Race results) could not be read:", simResultsPath,
-                      "The race results were not stored");
-        return false;
+        return CaptureStatus::SourceUnreadable;
     }
-    const std::string name = korvant::raceReportName(ctx.state.raceTag);
+    const std::string name = korvant::raceReportName(state.raceTag);
     platform::NewFile target = platform::NewFile::create(name, platform::FileMode::Binary);
-    if (!writeCapture(target, formats::raceCaptureHeader(raceTitle(ctx.state)), source)) {
+    if (!writeCapture(target, formats::raceCaptureHeader(raceTitle(state)), source)) {
         target.discard();
-        showFileError(ctx,
-                      source.readFailed() ? "Following file (Race results) could not be read:"
-                                          : "The following file could not be written:",
-                      source.readFailed() ? simResultsPath : std::string_view(name),
-                      "The race results were not stored");
-        return false;
+        return source.readFailed() ? CaptureStatus::SourceUnreadable : CaptureStatus::CopyUnwritten;
     }
     if (!target.commit()) {
-        showFileError(ctx, "The following file could not be written:", name,
-                      "The race results were not stored");
-        return false;
+        return CaptureStatus::CopyUnwritten;
     }
-    return true;
+    return CaptureStatus::Stored;
 }
 
 }  // namespace scoring

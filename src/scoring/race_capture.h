@@ -3,14 +3,19 @@
 // header that names the race.
 #include <string_view>
 
-#include "records/context.h"
+#include "records/season.h"
 
 namespace scoring {
 
+enum class CaptureStatus {
+    Stored,
+    SourceUnreadable,  // the simulator's file cannot be opened or read
+    CopyUnwritten,     // NNrace.stn of the own folder could not be written
+};
+
 // Copies the simulator's file whole, at any length, behind the header into NNrace.stn of the
-// current (own) folder, replacing it. Returns false (after a message box naming the file)
-// when the simulator's file cannot be read or the copy cannot be written; an old NNrace.stn
-// is then kept.
-bool captureRaceResults(korvant::Context& ctx, std::string_view simResultsPath);
+// current (own) folder, replacing it. When it is not Stored an old NNrace.stn is kept.
+CaptureStatus captureRaceResults(const korvant::SeasonState& state,
+                                 std::string_view simResultsPath);
 
 }  // namespace scoring

@@ -8,8 +8,6 @@
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
 #include "scoring/report_files.h"
-#include "screen/graphics.h"
-#include "screen/panels.h"
 
 namespace scoring {
 namespace {
@@ -49,8 +47,7 @@ struct StandingsOutcome {
     std::vector<std::string> databaseLines;
 };
 
-bool buildDatabase(korvant::Context& ctx, const korvant::DriverTable& race,
-                   StandingsOutcome& scored) {
+bool buildDatabase(const korvant::DriverTable& race, StandingsOutcome& scored) {
     if (!platform::exists(korvant::databaseFileName)) {
         for (const korvant::DriverRecord& record : race) {
             scored.databaseLines.push_back(databaseLine(record));
@@ -60,8 +57,6 @@ bool buildDatabase(korvant::Context& ctx, const korvant::DriverTable& race,
     }
     std::vector<std::string> oldLines;
     if (!readTextLines(korvant::databaseFileName, databaseBufferSize, oldLines)) {
-        showFileError(ctx, "The following file could not be read:", korvant::databaseFileName,
-                      "The standings were not generated");
         return false;
     }
     scored.databaseLines = mergeDatabase(oldLines, race);
@@ -78,58 +73,44 @@ bool isReadOnly(std::string_view path) {
 // korvant.tmp and the new NNstand.stn are written whole first; then the report replaces the
 // old one and korvant.tmp replaces korvant.pts last, so that a failure at any step leaves the
 // database as it was and scoring the race again gives the same result.
-bool writeScoredFiles(korvant::Context& ctx, const StandingsOutcome& scored) {
-    constexpr const char* notGenerated =
-        "The standings were not generated, 'korvant.pts' is unchanged";
-    const std::string reportName = korvant::standingsReportName(ctx.state.raceTag);
+ScoringStatus writeScoredFiles(const korvant::SeasonState& state, const StandingsOutcome& scored) {
+    const std::string reportName = korvant::standingsReportName(state.raceTag);
     const std::string databaseTemporary = korvant::databaseTempFileName;
     if (isReadOnly(korvant::databaseFileName)) {
-        showFileError(ctx, "The following file is read-only:", korvant::databaseFileName,
-                      notGenerated);
-        return false;
+        return ScoringStatus::DatabaseReadOnly;
     }
     if (!writeWhole(databaseTemporary, joined(scored.databaseLines), platform::FileMode::Text)) {
-        showFileError(ctx, "The following file could not be written:", databaseTemporary,
-                      notGenerated);
-        return false;
+        return ScoringStatus::DatabaseTemporaryUnwritten;
     }
-    if (!platform::writeWholeFile(reportName, standingsReportText(ctx.state, scored.standings),
+    if (!platform::writeWholeFile(reportName, standingsReportText(state, scored.standings),
                                   platform::FileMode::Text)) {
         platform::removeFile(databaseTemporary);
-        showFileError(ctx, "The following file could not be written:", reportName, notGenerated);
-        return false;
+        return ScoringStatus::StandingsUnwritten;
     }
     if (!platform::replaceFile(databaseTemporary, korvant::databaseFileName)) {
         platform::removeFile(databaseTemporary);
-        showFileError(ctx, "The following file could not be written:", korvant::databaseFileName,
-                      "The season database was not updated");
-        return false;
+        return ScoringStatus::DatabaseNotReplaced;
     }
-    return true;
+    return ScoringStatus::Scored;
 }
 
 }  // namespace
 
-int scoreRace(korvant::Context& ctx) {
-    ctx.driverCount = 0;
-    const std::string raceName = korvant::raceReportName(ctx.state.raceTag);
+ScoringStatus scoreRace(const korvant::SeasonState& state, korvant::DriverTable& drivers) {
+    drivers.clear();
     std::vector<std::string> lines;
-    if (!readTextLines(raceName, resultBufferSize, lines)) {
-        screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
-                               "Following file (Race results) was not found:", raceName,
-                               "Probably Race yet to be run !!!!", "Press any key to continue");
-        return 1;
+    if (!readTextLines(korvant::raceReportName(state.raceTag), resultBufferSize, lines)) {
+        return ScoringStatus::RaceResultsMissing;
     }
     StandingsOutcome scored;
-    if (!buildDatabase(ctx, scoreResultLines(lines), scored) || !writeScoredFiles(ctx, scored)) {
-        return 1;
+    if (!buildDatabase(scoreResultLines(lines), scored)) {
+        return ScoringStatus::DatabaseUnreadable;
     }
-    ctx.driverCount = scored.standings.size();
-    ctx.drivers = std::move(scored.standings);
-    if (ctx.drivers.size() < korvant::driverTableSize) {
-        ctx.drivers.resize(korvant::driverTableSize);
+    const ScoringStatus written = writeScoredFiles(state, scored);
+    if (written == ScoringStatus::Scored) {
+        drivers = std::move(scored.standings);
     }
-    return 0;
+    return written;
 }
 
 }  // namespace scoring

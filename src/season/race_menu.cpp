@@ -3,17 +3,12 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "records/race_files.h"
-#include "scoring/driver_table.h"
-#include "scoring/qualifying_grid.h"
-#include "scoring/qualifying_reference.h"
-#include "scoring/race_capture.h"
-#include "scoring/standings.h"
-#include "scoring/viewers.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
 #include "season/fatal_error.h"
 #include "season/race_history.h"
+#include "season/scoring_steps.h"
 #include "season/state_file.h"
 #include "simulator/sessions.h"
 
@@ -127,15 +122,6 @@ SessionEnd runWithRetry(Context& ctx, Session session, AskRetry askRetry) {
     }
 }
 
-// The grid of a completed qualifying: the driver table, both qualifying readers and the grid
-// computation. False when the grid was not written (its box said why).
-bool computeGrid(Context& ctx) {
-    scoring::loadDriverTable(ctx);
-    const bool playerFound = scoring::readPlayerQualifying(ctx);
-    scoring::readRealQualifying(ctx);
-    return scoring::computeQualifyingGrid(ctx, playerFound);
-}
-
 // The race number goes on to the next race in memory and in korvant.ini. When the file cannot
 // be written the season has not advanced: the box says so and the program ends with status 1,
 // so that the run is not taken for a completed one.
@@ -158,7 +144,7 @@ void advanceSeason(Context& ctx) {
 // window is closed on the way: a second scoring of the same race would count it twice.
 void finishScoring(Context& ctx) {
     try {
-        scoring::showSeasonStandings(ctx);
+        showStandingsView(ctx);
         noticeStandingsDone(ctx);
     } catch (const screen::CloseRequested&) {
         advanceSeason(ctx);
@@ -202,14 +188,14 @@ void runQualifyingChain(Context& ctx) {
     if (end == SessionEnd::Failed) {
         return;
     }
-    const bool gridWritten = computeGrid(ctx);
+    const bool gridWritten = computeGridStep(ctx);
     if (end == SessionEnd::CompletedThenClosed) {
         throw screen::CloseRequested{};  // the grid is written: now the program ends
     }
     if (!gridWritten) {
         return;  // its box said why; the race cannot start from this qualifying
     }
-    scoring::showQualifyingResults(ctx);
+    showQualifyingView(ctx);
     if (askStartRace(ctx)) {
         runRaceChain(ctx);
     }
@@ -226,14 +212,14 @@ void runRaceChain(Context& ctx) {
     if (end == SessionEnd::Failed) {
         return;
     }
-    const bool captured = scoring::captureRaceResults(ctx, ctx.state.raceResultsPath);
+    const bool captured = captureRaceStep(ctx);
     if (end == SessionEnd::CompletedThenClosed) {
         throw screen::CloseRequested{};  // the results are captured: now the program ends
     }
     if (!captured) {
         return;  // its box named the file
     }
-    scoring::showRaceResults(ctx);
+    showRaceView(ctx);
     if (askScoreRace(ctx)) {
         runScoring(ctx);
     }
@@ -247,7 +233,7 @@ void runScoring(Context& ctx) {
         screen::drawMenuScreen(ctx.gfx, ctx.state);
         return;
     }
-    const int status = scoring::scoreRace(ctx);
+    const int status = scoreRaceStep(ctx);
     screen::drawMenuScreen(ctx.gfx, ctx.state);
     if (status != 0) {
         noticeRaceFirst(ctx);

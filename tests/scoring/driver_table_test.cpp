@@ -39,8 +39,8 @@ TEST_F(LoadDriverTable, TakesThePlayerFirstThenTheComputerDriversUpToTheNumberOf
                          Case{50, 0, 45}, Case{50, 60, 45}}) {
         writeRoster(c.rosterDrivers);
         ctx.state.race.carCount = c.carCount;
-        scoring::loadDriverTable(ctx);
-        ASSERT_EQ(ctx.driverCount, c.loaded) << c.rosterDrivers << " drivers, " << c.carCount;
+        ctx.drivers = scoring::loadDriverTable(ctx.state);
+        ASSERT_EQ(ctx.drivers.size(), c.loaded) << c.rosterDrivers << " drivers, " << c.carCount;
         EXPECT_EQ(ctx.drivers[0].name, "Ann Player");
         EXPECT_EQ(ctx.drivers[0].carNumber, 7);
         EXPECT_EQ(ctx.drivers[0].racesaveOffset, 821);
@@ -60,8 +60,8 @@ TEST_F(LoadDriverTable, ReadsNamesCutAtTheFirstSpaceAndStartsEachRecordFromZero)
     ctx.drivers.assign(45, DriverRecord{});
     ctx.drivers[1].points = 99;
     ctx.drivers[1].qual_time = 1234;
-    scoring::loadDriverTable(ctx);
-    ASSERT_EQ(ctx.driverCount, 3u);
+    ctx.drivers = scoring::loadDriverTable(ctx.state);
+    ASSERT_EQ(ctx.drivers.size(), 3u);
     EXPECT_EQ(ctx.drivers[0].name, "Jo van Dyke");
     EXPECT_EQ(ctx.drivers[1].name, "");
     EXPECT_EQ(ctx.drivers[1].carNumber, 44);

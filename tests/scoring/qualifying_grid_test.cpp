@@ -35,8 +35,7 @@ protected:
     void setUp(const GridCase& c, const std::vector<unsigned>& simulatorLaps) {
         ctx.state.qualifyingMode = c.mode;
         ctx.state.race.aiStrength = c.strength;
-        ctx.driverCount = c.drivers.size();
-        ctx.drivers.assign(45, korvant::DriverRecord{});
+        ctx.drivers.assign(c.drivers.size(), korvant::DriverRecord{});
         for (std::size_t i = 0; i < c.drivers.size(); ++i) {
             korvant::DriverRecord& d = ctx.drivers[i];
             d.name = c.drivers[i].name;
@@ -58,7 +57,7 @@ TEST_P(GridTimes, AreWrittenAsTheirLowSixteenBitsAtEachOffsetAndNowhereElse) {
     std::vector<unsigned> laps(c.drivers.size(), 41234);
     laps[0] = c.playerLap;
     setUp(c, laps);
-    ASSERT_TRUE(scoring::computeQualifyingGrid(ctx, true));
+    ASSERT_TRUE(computeGrid(true));
     std::vector<unsigned> written;
     for (std::size_t i = 0; i < c.times.size(); ++i) {
         EXPECT_EQ(ctx.drivers[i].qual_time, c.times[i]) << "driver " << i;
@@ -154,14 +153,14 @@ TEST_F(Grid, ReportListsTheGridOrderWithSpeedsAndTimes) {
            {},
            0.0f},
           {40000, 1, 2, 3});
-    ASSERT_TRUE(scoring::computeQualifyingGrid(ctx, true));
+    ASSERT_TRUE(computeGrid(true));
     const std::string expected =
         "\t\tQualifying order in Race No 03 at indy track\n\n"
         "Pos.  Driver                                qual_speed    qual_time\n" +
         std::string(69, '-') + "\n" + row(1, "Bo Racer", "200.000       36.000") +
         row(2, "Ann Player", "180.000       40.000") + row(3, "Cy Fast", "160.000       45.000") +
         row(4, "Dee Slow", " 99.500       72.361");
-    EXPECT_EQ(scoring::qualifyingReportText(ctx), expected);
+    EXPECT_EQ(scoring::qualifyingReportText(ctx.state, ctx.qualifyingOrder), expected);
     EXPECT_EQ(read("03qual_r.stn"), withCrLf(expected));
     EXPECT_EQ(ctx.qualifyingOrder[0].name, "Bo Racer");
     EXPECT_EQ(ctx.drivers[0].name, "Ann Player");  // the main table keeps roster order
@@ -177,7 +176,7 @@ TEST_F(Grid, TimeModeReportShowsTheFullTime) {
            0.0f},
           {1, 2});
     write("03qual_r.stn", "an older report\r\n");
-    ASSERT_TRUE(scoring::computeQualifyingGrid(ctx, true));
+    ASSERT_TRUE(computeGrid(true));
     const std::string expected =
         "\t\tQualifying order in Race No 03 at indy track\n\n"
         "Pos.  Driver                                qual_time\n" +
@@ -200,7 +199,7 @@ TEST_F(Grid, AFailureAtAnyFileCallKeepsTheOldReportAndIsReported) {
             setUp(c, {1, 2});
             write("03qual_r.stn", "old report\r\n");
         },
-        [&] { return scoring::computeQualifyingGrid(ctx, true); },
+        [&] { return computeGrid(true); },
         [&](bool succeeded) {
             EXPECT_EQ(read("03qual_r.stn"), succeeded ? withCrLf(expected) : "old report\r\n");
             if (succeeded) {
@@ -218,9 +217,9 @@ TEST_F(Grid, IsNotWrittenWithoutThePlayersLineOrWithStrengthOf200OrMore) {
     const std::string saved = read("track/racesave.bin");
 
     presenter.pushKeys("  ");
-    EXPECT_FALSE(scoring::computeQualifyingGrid(ctx, false));
+    EXPECT_FALSE(computeGrid(false));
     ctx.state.race.aiStrength = 200;
-    EXPECT_FALSE(scoring::computeQualifyingGrid(ctx, true));
+    EXPECT_FALSE(computeGrid(true));
 
     ASSERT_EQ(presenter.boxes().size(), 2u);
     const std::vector<ShownBox> boxes = presenter.boxes();
@@ -245,11 +244,11 @@ TEST_F(Grid, FilesThatCannotBeUsedAreNamedAndNothingIsLost) {
     write("track/racesave.bin", racesaveBytes({1}, 821 + 81 + 1));
     const std::string shortSave = read("track/racesave.bin");
     presenter.pushKeys("   ");
-    EXPECT_FALSE(scoring::computeQualifyingGrid(ctx, true));
+    EXPECT_FALSE(computeGrid(true));
     EXPECT_EQ(read("track/racesave.bin"), shortSave);
 
     ctx.state.saveFilePath = "track\\missing.bin";
-    EXPECT_FALSE(scoring::computeQualifyingGrid(ctx, true));
+    EXPECT_FALSE(computeGrid(true));
     EXPECT_FALSE(exists("03qual_r.stn"));
 
     // A report that cannot be replaced stays as it was.
@@ -257,7 +256,7 @@ TEST_F(Grid, FilesThatCannotBeUsedAreNamedAndNothingIsLost) {
     setUp(c, {1, 2});
     write("03qual_r.stn", "old report\r\n");
     testing_support::makeReadOnly(temp / "03qual_r.stn");
-    EXPECT_FALSE(scoring::computeQualifyingGrid(ctx, true));
+    EXPECT_FALSE(computeGrid(true));
     EXPECT_EQ(read("03qual_r.stn"), "old report\r\n");
     EXPECT_EQ(ownFiles(), std::vector<std::string>{"03qual_r.stn"});
 

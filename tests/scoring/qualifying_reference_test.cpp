@@ -12,8 +12,7 @@ namespace {
 class QualifyingReaders : public ScoringTest {
 protected:
     QualifyingReaders() {
-        ctx.driverCount = 4;
-        ctx.drivers.assign(45, korvant::DriverRecord{});
+        ctx.drivers.assign(4, korvant::DriverRecord{});
         const char* names[] = {"Ann Player", "Bo Racer", "Al Unser", "Al"};
         for (std::size_t i = 0; i < 4; ++i) {
             ctx.drivers[i].name = names[i];
@@ -35,20 +34,20 @@ TEST_F(QualifyingReaders, PlayerSpeedAndTimeAreReadFromTheFirstLineWithTheName) 
     write("track/03qual.stn", "Qualifying results\r\n" + simulatorLine("Bo Racer", 49, "201.5") +
                                   simulatorLine("Ann Player", 49, "180.123456") +
                                   simulatorLine("Ann Player", 49, "150.0") + "Time\r\n");
-    EXPECT_TRUE(scoring::readPlayerQualifying(ctx));
+    EXPECT_TRUE(scoring::readPlayerQualifying(ctx.state, ctx.drivers));
     EXPECT_EQ(ctx.state.qualifyingMode, korvant::QualifyingMode::Speed);
     EXPECT_EQ(ctx.drivers[0].qual_speed, 180.123456f);
     EXPECT_EQ(ctx.drivers[0].qual_time, 0u);
 
     write("track/03qual.stn",
           "Pos  Driver       Time\r\n" + simulatorLine("Ann Player", 47, " 1:23.456"));
-    EXPECT_TRUE(scoring::readPlayerQualifying(ctx));
+    EXPECT_TRUE(scoring::readPlayerQualifying(ctx.state, ctx.drivers));
     EXPECT_EQ(ctx.state.qualifyingMode, korvant::QualifyingMode::Time);
     EXPECT_EQ(ctx.drivers[0].qual_time, 83456u);
 
     // Once in time mode the run stays there, though no line says "Time" any more.
     write("track/03qual.stn", simulatorLine("Ann Player", 47, " 0:20.001"));
-    EXPECT_TRUE(scoring::readPlayerQualifying(ctx));
+    EXPECT_TRUE(scoring::readPlayerQualifying(ctx.state, ctx.drivers));
     EXPECT_EQ(ctx.state.qualifyingMode, korvant::QualifyingMode::Time);
     EXPECT_EQ(ctx.drivers[0].qual_time, 20000u);
 }
@@ -56,12 +55,12 @@ TEST_F(QualifyingReaders, PlayerSpeedAndTimeAreReadFromTheFirstLineWithTheName) 
 TEST_F(QualifyingReaders, MissingPlayerLineIsReportedAndLeavesThePlayerAlone) {
     ctx.drivers[0].qual_speed = 1.5f;
     write("track/03qual.stn", simulatorLine("Ann Racer", 49, "180.0") + "Time\r\n");
-    EXPECT_FALSE(scoring::readPlayerQualifying(ctx));
+    EXPECT_FALSE(scoring::readPlayerQualifying(ctx.state, ctx.drivers));
     EXPECT_EQ(ctx.drivers[0].qual_speed, 1.5f);
     EXPECT_EQ(ctx.drivers[0].qual_time, 0u);
 
     ctx.state.qualResultsPath = "track/missing.stn";
-    EXPECT_FALSE(scoring::readPlayerQualifying(ctx));
+    EXPECT_FALSE(scoring::readPlayerQualifying(ctx.state, ctx.drivers));
 }
 
 TEST_F(QualifyingReaders, ReferenceLinesGoToTheFirstDriverNamedInThem) {
@@ -70,7 +69,7 @@ TEST_F(QualifyingReaders, ReferenceLinesGoToTheFirstDriverNamedInThem) {
               referenceLine(2, "Bo Racer and Al", "219.25") +
               referenceLine(3, "Ann Player", "300.0") + referenceLine(4, "Not Raced", "190.0") +
               referenceLine(5, "Bo Racer", "99.5"));
-    scoring::readRealQualifying(ctx);
+    scoring::readRealQualifying(ctx.state, ctx.drivers);
     const korvant::DriverTable& d = ctx.drivers;
     EXPECT_EQ(d[0].qual_speed, 0.0f);  // the player is never matched here
     EXPECT_EQ(d[0].realQualPos, 0);
@@ -86,7 +85,7 @@ TEST_F(QualifyingReaders, ReferenceLinesGoToTheFirstDriverNamedInThem) {
     ctx.state.qualifyingMode = korvant::QualifyingMode::Time;
     write("races/03/03qual.txt",
           referenceLine(1, "Al Unser", " 0:32.001") + referenceLine(2, "Bo Racer", "59.5"));
-    scoring::readRealQualifying(ctx);
+    scoring::readRealQualifying(ctx.state, ctx.drivers);
     EXPECT_EQ(d[2].qual_time, 32000u);
     EXPECT_EQ(d[2].realQualPos, 1);
     EXPECT_EQ(d[3].qual_time, 0u);

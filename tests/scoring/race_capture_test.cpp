@@ -20,7 +20,7 @@ TEST_F(Capture, CopiesTheSimulatorsFileWholeAtAnyLength) {
     }
     for (const std::string& simulatorFile : {std::string(), content, content.substr(0, 8192)}) {
         write("track/03race.stn", simulatorFile);
-        ASSERT_TRUE(scoring::captureRaceResults(ctx, "track\\03race.stn"));
+        ASSERT_TRUE(capture("track\\03race.stn"));
         EXPECT_EQ(read("03race.stn"), header + simulatorFile) << simulatorFile.size();
     }
     EXPECT_EQ(ownFiles(), std::vector<std::string>{"03race.stn"});
@@ -30,10 +30,10 @@ TEST_F(Capture, CopiesTheSimulatorsFileWholeAtAnyLength) {
 TEST_F(Capture, FailuresNameTheFileAndKeepTheOldCopy) {
     write("03race.stn", "old capture");
     presenter.pushKeys("  ");
-    EXPECT_FALSE(scoring::captureRaceResults(ctx, "track\\03race.stn"));
+    EXPECT_FALSE(capture("track\\03race.stn"));
     write("track/03race.stn", "new results");
     testing_support::makeReadOnly(temp / "03race.stn");
-    EXPECT_FALSE(scoring::captureRaceResults(ctx, "track\\03race.stn"));
+    EXPECT_FALSE(capture("track\\03race.stn"));
 
     EXPECT_EQ(read("03race.stn"), "old capture");
     EXPECT_EQ(ownFiles(), std::vector<std::string>{"03race.stn"});
@@ -58,7 +58,7 @@ TEST_F(Capture, AFailureAtAnyFileCallKeepsTheOldCopyAndIsReported) {
             write("track/03race.stn", content);
             write("03race.stn", "old capture");
         },
-        [&] { return scoring::captureRaceResults(ctx, "track\\03race.stn"); },
+        [&] { return capture("track\\03race.stn"); },
         [&](bool succeeded) {
             EXPECT_EQ(read("03race.stn"), succeeded ? header + content : "old capture");
             EXPECT_EQ(read("track/03race.stn"), content);

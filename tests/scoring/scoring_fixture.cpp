@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "platform/fault_seam.h"
+#include "season/scoring_steps.h"
 #include "support/fault_sweep.h"
 #include "support/record_lines.h"
+#include "testkit/scoring_season.h"
 
 namespace scoring_test {
 std::string placed(std::string line, std::size_t column, std::string_view text) {
@@ -39,21 +41,7 @@ std::string racesaveBytes(const std::vector<unsigned>& lapTimes, std::size_t siz
 
 ScoringTest::ScoringTest() {
     graphics.start();
-    korvant::SeasonState& s = ctx.state;
-    s.raceNumber = 3;
-    s.raceTag = "03";
-    s.ownFolder = temp.path().string();
-    s.savedFolder = s.ownFolder;
-    s.carSetFolder = "carset\\";
-    s.saveFilePath = "track\\racesave.bin";
-    s.qualResultsPath = "track\\03qual.stn";
-    s.raceResultsPath = "track\\03race.stn";
-    s.qualRefPath = "races\\03\\03qual.txt";
-    s.playerName = "Ann Player";
-    s.race.eventName = "Indy 500";
-    s.race.trackName = "indy";
-    s.race.carCount = 4;
-    s.race.aiStrength = 100;
+    ctx.state = testing_support::scoringSeason(temp.path().string());
 }
 
 void ScoringTest::write(std::string_view relative, std::string_view bytes) const {
@@ -102,6 +90,25 @@ void ScoringTest::tryEveryFault(const std::function<void()>& prepare,
         check(succeeded);
     }
     EXPECT_GT(steps.size(), 3u);
+}
+
+bool ScoringTest::computeGrid(bool playerFound) {
+    const scoring::GridStatus status =
+        scoring::computeQualifyingGrid(ctx.state, ctx.drivers, ctx.qualifyingOrder, playerFound);
+    korvant::showGridFailure(ctx, status);
+    return status == scoring::GridStatus::Computed;
+}
+
+bool ScoringTest::capture(std::string_view simResultsPath) {
+    const scoring::CaptureStatus status = scoring::captureRaceResults(ctx.state, simResultsPath);
+    korvant::showCaptureFailure(ctx, status, simResultsPath);
+    return status == scoring::CaptureStatus::Stored;
+}
+
+int ScoringTest::score() {
+    const scoring::ScoringStatus status = scoring::scoreRace(ctx.state, ctx.drivers);
+    korvant::showScoringFailure(ctx, status);
+    return status == scoring::ScoringStatus::Scored ? 0 : 1;
 }
 
 }  // namespace scoring_test

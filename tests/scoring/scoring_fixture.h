@@ -31,9 +31,9 @@ std::string withCrLf(std::string_view text);
 // little-endian lap times at 821 + 81 x i.
 std::string racesaveBytes(const std::vector<unsigned>& lapTimes, std::size_t size = 4500);
 
-// A Context as start-up and the sessions leave it for race 3 at "indy" ("Indy 500", AI cars
-// strength 100): the roster in carset\, the simulator's files in track\, korvant's own folder
-// the current one (the test's temporary folder).
+// A Context as start-up and the sessions leave it for race 3 at "indy" (the kit's scoring
+// season): the roster in carset\, the simulator's files in track\, korvant's own folder the
+// current one (the test's temporary folder).
 class ScoringTest : public ::testing::Test {
 protected:
     ScoringTest();
@@ -51,6 +51,13 @@ protected:
     // run succeeded.
     void tryEveryFault(const std::function<void()>& prepare, const std::function<bool()>& attempt,
                        const std::function<void(bool succeeded)>& check);
+
+    // The scoring's rules on ctx as korvant's steps run them, each followed by the box its
+    // failure shows: the grid of ctx.drivers, the capture of the simulator's file and the
+    // scoring of the captured race (0 on success, 1 on failure).
+    bool computeGrid(bool playerFound);
+    bool capture(std::string_view simResultsPath);
+    int score();
 
     testing_support::TempFolder temp;
     testing_support::RecordingPresenter presenter;

@@ -265,18 +265,18 @@ TEST_F(ScoreRace, FirstRaceCreatesTheDatabaseAndSecondMergesIntoIt) {
     ctx.drivers.assign(45, DriverRecord{});
     ctx.drivers[1].realQualPos = 1;
     ctx.drivers[2].realQualPos = 1;
-    ASSERT_EQ(scoring::scoreRace(ctx), 0);
+    ASSERT_EQ(score(), 0);
     EXPECT_EQ(read("korvant.pts"),
               withCrLf(dbLine(annAfterOne) + dbLine(boAfterOne) + dbLine(cyAfterOne)));
     EXPECT_EQ(read("03stand.stn"),
               withCrLf(standingsHeader("03") + standingsRow(1, annAfterOne) +
                        standingsRow(2, boAfterOne) + standingsRow(3, cyAfterOne)));
-    EXPECT_EQ(ctx.driverCount, 3u);
+    EXPECT_EQ(ctx.drivers.size(), 3u);
 
     // Race 4 in time mode: Cy does not race, Ed is new.
     ctx.state.qualifyingMode = korvant::QualifyingMode::Time;
     raceFour();
-    ASSERT_EQ(scoring::scoreRace(ctx), 0);
+    ASSERT_EQ(score(), 0);
     const Season& ann = annAfterFour;
     const Season& bo = boAfterFour;
     const Season& ed = edAfterFour;
@@ -285,7 +285,7 @@ TEST_F(ScoreRace, FirstRaceCreatesTheDatabaseAndSecondMergesIntoIt) {
     EXPECT_EQ(read("04stand.stn"),
               withCrLf(standingsHeader("04") + standingsRow(1, bo) + standingsRow(2, ann) +
                        standingsRow(3, ed) + standingsRow(4, cyAfterOne)));
-    ASSERT_EQ(ctx.driverCount, 4u);
+    ASSERT_EQ(ctx.drivers.size(), 4u);
     EXPECT_EQ(ctx.drivers[0].name, "Bo Racer");
     EXPECT_EQ(ownFiles(), (std::vector<std::string>{"03race.stn", "03stand.stn", "04race.stn",
                                                     "04stand.stn", "korvant.pts"}));
@@ -304,10 +304,10 @@ TEST_F(ScoreRace, ReadsALargeDatabaseBackWhole) {
     database += longLine;
     write("korvant.pts", withCrLf(database));
     raceOne();
-    ASSERT_EQ(scoring::scoreRace(ctx), 0);
+    ASSERT_EQ(score(), 0);
     EXPECT_EQ(read("korvant.pts"),
               withCrLf(database + dbLine(annAfterOne) + dbLine(boAfterOne) + dbLine(cyAfterOne)));
-    ASSERT_EQ(ctx.driverCount, 54u);
+    ASSERT_EQ(ctx.drivers.size(), 54u);
     EXPECT_EQ(ctx.drivers[0].name, "Old Driver 0");
     EXPECT_EQ(ctx.drivers[52].name, "Old Driver 49");
     EXPECT_EQ(ctx.drivers[53].name, "Long Line");
@@ -320,7 +320,7 @@ TEST_F(ScoreRace, ReadsALargeDatabaseBackWhole) {
 TEST_F(ScoreRace, MissingRaceResultsAreReported) {
     presenter.pushKeys(" ");
     write("korvant.pts", "kept\r\n");
-    EXPECT_EQ(scoring::scoreRace(ctx), 1);
+    EXPECT_EQ(score(), 1);
     ASSERT_EQ(presenter.boxes().size(), 1u);
     const ShownBox box = presenter.boxes()[0];
     EXPECT_EQ(box.title, "Error !!!");
@@ -348,7 +348,7 @@ TEST_F(ScoreRace, FilesThatCannotBeWrittenAreNamedAndTheDatabaseIsUnchanged) {
         raceOne();
         presenter.pushKeys(" ");
         const std::size_t before = presenter.boxes().size();
-        EXPECT_EQ(scoring::scoreRace(ctx), 1);
+        EXPECT_EQ(score(), 1);
         ASSERT_EQ(presenter.boxes().size(), before + 1);
         EXPECT_EQ(presenter.boxes().back().lines[1], c.named);
         EXPECT_EQ(presenter.boxes().back().title, "Error !!!");
@@ -361,7 +361,7 @@ TEST_F(ScoreRace, FilesThatCannotBeWrittenAreNamedAndTheDatabaseIsUnchanged) {
         testing_support::makeReadOnly(temp / c.readOnly, false);
     }
     // With the files writable again the same race scores normally.
-    ASSERT_EQ(scoring::scoreRace(ctx), 0);
+    ASSERT_EQ(score(), 0);
     EXPECT_FALSE(exists("korvant.tmp"));
 }
 
@@ -380,7 +380,7 @@ TEST_F(ScoreRace, AFailureAtAnyFileCallKeepsTheDatabaseAndIsReported) {
             write("04stand.stn", oldReport);
             raceFour();
         },
-        [&] { return scoring::scoreRace(ctx) == 0; },
+        [&] { return score() == 0; },
         [&](bool succeeded) {
             EXPECT_EQ(read("korvant.pts"), succeeded ? newDatabase : oldDatabase);
             const std::string report = read("04stand.stn");

@@ -1,28 +1,19 @@
-#include "scoring/viewers.h"
+#include "screen/result_viewers.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 
-#include "formats/fields.h"
 #include "formats/result_files.h"
-#include "platform/files.h"
 #include "records/race_files.h"
-#include "scoring/report_files.h"
-#include "scoring/standings.h"
-#include "screen/graphics.h"
+#include "scoring/report_text.h"
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
 
-namespace scoring {
+namespace screen {
 
 namespace {
 
-using screen::Graphics;
-using screen::HorizJustify;
-using screen::VertJustify;
-
-constexpr std::size_t reportLineBuffer = formats::reportLineBufferSize;
 constexpr int valueDecimals = 3;
 
 constexpr std::string_view qualifyingTitle = "Qualifying results for Race No ";
@@ -30,7 +21,7 @@ constexpr std::string_view raceViewTitle = "Race results for Race No ";
 constexpr std::string_view standingsTitle = "Season standings after Race No ";
 constexpr std::string_view pressAnyKey = "Press any key to continue";
 
-constexpr int noteColour = screen::cyan;
+constexpr int noteColour = cyan;
 constexpr int raceNoteY = 460;
 constexpr int qualifyingNoteY = 455;
 constexpr int promptY = 470;
@@ -67,43 +58,43 @@ std::string_view rowText(std::string_view line) {
 
 // Colour 15, or 2 for the player's line; left/top.
 void setRowLook(Graphics& g, bool isPlayer) {
-    g.setColour(isPlayer ? screen::green : screen::white);
+    g.setColour(isPlayer ? green : white);
     g.setTextJustify(HorizJustify::Left, VertJustify::Top);
 }
 
-void drawFrameTop(korvant::Context& ctx, std::string_view title) {
-    ctx.gfx.clearViewport();
-    screen::drawBanner(ctx.gfx);
-    screen::drawReportHeader(ctx.gfx, ctx.state, title);
+void drawFrameTop(Graphics& g, const korvant::SeasonState& state, std::string_view title) {
+    g.clearViewport();
+    drawBanner(g);
+    drawReportHeader(g, state, title);
 }
 
 // Restores the text settings saved before the header, in the order fonts then justification.
-void restoreTextSettings(Graphics& g, const screen::TextSettings& saved) {
+void restoreTextSettings(Graphics& g, const TextSettings& saved) {
     g.setTextStyle(saved.font, saved.size);
     g.setTextJustify(saved.horiz, saved.vert);
 }
 
 void drawPromptAndWait(Graphics& g) {
-    g.setColour(screen::yellow);
-    screen::drawCentredLabel(g, promptY, pressAnyKey);
+    g.setColour(yellow);
+    drawCentredLabel(g, promptY, pressAnyKey);
     g.getKey();
 }
 
 // The common frame: banner, header, the view's rows, the optional stored-to note, the prompt,
 // one key, and the race menu screen again.
 template <typename DrawRows>
-void showReport(korvant::Context& ctx, std::string_view title, DrawRows drawRows,
-                const std::string& note, int noteY) {
-    drawFrameTop(ctx, title);
-    const screen::TextSettings saved = ctx.gfx.textSettings();
+void showReport(Graphics& g, const korvant::SeasonState& state, std::string_view title,
+                DrawRows drawRows, const std::string& note, int noteY) {
+    drawFrameTop(g, state, title);
+    const TextSettings saved = g.textSettings();
     drawRows();
-    restoreTextSettings(ctx.gfx, saved);
+    restoreTextSettings(g, saved);
     if (!note.empty()) {
-        ctx.gfx.setColour(noteColour);
-        screen::drawCentredLabel(ctx.gfx, noteY, note);
+        g.setColour(noteColour);
+        drawCentredLabel(g, noteY, note);
     }
-    drawPromptAndWait(ctx.gfx);
-    screen::drawMenuScreen(ctx.gfx, ctx.state);
+    drawPromptAndWait(g);
+    drawMenuScreen(g, state);
 }
 
 std::string gridValueText(const korvant::DriverRecord& record, korvant::QualifyingMode mode) {
@@ -128,83 +119,75 @@ void drawPositionEndingAt(Graphics& g, int endX, int y, std::size_t position) {
 
 // The grid positions shown: the race's number of cars, never more than the grid holds (and
 // the whole grid when the race sets no number).
-std::size_t gridPositionsShown(const korvant::Context& ctx) {
-    const std::size_t held = std::min(ctx.driverCount, ctx.qualifyingOrder.size());
-    const int cars = ctx.state.race.carCount;
-    return cars >= 1 ? std::min(static_cast<std::size_t>(cars), held) : held;
+std::size_t gridPositionsShown(const korvant::SeasonState& state,
+                               const korvant::DriverTable& grid) {
+    const int cars = state.race.carCount;
+    return cars >= 1 ? std::min(static_cast<std::size_t>(cars), grid.size()) : grid.size();
 }
 
-void drawGridRows(korvant::Context& ctx) {
-    Graphics& g = ctx.gfx;
-    const std::string& player = ctx.state.playerName;
-    const korvant::QualifyingMode mode = ctx.state.qualifyingMode;
-    const std::size_t n = gridPositionsShown(ctx);
+void drawGridRows(Graphics& g, const korvant::SeasonState& state,
+                  const korvant::DriverTable& grid) {
+    const std::string& player = state.playerName;
+    const korvant::QualifyingMode mode = state.qualifyingMode;
+    const std::size_t n = gridPositionsShown(state, grid);
     for (std::size_t i = 0; i < n; i += 2) {
         const int y = gridFirstY + gridYPerPosition * static_cast<int>(i);
-        const korvant::DriverRecord& left = ctx.qualifyingOrder[i];
-        g.setColour(screen::white);
+        const korvant::DriverRecord& left = grid[i];
+        g.setColour(white);
         drawPositionEndingAt(g, leftPositionEndX, y, i + 1);
         if (left.name == player) {
-            g.setColour(screen::green);
+            g.setColour(green);
         }
         drawNameAndValue(g, leftNameX, leftValueX, y, left, mode);
 
-        g.setColour(screen::white);
+        g.setColour(white);
         if (i + 1 >= n) {
             break;  // odd number of cars: the last row has its left cell only
         }
-        const korvant::DriverRecord& right = ctx.qualifyingOrder[i + 1];
+        const korvant::DriverRecord& right = grid[i + 1];
         if (right.name == player) {
-            g.setColour(screen::green);
+            g.setColour(green);
         }
         drawPositionEndingAt(g, rightPositionEndX, y, i + 2);
         drawNameAndValue(g, rightNameX, rightValueX, y, right, mode);
     }
 }
 
-platform::File openReport(const std::string& name) {
-    return platform::File::open(name, platform::OpenKind::Read, platform::FileMode::Text);
-}
-
-void drawRaceRows(korvant::Context& ctx) {
-    Graphics& g = ctx.gfx;
-    platform::File file = openReport(korvant::raceReportName(ctx.state.raceTag));
-    g.setColour(screen::white);
-    std::string line;
+void drawRaceRows(Graphics& g, const korvant::SeasonState& state,
+                  const std::vector<std::string>& lines) {
+    g.setColour(white);
     int k = 0;
-    while (file.readLine(line, reportLineBuffer)) {
+    for (const std::string& line : lines) {
         if (!formats::isResultLine(line)) {
             continue;
         }
         const std::string_view row = rowText(line);
-        setRowLook(g, contains(row, ctx.state.playerName));
+        setRowLook(g, scoring::contains(row, state.playerName));
         g.outTextXY(rowX, raceFirstY + raceRowStep * k, row);
         ++k;
     }
 }
 
-void drawStandingsPageHeaders(korvant::Context& ctx) {
-    drawFrameTop(ctx, standingsTitle);
-    ctx.gfx.outTextXY(rowX, standingsHeaderY, shortStandingsHeader);
-    ctx.gfx.outTextXY(rowX, standingsRuleY, std::string(ruleLength, '-'));
+void drawStandingsPageHeaders(Graphics& g, const korvant::SeasonState& state) {
+    drawFrameTop(g, state, standingsTitle);
+    g.outTextXY(rowX, standingsHeaderY, shortStandingsHeader);
+    g.outTextXY(rowX, standingsRuleY, std::string(ruleLength, '-'));
 }
 
-void drawStandingsRows(korvant::Context& ctx) {
-    Graphics& g = ctx.gfx;
-    platform::File file = openReport(korvant::standingsReportName(ctx.state.raceTag));
-    g.setColour(screen::yellow);
+void drawStandingsRows(Graphics& g, const korvant::SeasonState& state,
+                       const std::vector<std::string>& lines) {
+    g.setColour(yellow);
     g.outTextXY(rowX, standingsHeaderY, formats::standingsColumnHeader);
-    formats::skipLines(file, formats::standingsTitleLines, reportLineBuffer);
-    std::string line;
+    const auto titleLines = static_cast<std::size_t>(formats::standingsTitleLines);
     int n = 1;
-    while (file.readLine(line, reportLineBuffer)) {
-        const std::string_view row = rowText(line);
-        setRowLook(g, contains(row, ctx.state.playerName));
+    for (std::size_t i = titleLines; i < lines.size(); ++i) {
+        const std::string_view row = rowText(lines[i]);
+        setRowLook(g, scoring::contains(row, state.playerName));
         g.outTextXY(rowX, standingsBaseY + standingsRowStep * n, row);
         ++n;
         if (n == rowsPerPage + 1) {
             drawPromptAndWait(g);
-            drawStandingsPageHeaders(ctx);
+            drawStandingsPageHeaders(g, state);
             n = 1;
         }
     }
@@ -229,25 +212,27 @@ std::string qualifyingValueText(double value) {
     return shown;
 }
 
-void showQualifyingResults(korvant::Context& ctx) {
+void showQualifyingResults(Graphics& g, const korvant::SeasonState& state,
+                           const korvant::DriverTable& grid) {
     const std::string note = "Qualify results were stored to '" +
-                             korvant::qualifyingReportName(ctx.state.raceTag) +
+                             korvant::qualifyingReportName(state.raceTag) +
                              "' file in Korvant directory";
     showReport(
-        ctx, qualifyingTitle, [&] { drawGridRows(ctx); }, note, qualifyingNoteY);
+        g, state, qualifyingTitle, [&] { drawGridRows(g, state, grid); }, note, qualifyingNoteY);
 }
 
-void showRaceResults(korvant::Context& ctx) {
+void showRaceResults(Graphics& g, const korvant::SeasonState& state,
+                     const std::vector<std::string>& lines) {
     const std::string note = "Race results were stored to '" +
-                             korvant::raceReportName(ctx.state.raceTag) +
-                             "' file in Korvant directory";
+                             korvant::raceReportName(state.raceTag) + "' file in Korvant directory";
     showReport(
-        ctx, raceViewTitle, [&] { drawRaceRows(ctx); }, note, raceNoteY);
+        g, state, raceViewTitle, [&] { drawRaceRows(g, state, lines); }, note, raceNoteY);
 }
 
-void showSeasonStandings(korvant::Context& ctx) {
+void showSeasonStandings(Graphics& g, const korvant::SeasonState& state,
+                         const std::vector<std::string>& lines) {
     showReport(
-        ctx, standingsTitle, [&] { drawStandingsRows(ctx); }, std::string(), 0);
+        g, state, standingsTitle, [&] { drawStandingsRows(g, state, lines); }, std::string(), 0);
 }
 
-}  // namespace scoring
+}  // namespace screen

@@ -1,15 +1,16 @@
 // The three report screens read off the headless screen: where each row stands, its colour,
 // the player's green line, the pairs of the grid, the standings' pages and the closing prompt.
-#include "scoring/viewers.h"
+#include "screen/result_viewers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "formats/result_files.h"
+#include "scoring/report_files.h"
 #include "screen/screen_fixture.h"
 #include "support/screen_probe.h"
-#include "testkit/fake_clock.h"
 #include "testkit/scratch_folder.h"
 
 namespace {
@@ -34,7 +35,7 @@ class ViewerTest : public screen_tests::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        korvant::SeasonState& s = ctx.state;
+        korvant::SeasonState& s = state;
         s.raceNumber = 3;
         s.raceTag = "03";
         s.race.eventName = "Indy 500";
@@ -42,18 +43,24 @@ protected:
         s.playerName = "Demo Player";
     }
 
-    void setGrid(const std::vector<korvant::DriverRecord>& grid) {
-        ctx.qualifyingOrder = grid;
-        ctx.driverCount = grid.size();
-        ctx.state.race.carCount = static_cast<int>(grid.size());
+    void setGrid(const std::vector<korvant::DriverRecord>& records) {
+        grid = records;
+        state.race.carCount = static_cast<int>(records.size());
+    }
+
+    // A report of the folder's as the season's steps read it for its view.
+    static std::vector<std::string> reportLines(const std::string& name) {
+        std::vector<std::string> lines;
+        scoring::readTextLines(name, formats::reportLineBufferSize, lines);
+        return lines;
     }
 
     // The screen at the last key the view waited for.
     const screen::Graphics& lastShot() { return shot(presenter.screens.size() - 1); }
 
     testing_support::TempFolder folder;
-    testing_support::FakeClock clock;
-    korvant::Context ctx{g, clock};
+    korvant::SeasonState state;
+    korvant::DriverTable grid;
 };
 
 // A grid cell: the position number ending at x 50 (left) or 350 (right) in its colour, the
@@ -86,7 +93,7 @@ TEST(QualifyingValueText, GeneralFormatThenThreeDecimalsCut) {
         {1234567.0, "1.234"},  // %g's exponent form is cut like any other text
     };
     for (const ValueCase& c : cases) {
-        EXPECT_EQ(scoring::qualifyingValueText(c.value), c.text) << c.value;
+        EXPECT_EQ(screen::qualifyingValueText(c.value), c.text) << c.value;
     }
 }
 
@@ -96,7 +103,7 @@ TEST_F(ViewerTest, QualifyingGridInPairsWithThePlayerGreenOnTheRight) {
              driver("Ryan Caldwell", 38.12345f)});
     presenter.pushKey(' ');
 
-    scoring::showQualifyingResults(ctx);
+    screen::showQualifyingResults(g, state, grid);
 
     ASSERT_EQ(presenter.screens.size(), 1u);
     const screen::Graphics& s = lastShot();
@@ -120,11 +127,11 @@ TEST_F(ViewerTest, QualifyingGridInPairsWithThePlayerGreenOnTheRight) {
 }
 
 TEST_F(ViewerTest, PlayerOnTheLeftKeepsAWhitePositionAndTimesShowSeconds) {
-    ctx.state.qualifyingMode = korvant::QualifyingMode::Time;
+    state.qualifyingMode = korvant::QualifyingMode::Time;
     setGrid({driver("Demo Player", 0.0f, 41387), driver("Marco Vellani", 0.0f, 70123)});
     presenter.pushKey('x');
 
-    scoring::showQualifyingResults(ctx);
+    screen::showQualifyingResults(g, state, grid);
 
     const screen::Graphics& s = lastShot();
     expectCell(s, 120, 1, screen::white, "Demo Player", "41.387", screen::green);
@@ -135,10 +142,10 @@ TEST_F(ViewerTest, PlayerOnTheLeftKeepsAWhitePositionAndTimesShowSeconds) {
 
 TEST_F(ViewerTest, GridShowsNoMoreThanItHolds) {
     setGrid({driver("Marco Vellani", 217.5f), driver("Demo Player", 215.0f)});
-    ctx.state.race.carCount = 26;  // the roster had fewer drivers than the race's cars
+    state.race.carCount = 26;  // the roster had fewer drivers than the race's cars
     presenter.pushKey(' ');
 
-    scoring::showQualifyingResults(ctx);
+    screen::showQualifyingResults(g, state, grid);
 
     EXPECT_EQ(countColour(lastShot(), 0, 136, 639, 440, screen::white), 0);
 }
@@ -155,7 +162,7 @@ TEST_F(ViewerTest, RaceRowsAreTheResultLinesWithThePlayerGreen) {
                                " 3  #7   3          Tom Harwick");  // the last line has no line end
 
     presenter.pushKey(' ');
-    scoring::showRaceResults(ctx);
+    screen::showRaceResults(g, state, reportLines("03race.stn"));
 
     ASSERT_EQ(presenter.screens.size(), 1u);
     const screen::Graphics& s = lastShot();
@@ -173,8 +180,8 @@ TEST_F(ViewerTest, RaceRowsAreTheResultLinesWithThePlayerGreen) {
 
 TEST_F(ViewerTest, MissingReportShowsNoRowsAndEndsAsUsual) {
     presenter.pushKeys("ab");
-    scoring::showRaceResults(ctx);
-    scoring::showSeasonStandings(ctx);
+    screen::showRaceResults(g, state, reportLines("03race.stn"));
+    screen::showSeasonStandings(g, state, reportLines("03stand.stn"));
 
     ASSERT_EQ(presenter.screens.size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) {
@@ -216,7 +223,7 @@ TEST_P(StandingsPaging, TwentyNineRowsAPage) {
     testing_support::writeFile(folder / "03stand.stn", standingsReport(c.rows));
     presenter.pushKeys("abc");
 
-    scoring::showSeasonStandings(ctx);
+    screen::showSeasonStandings(g, state, reportLines("03stand.stn"));
 
     ASSERT_EQ(presenter.screens.size(), c.keys);
     const screen::Graphics& first = shot(0);

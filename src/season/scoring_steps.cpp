@@ -1,0 +1,158 @@
+#include "season/scoring_steps.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/result_files.h"
+#include "records/race_files.h"
+#include "scoring/driver_table.h"
+#include "scoring/qualifying_reference.h"
+#include "scoring/report_files.h"
+#include "screen/graphics.h"
+#include "screen/panels.h"
+#include "screen/result_viewers.h"
+
+namespace korvant {
+namespace {
+
+constexpr std::string_view pressAnyKey = "Press any key to continue";
+constexpr std::string_view couldNotWrite = "The following file could not be written:";
+constexpr std::string_view standingsNotGenerated =
+    "The standings were not generated, 'korvant.pts' is unchanged";
+
+// The box for a file the scoring could not use: "Error !!!", the file name in red on line 2.
+void showFileError(Context& ctx, std::string_view problem, std::string_view fileName,
+                   std::string_view consequence) {
+    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, problem, fileName, consequence,
+                           pressAnyKey);
+}
+
+}  // namespace
+
+void showGridFailure(Context& ctx, scoring::GridStatus status) {
+    const SeasonState& state = ctx.state;
+    switch (status) {
+        case scoring::GridStatus::PlayerNotFound: {
+            const std::string name = ctx.drivers.empty() ? state.playerName : ctx.drivers[0].name;
+            screen::showMessageBox(
+                ctx.gfx, "Error !!!", screen::red,
+                "Your qualifying was not found in the following file:", state.qualResultsPath,
+                "Save the qualifying results under your name '" + name + "'", pressAnyKey);
+            break;
+        }
+        case scoring::GridStatus::StrengthTooHigh:
+            screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
+                                   "Wrong AI cars strength in 'korvant.cal' file !!!",
+                                   "AI cars strength is " + std::to_string(state.race.aiStrength) +
+                                       ", it must be below 200 !",
+                                   "The qualifying grid was not computed", pressAnyKey);
+            break;
+        case scoring::GridStatus::SaveUnreadable:
+            showFileError(ctx, "The following saved game could not be read:", state.saveFilePath,
+                          "The qualifying grid was not computed");
+            break;
+        case scoring::GridStatus::SaveIncomplete:
+            showFileError(ctx, "The following saved game could not be written:", state.saveFilePath,
+                          "The qualifying grid is not complete");
+            break;
+        case scoring::GridStatus::ReportUnwritten:
+            showFileError(ctx, couldNotWrite, qualifyingReportName(state.raceTag),
+                          "The old file was kept as it was");
+            break;
+        case scoring::GridStatus::Computed:
+            break;
+    }
+}
+
+void showScoringFailure(Context& ctx, scoring::ScoringStatus status) {
+    switch (status) {
+        case scoring::ScoringStatus::RaceResultsMissing:
+            screen::showMessageBox(
+                ctx.gfx, "Error !!!", screen::red,
+                "Following file (Race results) was not found:", raceReportName(ctx.state.raceTag),
+                "Probably Race yet to be run !!!!", pressAnyKey);
+            break;
+        case scoring::ScoringStatus::DatabaseUnreadable:
+            showFileError(ctx, "The following file could not be read:", databaseFileName,
+                          "The standings were not generated");
+            break;
+        case scoring::ScoringStatus::DatabaseReadOnly:
+            showFileError(ctx, "The following file is read-only:", databaseFileName,
+                          standingsNotGenerated);
+            break;
+        case scoring::ScoringStatus::DatabaseTemporaryUnwritten:
+            showFileError(ctx, couldNotWrite, databaseTempFileName, standingsNotGenerated);
+            break;
+        case scoring::ScoringStatus::StandingsUnwritten:
+            showFileError(ctx, couldNotWrite, standingsReportName(ctx.state.raceTag),
+                          standingsNotGenerated);
+            break;
+        case scoring::ScoringStatus::DatabaseNotReplaced:
+            showFileError(ctx, couldNotWrite, databaseFileName,
+                          "The season database was not updated");
+            break;
+        case scoring::ScoringStatus::Scored:
+            break;
+    }
+}
+
+void showCaptureFailure(Context& ctx, scoring::CaptureStatus status,
+                        std::string_view simResultsPath) {
+    constexpr std::string_view notStored = "The race results were not stored";
+    if (status == scoring::CaptureStatus::SourceUnreadable) {
+        showFileError(ctx, "Following file (Race results) could not be read:", simResultsPath,
+                      notStored);
+    } else if (status == scoring::CaptureStatus::CopyUnwritten) {
+        showFileError(ctx, couldNotWrite, raceReportName(ctx.state.raceTag), notStored);
+    }
+}
+
+namespace {
+
+// A report of the own folder in the reads its view makes; no lines when it cannot be read.
+std::vector<std::string> reportLines(const std::string& name) {
+    std::vector<std::string> lines;
+    scoring::readTextLines(name, formats::reportLineBufferSize, lines);
+    return lines;
+}
+
+}  // namespace
+
+bool computeGridStep(Context& ctx) {
+    ctx.drivers = scoring::loadDriverTable(ctx.state);
+    const bool playerFound = scoring::readPlayerQualifying(ctx.state, ctx.drivers);
+    scoring::readRealQualifying(ctx.state, ctx.drivers);
+    const scoring::GridStatus status =
+        scoring::computeQualifyingGrid(ctx.state, ctx.drivers, ctx.qualifyingOrder, playerFound);
+    showGridFailure(ctx, status);
+    return status == scoring::GridStatus::Computed;
+}
+
+void showQualifyingView(Context& ctx) {
+    screen::showQualifyingResults(ctx.gfx, ctx.state, ctx.qualifyingOrder);
+}
+
+bool captureRaceStep(Context& ctx) {
+    const std::string& source = ctx.state.raceResultsPath;
+    const scoring::CaptureStatus status = scoring::captureRaceResults(ctx.state, source);
+    showCaptureFailure(ctx, status, source);
+    return status == scoring::CaptureStatus::Stored;
+}
+
+void showRaceView(Context& ctx) {
+    screen::showRaceResults(ctx.gfx, ctx.state, reportLines(raceReportName(ctx.state.raceTag)));
+}
+
+int scoreRaceStep(Context& ctx) {
+    const scoring::ScoringStatus status = scoring::scoreRace(ctx.state, ctx.drivers);
+    showScoringFailure(ctx, status);
+    return status == scoring::ScoringStatus::Scored ? 0 : 1;
+}
+
+void showStandingsView(Context& ctx) {
+    screen::showSeasonStandings(ctx.gfx, ctx.state,
+                                reportLines(standingsReportName(ctx.state.raceTag)));
+}
+
+}  // namespace korvant

@@ -1,0 +1,38 @@
+#pragma once
+// The scoring's steps of the race menu: each runs a scoring rule on the run's records and files
+// and turns its answer into the message box the user sees, and each report view is given what
+// it shows.
+#include <string_view>
+
+#include "records/context.h"
+#include "scoring/qualifying_grid.h"
+#include "scoring/race_capture.h"
+#include "scoring/standings.h"
+
+namespace korvant {
+
+// After a successful qualifying session: loads the driver table, reads both qualifying files
+// and computes the grid. False (after the box that says why) when there is no usable grid.
+bool computeGridStep(Context& ctx);
+// The grid of the last computation.
+void showQualifyingView(Context& ctx);
+
+// After a successful race session: the simulator's results captured into the own NNrace.stn.
+// False after the box that names the file that could not be read or written.
+bool captureRaceStep(Context& ctx);
+// The captured NNrace.stn.
+void showRaceView(Context& ctx);
+
+// Scores the captured race into korvant.pts and writes NNstand.stn: 0 on success, 1 after
+// the box that says what failed (the old files are then kept).
+int scoreRaceStep(Context& ctx);
+// The NNstand.stn just written.
+void showStandingsView(Context& ctx);
+
+// The boxes of the scoring's failures, as the steps above show them (none for a success).
+void showGridFailure(Context& ctx, scoring::GridStatus status);
+void showCaptureFailure(Context& ctx, scoring::CaptureStatus status,
+                        std::string_view simResultsPath);
+void showScoringFailure(Context& ctx, scoring::ScoringStatus status);
+
+}  // namespace korvant
