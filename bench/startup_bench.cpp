@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "formats/season_files.h"
 #include "platform/clock.h"
 #include "screen/headless.h"
 #include "season/korvant.h"
@@ -50,9 +51,8 @@ std::vector<std::string> demoTracks() {
     std::vector<std::string> tracks;
     std::string line;
     for (int number = 1; std::getline(calendar, line); ++number) {
-        if (number > 2 && line.size() > 25) {
-            const std::string field = line.substr(25, 10);
-            tracks.push_back(field.substr(0, field.find(' ')));
+        if (number > formats::raceLineOffset && line.size() > 25) {
+            tracks.push_back(formats::decodeRaceLine(line).trackName);
         }
     }
     return tracks;
@@ -72,11 +72,7 @@ void layOutDemoSeason(const fs::path& root) {
         writeFile(root / "sim/tracks" / track / (track + ".dat"), "track\n");
     }
     const std::string game = (root / "sim/indy.exe").string();
-    std::string state;
-    state += static_cast<char>(81);
-    state += static_cast<char>(game.size());
-    state += game;
-    writeFile(root / "korvant.ini", state);
+    writeFile(root / "korvant.ini", formats::encodeStateFile(1, game));
 }
 
 // Standard output goes nowhere while it lives (korvant's farewell line on every run).

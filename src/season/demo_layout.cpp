@@ -79,7 +79,7 @@ bool copyText(Layout& l, const std::string& from, const std::string& to,
     return bytes && writeFile(l, to, plainLines(*bytes), platform::FileMode::Text, options);
 }
 
-// The names of the calendar's tracks: columns 25 to 34 of every race line, blanks dropped.
+// The names of the calendar's tracks, from every race line.
 std::vector<std::string> calendarTracks(std::string_view calendar) {
     std::vector<std::string> tracks;
     std::size_t start = 0;
@@ -90,15 +90,10 @@ std::vector<std::string> calendarTracks(std::string_view calendar) {
         }
         const std::string_view line = calendar.substr(start, end - start);
         start = end + 1;
-        if (number <= 2 || line.size() <= 25) {
+        if (number <= formats::raceLineOffset) {
             continue;
         }
-        std::string track;
-        for (char c : line.substr(25, 10)) {
-            if (!platform::isBlank(static_cast<unsigned char>(c))) {
-                track += c;
-            }
-        }
+        const std::string track = formats::decodeRaceLine(line).trackName;
         if (!track.empty()) {
             tracks.push_back(track);
         }

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "formats/season_files.h"
 #include "records/drivers.h"
 #include "scoring/standings.h"
 #include "screen/headless.h"
@@ -42,15 +43,14 @@ void copyAsDosText(const fs::path& from, const fs::path& to) {
     writeBytes(to, text);
 }
 
-// The demo calendar's track names: columns 25 to 34 of its race lines.
+// The demo calendar's track names, from its race lines.
 std::vector<std::string> demoTracks(const fs::path& demo) {
     std::vector<std::string> tracks;
     std::ifstream calendar(demo / "korvant.cal");
     std::string line;
     for (int number = 1; std::getline(calendar, line); ++number) {
-        if (number > 2 && line.size() > 25) {
-            const std::string field = line.substr(25, 10);
-            tracks.push_back(field.substr(0, field.find(' ')));
+        if (number > formats::raceLineOffset && line.size() > 25) {
+            tracks.push_back(formats::decodeRaceLine(line).trackName);
         }
     }
     return tracks;
