@@ -1,5 +1,6 @@
 #include "season/fatal_error.h"
 
+#include "platform/file_status.h"
 #include "platform/program_exit.h"
 #include "screen/graphics.h"
 #include "screen/panels.h"
@@ -18,6 +19,15 @@ void showClosingBox(Context& ctx, std::string_view title, int colour, std::strin
 
 void endWithFailure() {
     throw platform::ProgramExit{1};
+}
+
+std::string reasonLine(int error) {
+    return "Reason: " + platform::systemReason(error);
+}
+
+void failOnFileError(Context& ctx, std::string_view what, std::string_view path, int error) {
+    failWithBox(ctx, "Error !!!", screen::red, "The following file " + std::string(what) + ":",
+                path, reasonLine(error), "Press any key to exit, and correct this error !");
 }
 
 void failWithBox(Context& ctx, std::string_view title, int colour, std::string_view line1,

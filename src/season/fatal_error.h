@@ -2,6 +2,7 @@
 // Ending korvant after an error the user must repair: the message box, then the unwinding to
 // the entry, which shuts graphics down, closes the files and returns exit status 1.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "records/context.h"
@@ -16,6 +17,15 @@ void showClosingBox(Context& ctx, std::string_view title, int colour, std::strin
 
 // Unwinds to the entry with exit status 1.
 [[noreturn]] void endWithFailure();
+
+// The line of a box that gives the system's reason for a failed file call.
+std::string reasonLine(int error);
+
+// A file the program must read that could not be examined, opened or read (`what`: "could
+// not be read"): the box naming it and the system's reason, then exit status 1. The file is
+// left as it is.
+[[noreturn]] void failOnFileError(Context& ctx, std::string_view what, std::string_view path,
+                                  int error);
 
 // The two together: the box, then exit status 1.
 [[noreturn]] void failWithBox(Context& ctx, std::string_view title, int colour,

@@ -37,8 +37,7 @@ void startUp(Context& ctx, platform::FileLock& seasonLock) {
     screen::drawBanner(ctx.gfx);
     checkSeasonFolder(ctx);
     seasonLock = lockSeasonOrEnd(ctx);
-    const bool firstStart = !platform::exists(stateFileName);
-    loadOrCreateStateFile(ctx);
+    const bool firstStart = loadOrCreateStateFile(ctx);
     if (firstStart) {
         keepEarlierSeasonApart(ctx);
     }

@@ -1,5 +1,7 @@
 #include "season/state_file.h"
 
+#include <cerrno>
+
 #include "formats/season_files.h"
 #include "formats/simulator_setup.h"
 #include "platform/files.h"
@@ -27,11 +29,6 @@ constexpr std::string_view damagedFile = "'Korvant.ini' file is probably damaged
 
 bool fileNameTooLong(std::string_view path) {
     return formats::exeNameOf(path).size() > exeNameLimit;
-}
-
-// The typed path must name a file: a folder would leave no program to start.
-bool namesAFile(std::string_view path) {
-    return platform::fileLength(path) >= 0;
 }
 
 // A path from the root, or one that names a drive, is kept as typed.
@@ -62,8 +59,16 @@ bool askGamePath(Context& ctx, std::string& path) {
         path.clear();
         screen::inputLine(ctx.gfx, pathPromptY, pathPrompt, pathBufferSize, path);
         platform::lowerCaseInPlace(path);
-        if (!namesAFile(path)) {
+        // The typed path must name a file: a folder would leave no program to start.
+        const platform::FileSize found = platform::fileSize(path);
+        if (found.no() || found.error() == EISDIR) {
             if (refusedPathLeaves(ctx, "The following file was not found in your system", path)) {
+                return false;
+            }
+        } else if (found.unknown()) {
+            const std::string problem =
+                "The following file could not be examined (" + found.reason() + ")";
+            if (refusedPathLeaves(ctx, problem, path)) {
                 return false;
             }
         } else if (fileNameTooLong(path)) {
@@ -99,10 +104,12 @@ void createStateFile(Context& ctx) {
     if (!askGamePathOrLeave(ctx, path)) {
         endWithFailure();
     }
-    if (!platform::writeWholeFile(stateFileName, formats::encodeStateFile(1, path),
-                                  platform::FileMode::Binary)) {
+    if (const platform::FileStatus written = platform::writeWholeFile(
+            stateFileName, formats::encodeStateFile(1, path), platform::FileMode::Binary);
+        !written) {
         failWithBox(ctx, "Error !!!", screen::red,
-                    "The season state file could not be written:", stateFileName, exitAndCorrect);
+                    "The season state file could not be written:", stateFileName,
+                    reasonLine(written.error()), exitAndCorrect);
     }
     ctx.stateFile = platform::File::open(stateFileName, platform::OpenKind::ReadWrite,
                                          platform::FileMode::Binary);
@@ -141,13 +148,21 @@ void refuseDamaged(Context& ctx, formats::StateFileStatus status) {
 void readStateFile(Context& ctx) {
     ctx.stateFile = platform::File::open(stateFileName, platform::OpenKind::ReadWrite,
                                          platform::FileMode::Binary);
-    if (ctx.stateFile.length() <= 2) {
-        failTooShort(ctx);
+    if (!ctx.stateFile) {
+        // Not a damaged file: one that could not be opened is kept as it is.
+        failOnFileError(ctx, "could not be opened", stateFileName, ctx.stateFile.error());
+    }
+    const platform::FileSize size = ctx.stateFile.size();
+    if (!size.yes()) {
+        failOnFileError(ctx, "could not be examined", stateFileName, size.error());
+    }
+    if (size.bytes() <= 2) {
+        failTooShort(ctx);  // only a file that really is too short is the damaged one
     }
     std::string bytes(formats::stateFileMaxSize, '\0');
     bytes.resize(ctx.stateFile.read(bytes.data(), bytes.size()));
     if (ctx.stateFile.readFailed()) {
-        failDamaged(ctx, "This file can't be read !");
+        failOnFileError(ctx, "could not be read", stateFileName, ctx.stateFile.error());
     }
     const formats::StateFileReading reading = formats::decodeStateFile(bytes);
     refuseDamaged(ctx, reading.status);
@@ -172,13 +187,19 @@ void rememberOwnFolder(Context& ctx) {
     platform::rememberFolder(ctx.state.savedFolder);
 }
 
-void loadOrCreateStateFile(Context& ctx) {
-    if (platform::exists(stateFileName)) {
+bool loadOrCreateStateFile(Context& ctx) {
+    const platform::FileAnswer found = platform::fileExists(stateFileName);
+    if (found.unknown()) {
+        // Never a first start: the season may well be under way.
+        failOnFileError(ctx, "could not be examined", stateFileName, found.error());
+    }
+    if (found.yes()) {
         readStateFile(ctx);
     } else {
         createStateFile(ctx);
     }
     platform::lowerCaseInPlace(ctx.state.gamePath);
+    return found.no();
 }
 
 void checkInstallation(Context& ctx) {
@@ -186,13 +207,22 @@ void checkInstallation(Context& ctx) {
     s.gamePath = fromOwnFolder(s, s.gamePath);
     s.gameExeName = std::string(formats::exeNameOf(s.gamePath));
     s.carSetFolder = gameFolderOf(s.gamePath) + std::string(carSetSubfolder);
-    if (!platform::exists(s.carSetFolder + std::string(carSetArchive))) {
+    const std::string archivePath = s.carSetFolder + std::string(carSetArchive);
+    const platform::FileAnswer archive = platform::fileExists(archivePath);
+    if (archive.unknown()) {
+        failOnFileError(ctx, "could not be examined", archivePath, archive.error());
+    }
+    if (archive.no()) {
         failWithBox(ctx, "Error !!!", screen::red,
                     "You must use WVYDH78 carset (by Tamsworth) for Indycar 2 !!!",
                     "I can't find 'fedex.dat' file !", exitAndCorrect);
     }
     s.rosterPath = s.carSetFolder + formats::roster::fileName;
-    if (!platform::exists(s.rosterPath)) {
+    const platform::FileAnswer rosterFound = platform::fileExists(s.rosterPath);
+    if (rosterFound.unknown()) {
+        failOnFileError(ctx, "could not be examined", s.rosterPath, rosterFound.error());
+    }
+    if (rosterFound.no()) {
         failWithBox(ctx, "Error !!!", screen::black,
                     "I'cant find 'drivers2.txt' file in the 'wvydh78' carset directory !",
                     "Please check your carset directory !", "Press any key to exit");

@@ -20,8 +20,10 @@ void rememberOwnFolder(Context& ctx);
 // Reads korvant.ini, or creates it and asks for the simulator's path (of a file, not a
 // folder) when there is none.
 // Leaves ctx.stateFile open and sets raceNumber and gamePath (lower case). Ends the program
-// after its message box when the file is damaged or the user leaves the path prompt.
-void loadOrCreateStateFile(Context& ctx);
+// after its message box when the file is damaged or the user leaves the path prompt, and
+// after a box naming the system's reason when it cannot be examined, opened or read (the file
+// then kept). True at a first start (no korvant.ini was there).
+bool loadOrCreateStateFile(Context& ctx);
 
 // Sets gameExeName, carSetFolder and rosterPath from gamePath and checks that the car set's
 // archive and roster exist; ends the program after its message box when one is missing. A

@@ -169,8 +169,9 @@ TEST(FirstStartPromptTest, ClosingTheWindowLeavesNoStateFile) {
 // A first start whose korvant.ini cannot be written says so and leaves no file behind, so the
 // next start asks for the path again instead of refusing a half file.
 TEST(FirstStartPromptTest, AStateFileThatCannotBeWrittenIsReported) {
-    for (const platform::FileCall kind : {platform::FileCall::Open, platform::FileCall::Write,
-                                          platform::FileCall::Sync, platform::FileCall::Rename}) {
+    for (const platform::FileCall kind :
+         {platform::FileCall::Open, platform::FileCall::Write, platform::FileCall::Sync,
+          platform::FileCall::Rename, platform::FileCall::FolderSync}) {
         SCOPED_TRACE(static_cast<int>(kind));
         SeasonFolder folder;
         folder.installSimulator("sim", "indy.exe");
@@ -188,6 +189,7 @@ TEST(FirstStartPromptTest, AStateFileThatCannotBeWrittenIsReported) {
         EXPECT_EQ(readMessageBox(folder.presenter.screens.back()),
                   messageBox("Error !!!", screen::red,
                              "The season state file could not be written:", "korvant.ini",
+                             "Reason: Input/output error",
                              "Press any key to exit, and correct this error !"));
         for (const auto& entry : fs::directory_iterator(folder.root())) {
             EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos)
@@ -288,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "The file name in the stored path is longer than 25 characters !"},
         StoredLimitCase{"sim/indy.exe", "The race number stored in this file is illegal !", 80}));
 
-// A read error on korvant.ini is not taken for a short file: the damaged-file box, status 1,
-// and the file kept as it was.
+// A read error on korvant.ini is not taken for a short file: a box naming the file and the
+// system's reason, status 1, and the file kept as it was.
 TEST(StateFileReadErrorTest, IsReportedAndKeepsFile) {
     SeasonFolder folder;
     folder.prepareRaceOne();
@@ -307,7 +309,9 @@ TEST(StateFileReadErrorTest, IsReportedAndKeepsFile) {
     EXPECT_EQ(folder.stateFileBytes(), bytes);
     ASSERT_EQ(folder.presenter.screens.size(), 1u);
     EXPECT_EQ(readMessageBox(folder.presenter.screens.back()),
-              damagedBox("This file can't be read !"));
+              messageBox("Error !!!", 4, "The following file could not be read:", "korvant.ini",
+                         "Reason: Input/output error",
+                         "Press any key to exit, and correct this error !"));
 }
 
 struct InstallationCase {
