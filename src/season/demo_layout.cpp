@@ -17,6 +17,7 @@ namespace korvant {
 namespace {
 
 constexpr const char* layoutMarker = "/.laid-out";
+constexpr const char* begunMarker = "/.laying-out";  // a lay-out under way, or cut short
 constexpr const char* standInName = "standin-sim";
 constexpr std::size_t longestStoredPath = formats::storedPathLimit;
 
@@ -219,6 +220,27 @@ bool installStandIn(Layout& l) {
            (platform::makeExecutable(target) || l.fail(target + ": could not be made executable"));
 }
 
+// True when the folder holds a season/ or sim/ that no lay-out of the demo began: those are
+// the user's own and are never written over.
+bool holdsOtherFiles(const Layout& l) {
+    return !platform::exists(l.folder + begunMarker) &&
+           (platform::exists(l.season) || platform::exists(l.sim));
+}
+
+// The whole lay-out, between the marker of its beginning and the marker of its end.
+bool layOutAnew(Layout& l) {
+    if (holdsOtherFiles(l)) {
+        return l.fail(l.folder +
+                      " holds a season or sim folder that is not a demo laid out by korvant; "
+                      "the demo needs a new or empty folder");
+    }
+    return writeFile(l, l.folder + begunMarker, "", platform::FileMode::Binary) &&
+           layOutSeason(l) && installStandIn(l) &&
+           writeFile(l, l.folder + layoutMarker, "", platform::FileMode::Binary) &&
+           (platform::removeFile(l.folder + begunMarker) ||
+            l.fail(l.folder + begunMarker + ": could not be removed"));
+}
+
 }  // namespace
 
 DemoSources installedDemoSources(const std::string& programFolder) {
@@ -237,22 +259,17 @@ std::string demoSeasonFolder(const std::string& folder) {
 DemoLayout layOutDemo(const DemoSources& sources, const std::string& folder) {
     Layout l{sources, folder, {}, {}, {}};
     DemoLayout result;
-    if (!makeFolder(l, folder)) {
-        result.error = l.error;
-        return result;
+    if (makeFolder(l, folder)) {
+        l.folder = platform::absoluteFolder(folder);
+        l.season = demoSeasonFolder(l.folder);
+        l.sim = l.folder + "/sim";
+        if (platform::exists(l.folder + layoutMarker)) {
+            result.ok = installStandIn(l);
+        } else {
+            result.ok = layOutAnew(l);
+            result.laidOutNow = result.ok;
+        }
     }
-    l.folder = platform::absoluteFolder(folder);
-    l.season = demoSeasonFolder(l.folder);
-    l.sim = l.folder + "/sim";
-    const std::string marker = l.folder + layoutMarker;
-    const bool there = platform::exists(marker);
-    bool ok = there || layOutSeason(l);
-    ok = ok && installStandIn(l);
-    if (ok && !there) {
-        ok = writeFile(l, marker, "", platform::FileMode::Binary);
-        result.laidOutNow = ok;
-    }
-    result.ok = ok;
     result.error = l.error;
     return result;
 }

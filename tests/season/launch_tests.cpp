@@ -248,7 +248,10 @@ TEST(DemoLayoutTest, ALayoutCutShortIsMadeAgainWhole) {
     TempFolder temp;
     const fs::path demo = temp / "demo";
     ASSERT_TRUE(korvant::layOutDemo(stagedSources(), demo.string()).ok);
+    EXPECT_FALSE(fs::exists(demo / ".laying-out"));
+    // What a lay-out cut short leaves: its beginning marked, no end, files missing.
     fs::remove(demo / ".laid-out");
+    writeFile(demo / ".laying-out", "");
     fs::remove(demo / "season/races/03/03qual.txt");
 
     const korvant::DemoLayout again = korvant::layOutDemo(stagedSources(), demo.string());
@@ -257,13 +260,14 @@ TEST(DemoLayoutTest, ALayoutCutShortIsMadeAgainWhole) {
     EXPECT_TRUE(again.laidOutNow);
     EXPECT_TRUE(fs::exists(demo / "season/races/03/03qual.txt"));
     EXPECT_TRUE(fs::exists(demo / ".laid-out"));
+    EXPECT_FALSE(fs::exists(demo / ".laying-out"));
 }
 
 struct LayoutFailure {
     std::string label;
-    std::string blocker;    // a file put where the lay-out needs a folder; empty for none
-    bool missingSources;    // the demo's data folder does not exist
-    std::string errorPart;  // a part of the error text
+    std::vector<std::pair<std::string, std::string>> files;  // in the folder before
+    bool missingSources;                                     // no demo data to lay out
+    std::string errorPart;                                   // a part of the error text
 };
 
 void PrintTo(const LayoutFailure& c, std::ostream* os) {
@@ -272,7 +276,7 @@ void PrintTo(const LayoutFailure& c, std::ostream* os) {
 
 class DemoLayoutFailureTest : public testing::TestWithParam<LayoutFailure> {};
 
-TEST_P(DemoLayoutFailureTest, SaysWhatFailedAndLeavesNoMarker) {
+TEST_P(DemoLayoutFailureTest, SaysWhatFailedAndWritesOverNothing) {
     const LayoutFailure& c = GetParam();
     TempFolder temp;
     const fs::path demo = temp / "demo";
@@ -280,8 +284,8 @@ TEST_P(DemoLayoutFailureTest, SaysWhatFailedAndLeavesNoMarker) {
     if (c.missingSources) {
         sources.dataFolder = (temp / "nowhere").string();
     }
-    if (!c.blocker.empty()) {
-        writeFile(demo / c.blocker, "in the way");
+    for (const auto& [name, bytes] : c.files) {
+        writeFile(demo / name, bytes);
     }
 
     const korvant::DemoLayout layout = korvant::layOutDemo(sources, demo.string());
@@ -289,16 +293,28 @@ TEST_P(DemoLayoutFailureTest, SaysWhatFailedAndLeavesNoMarker) {
     EXPECT_FALSE(layout.ok);
     EXPECT_NE(layout.error.find(c.errorPart), std::string::npos) << layout.error;
     EXPECT_FALSE(fs::exists(demo / ".laid-out"));
-    if (!c.blocker.empty()) {
-        EXPECT_EQ(readFile(demo / c.blocker), "in the way");
+    for (const auto& [name, bytes] : c.files) {
+        EXPECT_EQ(readFile(demo / name), bytes) << name;
     }
 }
 
+const std::string othersFiles = "is not a demo laid out by korvant";
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, DemoLayoutFailureTest,
-    testing::Values(LayoutFailure{"SimulatorFolderIsAFile", "sim", false, "not a folder"},
-                    LayoutFailure{"RacesFolderIsAFile", "season/races", false, "not a folder"},
-                    LayoutFailure{"NoDemoData", "", true, "nowhere/korvant.cal"}),
+    testing::Values(
+        // A folder of the user's own: never written over.
+        LayoutFailure{
+            "ASeasonOfTheUsers", {{"season/korvant.ini", "Q\x05c:\\ic"}}, false, othersFiles},
+        LayoutFailure{
+            "ASimulatorFolderOfTheUsers", {{"sim/gameopts.cfg", "options"}}, false, othersFiles},
+        LayoutFailure{"AFileNamedSim", {{"sim", "in the way"}}, false, othersFiles},
+        // A lay-out of korvant's cut short, with a file where a folder must go.
+        LayoutFailure{"CutShortWithAFileInTheWay",
+                      {{".laying-out", ""}, {"season/races", "in the way"}},
+                      false,
+                      "not a folder"},
+        LayoutFailure{"NoDemoData", {}, true, "nowhere/korvant.cal"}),
     [](const auto& info) { return info.param.label; });
 
 // --- the season folder served last -----------------------------------------------------------
