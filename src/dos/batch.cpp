@@ -1,8 +1,6 @@
 #include "dos/batch.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -14,14 +12,11 @@
 #include "dos/programs.h"
 #include "dos/wildcards.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "platform/folders.h"
-#include "platform/host_names.h"
+#include "platform/environment.h"
+#include "platform/interrupts.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/text.h"
-
-extern char** environ;
 
 namespace dos {
 
@@ -29,9 +24,12 @@ namespace batch {
 
 namespace {
 
+using Kind = platform::ConfinedTree::Kind;
+
 constexpr const char* mForgeName = "m-forge";
 // Batch files calling each other deeper than this are stopped rather than exhausting memory.
 constexpr int deepestCall = 32;
+constexpr int ctrlC = 3;
 
 bool isBlankChar(char c) {
     return c == ' ' || c == '\t';
@@ -47,91 +45,6 @@ std::string_view skipBlanks(std::string_view text) {
     }
     return text;
 }
-
-bool isNulDevice(std::string_view target) {
-    const std::string_view name = target.substr(platform::afterLastBackslash(target));
-    const std::string base = platform::lowerCase(name.substr(0, name.find('.')));
-    return base == "nul";
-}
-
-void writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t done = ::write(fd, text.data(), text.size());
-        if (done <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(done));
-    }
-}
-
-}  // namespace
-
-Output::~Output() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
-Output::Output(Output&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), dosLineEnds_(other.dosLineEnds_) {}
-
-Output& Output::operator=(Output&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = std::exchange(other.fd_, -1);
-        dosLineEnds_ = other.dosLineEnds_;
-    }
-    return *this;
-}
-
-std::optional<Output> Output::redirectedTo(std::string_view target, bool append) {
-    Output out;
-    if (platform::lowerCase(target) == "con") {
-        return out;
-    }
-    if (isNulDevice(target)) {
-        out.fd_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        return out.fd_ >= 0 ? std::optional<Output>(std::move(out)) : std::nullopt;
-    }
-    const auto attributes = platform::getAttributes(target);
-    if (attributes && (*attributes & platform::attrReadOnly) != 0) {
-        return std::nullopt;
-    }
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    out.fd_ = ::open(platform::hostPath(target).c_str(), flags, 0666);
-    out.dosLineEnds_ = true;
-    return out.fd_ >= 0 ? std::optional<Output>(std::move(out)) : std::nullopt;
-}
-
-void Output::write(std::string_view text) {
-    std::fflush(stdout);
-    const int fd = fd_ >= 0 ? fd_ : STDOUT_FILENO;
-    if (!dosLineEnds_) {
-        writeAll(fd, text);
-        return;
-    }
-    std::string translated;
-    for (const char c : text) {
-        if (c == '\n') {
-            translated += '\r';
-        }
-        translated += c;
-    }
-    writeAll(fd, translated);
-}
-
-void Output::line(std::string_view text) {
-    write(std::string(text) + "\n");
-}
-
-void report(std::string_view message) {
-    std::fflush(stdout);
-    writeAll(STDERR_FILENO, std::string(message) + "\n");
-}
-
-namespace {
 
 // Words split where `splits` says, double quotes grouping (and dropped).
 std::vector<std::string> splitWords(std::string_view text, bool (*splits)(char)) {
@@ -172,11 +85,7 @@ namespace {
 // for the batch and the programs it starts, not for the program that runs the batch.
 class Environment {
 public:
-    Environment() {
-        for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-            entries_.emplace_back(*entry);
-        }
-    }
+    Environment() : entries_(platform::environmentEntries()) {}
     std::optional<std::string> get(std::string_view name) const {
         const auto found = find(name);
         if (found == entries_.end()) {
@@ -191,21 +100,12 @@ public:
             entries_.erase(found);
         }
         if (!value.empty()) {
-            entries_.push_back(upperCase(name) + "=" + std::string(value));
+            entries_.push_back(platform::upperCase(name) + "=" + std::string(value));
         }
     }
     const std::vector<std::string>& entries() const { return entries_; }
 
 private:
-    static std::string upperCase(std::string_view text) {
-        std::string upper(text);
-        for (char& c : upper) {
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
-        return upper;
-    }
     // The exact name first, else the first name equal without regard to case.
     std::vector<std::string>::const_iterator find(std::string_view name) const {
         const std::string exact = std::string(name) + "=";
@@ -233,80 +133,53 @@ struct Frame {
     std::size_t next = 0;
 };
 
-std::optional<Frame> loadFrame(const std::string& name, const std::vector<std::string>& params) {
-    platform::File file =
-        platform::File::open(name, platform::OpenKind::Read, platform::FileMode::Text);
-    if (!file) {
+// The lines of a batch file of the drive, read in DOS text mode (CRs dropped, the text ends
+// at the first Ctrl-Z).
+std::optional<Frame> loadFrame(const Drive& drive, const DrivePath& file, const std::string& name,
+                               const std::vector<std::string>& params) {
+    const auto bytes = drive.tree().readWholeFile(file);
+    if (!bytes) {
         return std::nullopt;
     }
     Frame frame;
     frame.parameters.push_back(name);
     frame.parameters.insert(frame.parameters.end(), params.begin(), params.end());
-    std::string text;
-    std::array<char, 8192> block{};
-    while (const std::size_t got = file.read(block.data(), block.size())) {
-        text.append(block.data(), got);
-    }
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
+    std::string line;
+    for (const char c : *bytes) {
+        if (c == '\x1a') {
+            break;
         }
-        frame.lines.push_back(text.substr(start, end - start));
-        start = end + 1;
+        if (c == '\n') {
+            frame.lines.push_back(std::move(line));
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    if (!line.empty()) {
+        frame.lines.push_back(std::move(line));
     }
     return frame;
 }
 
-enum class ProgramKind { Batch, Dos, Host };
+enum class ProgramKind { Batch, Dos, MForge };
 
 struct Program {
     ProgramKind kind;
-    std::string path;  // the batch file's or DOS program's path text, or the host path
+    DrivePath path;        // the batch file or DOS program on the drive
+    std::string hostPath;  // the native m-forge
 };
 
-bool endsWithBat(std::string_view name) {
-    return name.size() > 4 && platform::lowerCase(name.substr(name.size() - 4)) == ".bat";
-}
-
-std::optional<Program> classify(const std::string& pathText, const std::string& host) {
-    if (endsWithBat(pathText)) {
-        return Program{ProgramKind::Batch, pathText};
-    }
-    if (isDosProgram(host)) {
-        return Program{ProgramKind::Dos, pathText};
-    }
-    if (platform::host::isExecutableFile(host)) {
-        return Program{ProgramKind::Host, host};
-    }
-    return std::nullopt;
-}
-
-// The names a command word is tried under: as given, then (without an extension of its
-// own) with ".com", ".exe" and ".bat".
-std::vector<std::string> candidateNames(std::string_view word) {
-    std::vector<std::string> names{std::string(word)};
-    const std::string_view name = word.substr(platform::afterLastBackslash(word));
-    if (name.find('.') == std::string_view::npos) {
-        for (const char* extension : {".com", ".exe", ".bat"}) {
-            names.push_back(std::string(word) + extension);
-        }
-    }
-    return names;
+bool hasExtension(std::string_view name, std::string_view extension) {
+    return name.size() > extension.size() &&
+           platform::lowerCase(name.substr(name.size() - extension.size())) == extension;
 }
 
 // The native m-forge: next to this program's executable, else on the PATH.
 std::string findMForge(const char* pathList) {
-    std::array<char, 4096> self{};
-    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
-    if (length > 0) {
-        std::string folder(self.data(), static_cast<std::size_t>(length));
-        folder.resize(folder.rfind('/') + 1);
-        const std::string beside = folder + mForgeName;
-        if (platform::host::isExecutableFile(beside)) {
-            return beside;
-        }
+    const std::string beside = platform::host::besideOwnExecutable(mForgeName);
+    if (!beside.empty() && platform::host::isExecutableFile(beside)) {
+        return beside;
     }
     return platform::host::findOnPath(mForgeName, pathList);
 }
@@ -316,34 +189,49 @@ bool isMForge(std::string_view word) {
     return name == "m-forge" || name == "m-forge.exe" || name == "m-forge.com";
 }
 
-std::optional<Program> findCommand(std::string_view word, const Environment& env) {
-    const std::optional<std::string> path = env.get("PATH");
-    const char* pathList = path ? path->c_str() : "";
-    if (isMForge(word)) {
-        const std::string found = findMForge(pathList);
-        return found.empty() ? std::nullopt
-                             : std::optional<Program>(Program{ProgramKind::Host, found});
+// A file of the drive that DOS runs: a batch file, or a DOS program (a host executable of
+// the same name is no DOS program and never runs).
+std::optional<Program> classify(const Drive& drive, const DrivePath& file) {
+    if (hasExtension(file.back(), ".bat")) {
+        return Program{ProgramKind::Batch, file, {}};
     }
-    const bool hasFolder = platform::afterLastBackslash(word) != 0;
-    for (const std::string& name : candidateNames(word)) {
-        if (hasFolder) {
-            const std::string host = platform::hostPath(name);
-            if (platform::host::isRegularFile(host)) {
-                if (auto program = classify(name, host)) {
-                    return program;
-                }
-            }
-        } else if (const auto found =
-                       platform::host::findEntry("", name, platform::host::isRegularFile)) {
-            if (auto program = classify(*found, "./" + *found)) {
+    platform::File opened = drive.tree().openForReading(file, platform::FileMode::Binary);
+    std::string head(4, '\0');
+    head.resize(opened ? opened.read(head.data(), head.size()) : 0);
+    if (isDosProgramImage(head, file.back())) {
+        return Program{ProgramKind::Dos, file, {}};
+    }
+    return std::nullopt;
+}
+
+// The program a command word names, as DOS looks for it: the name as given when it has an
+// extension, else with ".com", ".exe" and ".bat" in that order; in the current folder, or
+// where the word's own folder says. Only files of the drive are looked at.
+std::optional<Program> findCommand(Command& command, std::string_view word,
+                                   const Environment& env) {
+    if (isMForge(word)) {
+        const std::optional<std::string> path = env.get("PATH");
+        const std::string found = findMForge(path ? path->c_str() : "");
+        return found.empty() ? std::nullopt
+                             : std::optional<Program>(Program{ProgramKind::MForge, {}, found});
+    }
+    DriveError error = DriveError::None;
+    const auto name = command.drive.resolve(word, error);
+    if (!name || name->path.empty() || name->device || hasWildcards(word)) {
+        return std::nullopt;
+    }
+    const bool hasOwnExtension = name->path.back().find('.') != std::string::npos;
+    std::vector<std::string> candidates{std::string(word)};
+    if (!hasOwnExtension) {
+        candidates = {std::string(word) + ".com", std::string(word) + ".exe",
+                      std::string(word) + ".bat"};
+    }
+    for (const std::string& candidate : candidates) {
+        const auto file = command.drive.resolve(candidate, error);
+        if (file && command.drive.tree().kindOf(file->path) == Kind::File) {
+            if (auto program = classify(command.drive, file->path)) {
                 return program;
             }
-        }
-    }
-    if (!hasFolder) {
-        const std::string onPath = platform::host::findOnPath(std::string(word), pathList);
-        if (!onPath.empty() && !isDosProgram(onPath)) {
-            return Program{ProgramKind::Host, onPath};
         }
     }
     return std::nullopt;
@@ -376,20 +264,21 @@ CommandLine splitCommand(std::string_view text) {
     return {word, std::string(text.substr(end))};
 }
 
-// The words a host program gets: split at blanks, double quotes grouping and dropped.
+// The words a native program gets: split at blanks, double quotes grouping and dropped.
 std::vector<std::string> programArguments(std::string_view tail) {
     return splitWords(tail, isBlankChar);
 }
 
 struct Redirection {
-    std::string target;
+    std::optional<std::string> output;
     bool append = false;
+    std::optional<std::string> input;
 };
 
-// Takes "> file" and ">> file" out of a command line (outside double quotes); the last one
-// counts, as in DOS.
-std::optional<Redirection> takeRedirection(std::string& text) {
-    std::optional<Redirection> redirection;
+// Takes "> file", ">> file" and "< file" out of a command line (outside double quotes); the
+// last of each kind counts, as in DOS.
+Redirection takeRedirection(std::string& text) {
+    Redirection redirection;
     std::string rest;
     bool quoted = false;
     std::size_t i = 0;
@@ -398,32 +287,108 @@ std::optional<Redirection> takeRedirection(std::string& text) {
         if (c == '"') {
             quoted = !quoted;
         }
-        if (quoted || c != '>') {
+        if (quoted || (c != '>' && c != '<')) {
             rest += c;
             ++i;
             continue;
         }
-        Redirection found;
-        found.append = i + 1 < text.size() && text[i + 1] == '>';
-        i += found.append ? 2 : 1;
+        const bool append = c == '>' && i + 1 < text.size() && text[i + 1] == '>';
+        i += append ? 2 : 1;
         while (i < text.size() && isBlankChar(text[i])) {
             ++i;
         }
-        while (i < text.size() && !isBlankChar(text[i]) && text[i] != '>') {
-            found.target += text[i++];
+        std::string target;
+        while (i < text.size() && !isBlankChar(text[i]) && text[i] != '>' && text[i] != '<') {
+            target += text[i++];
         }
-        redirection = found;
+        if (c == '<') {
+            redirection.input = target;
+        } else {
+            redirection.output = target;
+            redirection.append = append;
+        }
     }
     text = rest;
     return redirection;
 }
 
+// The parts of a line between pipe signs outside double quotes.
+std::vector<std::string> pipeParts(std::string_view text) {
+    std::vector<std::string> parts(1);
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+        }
+        if (c == '|' && !quoted) {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    return parts;
+}
+
+// A label line's name: the word after the colon (blanks allowed between), its first eight
+// characters in lower case, as DOS compares labels.
+std::string labelName(std::string_view text) {
+    text = skipBlanks(text);
+    std::size_t end = 0;
+    while (end < text.size() && !isDelimiter(text[end])) {
+        ++end;
+    }
+    return platform::lowerCase(text.substr(0, std::min<std::size_t>(end, 8)));
+}
+
+bool isPlainName(std::string_view word) {
+    return word.find_first_of("\\/:") == std::string_view::npos && word != "..";
+}
+
+// CHOICE's switches and text.
+struct ChoiceRequest {
+    std::string keys = "YN";
+    bool showKeys = true;
+    bool caseSensitive = false;
+    std::optional<char> timeoutKey;
+    std::string text;
+};
+
+ChoiceRequest parseChoice(std::string_view tail) {
+    ChoiceRequest request;
+    std::string text;
+    for (const std::string& word : splitWords(tail, isBlankChar)) {
+        const std::string lower = platform::lowerCase(word);
+        if (lower.starts_with("/c")) {
+            request.keys = word.substr(word.size() > 2 && word[2] == ':' ? 3 : 2);
+        } else if (lower == "/n") {
+            request.showKeys = false;
+        } else if (lower == "/s") {
+            request.caseSensitive = true;
+        } else if (lower.starts_with("/t")) {
+            const std::string value = word.substr(word.size() > 2 && word[2] == ':' ? 3 : 2);
+            if (!value.empty()) {
+                request.timeoutKey = value.front();
+            }
+        } else {
+            text += (text.empty() ? "" : " ") + word;
+        }
+    }
+    request.text = text;
+    return request;
+}
+
 class Interpreter {
 public:
-    int run(const std::string& name, const std::vector<std::string>& parameters) {
-        auto frame = loadFrame(name, parameters);
+    Interpreter(Drive& drive, const BatchSetting& setting, platform::InterruptWatch& watch)
+        : drive_(drive), setting_(setting), watch_(watch) {}
+
+    int run(std::string_view name, const std::vector<std::string>& parameters) {
+        DriveError error = DriveError::None;
+        const auto file = drive_.resolve(name, error);
+        auto frame =
+            file ? loadFrame(drive_, file->path, std::string(name), parameters) : std::nullopt;
         if (!frame) {
-            return -1;
+            return batchUnreadable;
         }
         runFrame(*frame, 0);
         return errorLevel_;
@@ -431,7 +396,7 @@ public:
 
 private:
     void runFrame(Frame& frame, int depth) {
-        while (frame.next < frame.lines.size() && !exitRequested_) {
+        while (frame.next < frame.lines.size() && !stopped_) {
             const std::string line = frame.lines[frame.next++];
             runLine(frame, line, depth);
         }
@@ -449,7 +414,7 @@ private:
             return;
         }
         if (echoOn_ && !quiet) {
-            Output().line(platform::currentFolder() + ">" + std::string(text));
+            Output().line(drive_.currentText() + ">" + std::string(text));
         }
         runCommand(frame, text, depth);
     }
@@ -482,7 +447,29 @@ private:
         return text;
     }
 
+    // Counts the command and tells whether it may run: not after Ctrl-C, nor past the limit.
+    bool mayRun() {
+        if (stopped_) {
+            return false;
+        }
+        if (watch_.interrupted()) {
+            report("^C");
+            stopped_ = true;
+            return false;
+        }
+        if (++commandsRun_ > setting_.commandLimit) {
+            report("The batch file was stopped after " + std::to_string(setting_.commandLimit) +
+                   " commands");
+            stopped_ = true;
+            return false;
+        }
+        return true;
+    }
+
     void runCommand(Frame& frame, std::string_view text, int depth) {
+        if (!mayRun()) {
+            return;
+        }
         const CommandLine command = splitCommand(text);
         const std::string name = platform::lowerCase(command.word);
         if (name == "rem") {
@@ -492,58 +479,135 @@ private:
             runIf(frame, command.tail, depth);
             return;
         }
+        if (name == "for") {
+            runFor(frame, command.tail, depth);
+            return;
+        }
         if (name == "goto") {
             goTo(frame, command.tail);
             return;
         }
-        std::string line(text);
-        const std::optional<Redirection> redirection = takeRedirection(line);
-        std::optional<Output> out = Output();
-        if (redirection) {
-            out = Output::redirectedTo(redirection->target, redirection->append);
+        const std::vector<std::string> parts = pipeParts(text);
+        std::optional<std::string> piped;
+        for (std::size_t i = 0; i < parts.size() && !stopped_; ++i) {
+            const bool last = i + 1 == parts.size();
+            piped = runPart(frame, parts[i], std::move(piped), !last, depth);
+        }
+    }
+
+    // One command of a line (a part of a pipe): its redirections, then the command. With
+    // `keep`, its output is kept for the next part and returned.
+    std::optional<std::string> runPart(Frame& frame, std::string line,
+                                       std::optional<std::string> piped, bool keep, int depth) {
+        const Redirection redirection = takeRedirection(line);
+        std::optional<Output> out = keep ? Output::kept() : Output();
+        if (redirection.output) {
+            out = redirectedOutput(*redirection.output, redirection.append);
             if (!out) {
-                report("platform::File creation error - " + redirection->target);
-                return;
+                report("File creation error - " + *redirection.output);
+                return std::nullopt;
+            }
+        }
+        std::optional<Input> in = piped ? Input::ofText(std::move(*piped)) : Input();
+        if (redirection.input) {
+            in = redirectedInput(*redirection.input);
+            if (!in) {
+                report("File not found - " + *redirection.input);
+                return std::nullopt;
             }
         }
         const CommandLine bare = splitCommand(line);
         const bool viaCall = platform::lowerCase(bare.word) == "call";
         const CommandLine called = viaCall ? splitCommand(bare.tail) : bare;
-        if (!called.word.empty() &&
-            !runBuiltIn(frame, platform::lowerCase(called.word), called.tail, *out)) {
-            runProgram(frame, called, *out, viaCall, depth);
+        if (!called.word.empty()) {
+            Command command{drive_, *out, *in};
+            if (!runBuiltIn(frame, command, platform::lowerCase(called.word), called.tail)) {
+                runProgram(frame, command, called, viaCall, depth);
+            }
         }
+        if (!keep) {
+            return std::nullopt;
+        }
+        return out->keptText();
     }
 
-    bool runBuiltIn(Frame& frame, const std::string& name, std::string_view tail, Output& out) {
+    std::optional<Output> redirectedOutput(const std::string& target, bool append) {
+        DriveError error = DriveError::None;
+        const auto name = drive_.resolve(target, error);
+        if (!name || name->path.empty()) {
+            return std::nullopt;
+        }
+        if (name->device) {
+            return name->deviceName == "con" ? Output() : Output::nowhere();
+        }
+        platform::File file = drive_.tree().openForOutput(name->path, append);
+        if (!file) {
+            return std::nullopt;
+        }
+        return Output::toFile(std::move(file));
+    }
+
+    std::optional<Input> redirectedInput(const std::string& source) {
+        DriveError error = DriveError::None;
+        const auto name = drive_.resolve(source, error);
+        if (!name || name->path.empty()) {
+            return std::nullopt;
+        }
+        if (name->device) {
+            return name->deviceName == "con" ? Input() : Input::ofText({});
+        }
+        auto bytes = drive_.tree().readWholeFile(name->path);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        return Input::ofText(std::move(*bytes));
+    }
+
+    bool runBuiltIn(Frame& frame, Command& command, const std::string& name,
+                    std::string_view tail) {
         if (name == "echo") {
-            echo(tail, out);
+            echo(tail, command.out);
         } else if (name == "cls") {
             platform::clearConsole();
         } else if (name == "pause") {
-            pause(out);
+            pause(command);
+        } else if (name == "choice") {
+            choice(command, tail);
         } else if (name == "copy") {
-            copyFiles(tail, out);
+            copyFiles(command, tail);
         } else if (name == "del" || name == "erase") {
-            deleteFiles(tail);
+            deleteFiles(command, tail);
         } else if (name == "ren" || name == "rename") {
-            renameFiles(tail);
+            renameFiles(command, tail);
         } else if (name == "md" || name == "mkdir") {
-            makeFolder(tail);
+            makeFolder(command, tail);
         } else if (name == "rd" || name == "rmdir") {
-            removeFolder(tail);
+            removeFolder(command, tail);
         } else if (name == "cd" || name == "chdir") {
-            changeFolder(tail, out);
+            changeFolder(command, tail);
+        } else if (name == "type") {
+            typeFile(command, tail);
+        } else if (name == "attrib") {
+            changeAttributes(command, tail);
         } else if (name == "set") {
-            set(tail, out);
+            set(tail, command.out);
         } else if (name == "shift") {
             ++frame.shifted;
         } else if (name == "exit") {
-            exitRequested_ = true;
+            stopped_ = true;
+        } else if (name.size() == 2 && name[1] == ':') {
+            changeDrive(command, name);
         } else {
             return false;
         }
         return true;
+    }
+
+    // "C:" alone: the one drive there is.
+    static void changeDrive(Command& command, std::string_view name) {
+        if (name != "c:") {
+            command.out.line("Invalid drive specification");
+        }
     }
 
     void echo(std::string_view tail, Output& out) {
@@ -558,12 +622,69 @@ private:
         }
     }
 
-    void pause(Output& out) {
-        out.write("Press any key to continue . . .");
-        if (::isatty(STDIN_FILENO) != 0) {
-            platform::readKeyByte();
+    void pause(Command& command) {
+        command.out.write("Press any key to continue . . .");
+        if (command.in.fromTerminal() || !platform::inputIsTerminal()) {
+            // The keyboard, or the text that stands for it; none left goes on at once.
+            if (command.in.key() == ctrlC) {
+                watch_.markInterrupted();
+            }
         }
-        out.line("");
+        command.out.line("");
+    }
+
+    // CHOICE: the key pressed sets the errorlevel (1 for the first key). Without a key to
+    // read (no terminal, no text left) the /T default is taken, else the first key.
+    void choice(Command& command, std::string_view tail) {
+        const ChoiceRequest request = parseChoice(tail);
+        if (request.keys.empty()) {
+            command.out.line("CHOICE: invalid choice switch syntax. Expected form: /C[:]choices");
+            errorLevel_ = 255;
+            return;
+        }
+        std::string prompt = request.text;
+        if (request.showKeys) {
+            prompt += "[";
+            for (std::size_t i = 0; i < request.keys.size(); ++i) {
+                prompt += (i == 0 ? "" : ",") + std::string(1, request.keys[i]);
+            }
+            prompt += "]?";
+        }
+        command.out.write(prompt);
+        const auto indexOf = [&](int key) -> std::optional<std::size_t> {
+            for (std::size_t i = 0; i < request.keys.size(); ++i) {
+                const char wanted = request.keys[i];
+                const bool same =
+                    request.caseSensitive
+                        ? key == wanted
+                        : platform::lowerCase(std::string(1, static_cast<char>(key))) ==
+                              platform::lowerCase(std::string(1, wanted));
+                if (same) {
+                    return i;
+                }
+            }
+            return std::nullopt;
+        };
+        std::optional<std::size_t> chosen;
+        const bool readable = command.in.fromTerminal() || !platform::inputIsTerminal();
+        while (!chosen && readable) {
+            const int key = command.in.key();
+            if (key < 0) {
+                break;
+            }
+            if (key == ctrlC) {
+                watch_.markInterrupted();
+                command.out.line("");
+                return;
+            }
+            chosen = indexOf(key);
+        }
+        if (!chosen) {
+            chosen = request.timeoutKey ? indexOf(*request.timeoutKey) : std::nullopt;
+        }
+        const std::size_t index = chosen.value_or(0);
+        command.out.line(std::string(1, request.keys[index]));
+        errorLevel_ = static_cast<int>(index + 1);
     }
 
     void set(std::string_view tail, Output& out) {
@@ -587,15 +708,10 @@ private:
         if (!label.empty() && label.front() == ':') {
             label.remove_prefix(1);
         }
-        const std::string wanted =
-            platform::lowerCase(label.substr(0, label.find_first_of(" \t,;=")));
+        const std::string wanted = labelName(label);
         for (std::size_t i = 0; i < frame.lines.size(); ++i) {
             const std::string_view line = skipBlanks(frame.lines[i]);
-            if (line.empty() || line.front() != ':') {
-                continue;
-            }
-            const std::string_view name = line.substr(1);
-            if (platform::lowerCase(name.substr(0, name.find_first_of(" \t,;="))) == wanted) {
+            if (!line.empty() && line.front() == ':' && labelName(line.substr(1)) == wanted) {
                 frame.next = i + 1;
                 return;
             }
@@ -613,7 +729,10 @@ private:
         }
         std::optional<bool> holds;
         if (takeKeyword(rest, "exist")) {
-            holds = nameExists(takeWord(rest));
+            const std::string name = takeWord(rest);
+            if (!name.empty()) {
+                holds = nameExists(name);
+            }
         } else if (takeKeyword(rest, "errorlevel")) {
             const std::string number = takeWord(rest);
             if (!number.empty()) {
@@ -653,18 +772,27 @@ private:
         return word;
     }
 
-    // "exist" finds files (wildcards too); FOLDER\NUL stands for an existing folder.
-    static bool nameExists(const std::string& name) {
-        if (name.empty()) {
+    // "exist" finds files (wildcards too); a device exists in every folder that exists, so
+    // FOLDER\NUL stands for an existing folder.
+    bool nameExists(const std::string& name) {
+        DriveError error = DriveError::None;
+        const auto resolved = drive_.resolve(name, error);
+        if (!resolved) {
             return false;
         }
-        if (isNulDevice(name) && platform::afterLastBackslash(name) != 0) {
-            return platform::exists(name.substr(0, platform::afterLastBackslash(name)));
+        if (resolved->device) {
+            const DrivePath folder(resolved->path.begin(), resolved->path.end() - 1);
+            return drive_.tree().kindOf(folder) == Kind::Folder;
         }
-        return !matchingFiles(name).empty();
+        Output quiet = Output::nowhere();
+        Input none;
+        Command command{drive_, quiet, none};
+        const auto files = matchingFiles(command, name);
+        return files && !files->empty();
     }
 
-    // A==B, each side one word (double quotes keep blanks in it), compared as written.
+    // A==B, each side one word (double quotes keep blanks in it), compared as written. An
+    // empty side (a parameter that is not there) is DOS's syntax error.
     static std::optional<bool> compareStrings(std::string_view& text) {
         const auto takeSide = [](std::string_view& from, bool left) {
             std::string side;
@@ -684,51 +812,143 @@ private:
         };
         const std::string left = takeSide(text, true);
         text = skipBlanks(text);
-        if (!text.starts_with("==")) {
+        if (left.empty() || !text.starts_with("==")) {
             return std::nullopt;
         }
         text = skipBlanks(text.substr(2));
         const std::string right = takeSide(text, false);
+        if (right.empty()) {
+            return std::nullopt;
+        }
         return left == right;
     }
 
-    void runProgram(Frame& frame, const CommandLine& command, Output& out, bool viaCall,
+    // FOR %v IN (set) DO command: the command once for each item of the set, the variable
+    // replaced by it; a wildcard item stands for its files.
+    void runFor(Frame& frame, std::string_view tail, int depth) {
+        std::string_view rest = skipBlanks(tail);
+        if (rest.size() < 2 || rest[0] != '%' || isDelimiter(rest[1])) {
+            report("Syntax error");
+            return;
+        }
+        const std::string variable(rest.substr(0, 2));
+        rest = skipBlanks(rest.substr(2));
+        const std::size_t open = rest.find('(');
+        const std::size_t close = rest.find(')');
+        std::string_view afterSet = close == std::string_view::npos
+                                        ? std::string_view()
+                                        : skipBlanks(rest.substr(close + 1));
+        if (!takeKeyword(rest, "in") || open == std::string_view::npos ||
+            close == std::string_view::npos || close < open || !skipBlanks(rest).starts_with("(") ||
+            !takeKeyword(afterSet, "do") || afterSet.empty()) {
+            report("Syntax error");
+            return;
+        }
+        if (inFor_) {
+            report("FOR cannot be nested");
+            return;
+        }
+        const std::string body(afterSet);
+        const std::string_view set =
+            std::string_view(rest).substr(rest.find('(') + 1, rest.find(')') - rest.find('(') - 1);
+        inFor_ = true;
+        for (const std::string& item : forItems(set)) {
+            if (stopped_) {
+                break;
+            }
+            runCommand(frame, replaceVariable(body, variable, item), depth);
+        }
+        inFor_ = false;
+    }
+
+    std::vector<std::string> forItems(std::string_view set) {
+        std::vector<std::string> items;
+        Output quiet = Output::nowhere();
+        Input none;
+        Command command{drive_, quiet, none};
+        for (const std::string& word : argumentWords(set)) {
+            if (!hasWildcards(word)) {
+                items.push_back(word);
+            } else if (const auto files = matchingFiles(command, word)) {
+                for (const MatchedFile& file : *files) {
+                    items.push_back(file.shown);
+                }
+            }
+        }
+        return items;
+    }
+
+    static std::string replaceVariable(const std::string& body, const std::string& variable,
+                                       const std::string& value) {
+        std::string result;
+        for (std::size_t i = 0; i < body.size();) {
+            if (body.compare(i, variable.size(), variable) == 0) {
+                result += value;
+                i += variable.size();
+            } else {
+                result += body[i++];
+            }
+        }
+        return result;
+    }
+
+    void runProgram(Frame& frame, Command& command, const CommandLine& line, bool viaCall,
                     int depth) {
-        const std::optional<Program> program = findCommand(command.word, env_);
+        const std::optional<Program> program = findCommand(command, line.word, env_);
         if (!program) {
             report("Bad command or file name");
             return;
         }
         if (program->kind == ProgramKind::Batch) {
-            runBatch(frame, program->path, command.tail, viaCall, depth);
+            runBatch(frame, program->path, line, viaCall, depth);
             return;
         }
-        const platform::host::ChildSetup setup{out.childDescriptor(), &env_.entries()};
+        platform::host::ChildSetup setup{command.out.childDescriptor(),
+                                         command.in.childDescriptor(),
+                                         drive_.tree().hostPath(drive_.current()), &env_.entries()};
         int status = runNotStarted;
         if (program->kind == ProgramKind::Dos) {
-            if (platform::afterLastBackslash(program->path) != 0) {
-                report("A DOS program is run from the current folder only - " + command.word);
-                return;
-            }
-            status = runDosProgram(program->path, command.tail, setup);
+            status = runDosProgramOnDrive(drive_, program->path, line.tail, setup);
         } else {
-            std::vector<std::string> argv{program->path};
-            const std::vector<std::string> words = programArguments(command.tail);
-            argv.insert(argv.end(), words.begin(), words.end());
-            status = platform::host::runChild(program->path, argv, setup);
+            status = runMForge(program->hostPath, line.tail, setup);
         }
+        command.out.takeChildOutput();
         if (status < 0) {
-            report(runFailureText(status));
+            const std::string why =
+                status == runOutsideDosNames
+                    ? "A DOS program and its folders need DOS names (8.3) - " + line.word
+                    : std::string(runFailureText(status));
+            if (!why.empty()) {
+                report(why);
+            }
             return;
+        }
+        if (platform::host::endedByInterrupt(status)) {
+            watch_.markInterrupted();
         }
         errorLevel_ = status & 0xff;
     }
 
+    // m-forge works on the files of the current folder: a name that leads elsewhere is not
+    // given to it.
+    static int runMForge(const std::string& path, std::string_view tail,
+                         const platform::host::ChildSetup& setup) {
+        std::vector<std::string> argv{path};
+        for (const std::string& word : programArguments(tail)) {
+            if (!isPlainName(word)) {
+                report("m-forge works on the files of the current folder only - " + word);
+                return runRefusedName;
+            }
+            argv.push_back(word);
+        }
+        return platform::host::runChild(path, argv, setup);
+    }
+
     // Another batch file: with call it runs and this one goes on after it; without, it takes
     // this one's place, as in DOS.
-    void runBatch(Frame& frame, const std::string& name, std::string_view tail, bool viaCall,
+    void runBatch(Frame& frame, const DrivePath& file, const CommandLine& line, bool viaCall,
                   int depth) {
-        auto other = loadFrame(name, programArguments(tail));
+        auto other = loadFrame(drive_, file, line.word, programArguments(line.tail));
         if (!other) {
             report("Bad command or file name");
             return;
@@ -738,15 +958,20 @@ private:
             return;
         }
         if (depth >= deepestCall) {
-            report("Batch files call each other too deeply - " + name);
+            report("Batch files call each other too deeply - " + line.word);
             return;
         }
         runFrame(*other, depth + 1);
     }
 
+    Drive& drive_;
+    const BatchSetting& setting_;
+    platform::InterruptWatch& watch_;
     Environment env_;
     bool echoOn_ = true;
-    bool exitRequested_ = false;
+    bool stopped_ = false;
+    bool inFor_ = false;
+    long commandsRun_ = 0;
     int errorLevel_ = 0;
 };
 
@@ -754,11 +979,14 @@ private:
 
 }  // namespace batch
 
-int interpretBatchFile(std::string_view name, const std::vector<std::string>& parameters) {
-    const std::string startFolder = platform::currentFolder();
-    const int status = batch::Interpreter().run(std::string(name), parameters);
-    [[maybe_unused]] const int back = ::chdir(startFolder.c_str());
-    return status;
+int interpretBatchFile(const BatchSetting& setting, std::string_view name,
+                       const std::vector<std::string>& parameters) {
+    auto drive = Drive::open(setting.gameFolder, setting.startFolder, setting.resolution);
+    if (!drive) {
+        return batchUnreadable;
+    }
+    platform::InterruptWatch watch;
+    return batch::Interpreter(*drive, setting, watch).run(name, parameters);
 }
 
 }  // namespace dos

@@ -1,27 +1,45 @@
 #pragma once
 // The platform's own command interpreter for DOS batch files (race batch files such as
-// goNN.bat), used when no COMSPEC names another. Lines are read in DOS text mode and run
-// with DOS meaning:
-//   @, echo (on, off, text, "echo."), rem, cls, pause (waits only when input is a terminal),
-//   copy (files, wildcards, a+b, /a, /b), del and erase, ren and rename (wildcards), md, rd,
-//   cd, if [not] exist / errorlevel N / a==b, goto and :labels, call, set and %NAME%,
-//   %0 to %9, shift, exit, and > and >> redirection (NUL and CON as DOS devices).
-// Any other command is a program: a batch file (run in place of this one, or returning
-// with call), `m-forge` as the native m-forge (next to this program's executable, else on
-// the PATH), a DOS program of the current folder through DOSBox, or a host program of the
-// current folder or the PATH, with the arguments split at blanks (double quotes group).
-// Names are matched without regard to case. Nothing is handed to a shell. A command that
-// names nothing is reported ("Bad command or file name") and the batch goes on.
-// Messages go to standard error, the output of commands to standard output.
+// goNN.bat, which come from other players), used when no COMSPEC names another. A batch file
+// runs in a DOS drive of its own (drive.h): C: is the game folder, and no name leads out of
+// it. Lines are read in DOS text mode and run with MS-DOS 6.22's meaning:
+//   @, echo (on, off, text, "echo."), rem, cls, pause, copy (files, wildcards, a+b, /a, /b,
+//   devices), del and erase (a folder's files, after DOS's question), ren and rename, md,
+//   rd, cd, type, attrib (+r, -r), choice, for %%v in (set) do, if [not] exist / errorlevel N
+//   / a==b, goto and :labels, call, set and %NAME%, %0 to %9, shift, exit; > and >> and <
+//   redirection and pipes (|); NUL, CON, PRN, AUX, COMn and LPTn are devices in every folder.
+// Any other command is a program, and only these run: another batch file of the drive, the
+// native `m-forge` (next to this program's executable, else on the PATH) in the current
+// folder, and a DOS program of the drive through DOSBox, which mounts the game folder as C:
+// and starts the program in the current folder. Any other name is "Bad command or file
+// name"; no program of the host is ever started, and nothing is handed to a shell.
+// The messages of commands go to their output (and follow its redirection), the
+// interpreter's own errors to standard error. Ctrl-C stops the batch as Ctrl-Break does in
+// DOS; so does the millionth command, so that a batch file that never ends cannot hold the
+// program that runs it.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/confined_tree.h"
+
 namespace dos {
 
-// Runs the batch file `name` (a path text) with `parameters` as %1 onwards; %0 is the name.
-// The current folder is put back at the end. Returns the errorlevel at the end, or -1 when
-// the file cannot be read.
-int interpretBatchFile(std::string_view name, const std::vector<std::string>& parameters = {});
+// Where a batch file runs.
+struct BatchSetting {
+    std::string gameFolder;          // the host folder that is drive C:
+    std::string startFolder = "\\";  // the DOS folder of C: the batch starts in
+    long commandLimit = 1'000'000;   // commands run before the batch is stopped
+    platform::ConfinedTree::Resolution resolution = platform::ConfinedTree::Resolution::Kernel;
+};
+
+// What the batch's end was.
+constexpr int batchUnreadable = -1;  // the batch file (or the drive) could not be read
+
+// Runs the batch file `name` (a DOS path text on the drive, from the start folder) with
+// `parameters` as %1 onwards; %0 is the name. Returns the errorlevel at the end, or
+// batchUnreadable.
+int interpretBatchFile(const BatchSetting& setting, std::string_view name,
+                       const std::vector<std::string>& parameters = {});
 
 }  // namespace dos

@@ -1,20 +1,19 @@
-// The batch interpreter's file commands: copy, del, ren, md, rd and cd, with DOS meaning.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
+// The batch interpreter's file commands on its drive: copy, del, ren, md, rd, cd, type and
+// attrib, with DOS meaning. Their messages go to the command's output, as DOS's do.
+#include <algorithm>
+#include <map>
+#include <memory>
 
 #include "dos/detail/batch_internal.h"
 #include "dos/wildcards.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
 namespace dos::batch {
 
 namespace {
+
+using Kind = platform::ConfinedTree::Kind;
 
 constexpr char endOfText = '\x1a';
 
@@ -99,140 +98,250 @@ CopyRequest parseCopy(std::string_view text) {
     return request;
 }
 
-bool isHostFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+std::string nameOf(std::string_view path) {
+    return Drive::splitLast(path).second;
 }
 
-bool sameHostFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+DrivePath folderOf(const DrivePath& path) {
+    return path.empty() ? path : DrivePath(path.begin(), path.end() - 1);
 }
 
-std::string_view nameOf(std::string_view path) {
-    return path.substr(platform::afterLastBackslash(path));
+DrivePath joined(DrivePath folder, std::string_view name) {
+    folder.emplace_back(name);
+    return folder;
 }
 
-// A whole file's bytes, cut at the first Ctrl-Z in ASCII mode. Nothing when unreadable.
-std::optional<std::string> readForCopy(const std::string& path, CopyMode mode) {
-    platform::File file =
-        platform::File::open(path, platform::OpenKind::Read, platform::FileMode::Binary);
-    if (!file) {
-        return std::nullopt;
+bool isFolder(const Command& command, const DrivePath& path) {
+    return command.drive.tree().kindOf(path) == Kind::Folder;
+}
+
+bool samePath(const DrivePath& a, const DrivePath& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const std::string& x, const std::string& y) {
+                          return platform::lowerCase(x) == platform::lowerCase(y);
+                      });
+}
+
+// The text a copy source gives: a file's bytes, nothing for NUL, the keyboard up to Ctrl-Z
+// for CON; cut at the first Ctrl-Z in ASCII mode. Nothing when it cannot be read.
+std::optional<std::string> readSource(Command& command, const DriveName& source, CopyMode mode) {
+    std::optional<std::string> bytes;
+    if (source.deviceName == "con") {
+        bytes.emplace();
+        for (int key = command.in.key(); key >= 0 && key != endOfText; key = command.in.key()) {
+            bytes->push_back(static_cast<char>(key));
+        }
+    } else if (source.device) {
+        bytes.emplace();
+    } else {
+        bytes = command.drive.tree().readWholeFile(source.path);
     }
-    std::string bytes;
-    std::array<char, 16384> block{};
-    while (const std::size_t got = file.read(block.data(), block.size())) {
-        bytes.append(block.data(), got);
-    }
-    if (mode == CopyMode::Ascii) {
-        bytes.resize(std::min(bytes.size(), bytes.find(endOfText)));
+    if (bytes && mode == CopyMode::Ascii) {
+        bytes->resize(std::min(bytes->size(), bytes->find(endOfText)));
     }
     return bytes;
 }
 
-// Writes the destination whole under a temporary name, then puts it in place, so that a
-// failed copy leaves the old destination as it was.
-bool writeDestination(const std::string& destination, const std::string& bytes) {
-    const std::string temporary = platform::withExtension(destination, ".$$$");
-    bool written = false;
-    {
-        platform::File file =
-            platform::File::open(temporary, platform::OpenKind::Write, platform::FileMode::Binary);
-        written = file && file.write(bytes.data(), bytes.size());
-    }
-    if (written && platform::replaceFile(temporary, destination)) {
+// A copy command's destinations: each written whole under a temporary name in its folder
+// (never through a link, never over a file of the player's), then all of them put in place
+// together: their data on the disk at once, the renames, and each folder on the disk once
+// for the whole command. A device takes its bytes at once: CON shows them, the others (NUL,
+// a printer) swallow them.
+class Destinations {
+public:
+    explicit Destinations(Command& command) : command_(command) {}
+
+    // Starts the destination; false when it cannot be written (a read-only file, a missing
+    // folder), which leaves the old file as it was.
+    bool add(const DriveName& target, std::string_view bytes) {
+        if (target.device) {
+            if (target.deviceName == "con") {
+                Output().write(bytes);
+            }
+            ++devices_;
+            return true;
+        }
+        if (target.path.empty()) {
+            return false;
+        }
+        const DrivePath folder = DrivePath(target.path.begin(), target.path.end() - 1);
+        auto& files = batches_[folder];
+        if (!files) {
+            files = command_.drive.tree().newFiles(folder);
+        }
+        if (!files) {
+            return false;
+        }
+        const auto index = files->create(target.path.back(), platform::FileMode::Binary);
+        if (!index) {
+            return false;
+        }
+        if (!files->file(*index).write(bytes.data(), bytes.size()) || !files->finish(*index)) {
+            files->discard(*index);
+            return false;
+        }
+        pending_.push_back({files.get(), *index, Drive::dosText(target.path)});
         return true;
     }
-    platform::removeFile(temporary);
-    return false;
-}
+
+    // Puts every started destination in place; how many (with the devices) were written.
+    int placeAll() {
+        int placed = devices_;
+        std::vector<const platform::NewFileBatch*> unflushed;
+        for (auto& [folder, files] : batches_) {
+            if (files && !files->flush()) {
+                unflushed.push_back(files.get());  // nothing of this folder is put in place
+            }
+        }
+        for (const Pending& file : pending_) {
+            const bool flushed =
+                std::find(unflushed.begin(), unflushed.end(), file.files) == unflushed.end();
+            if (flushed && file.files->putInPlace(file.index)) {
+                ++placed;
+            } else {
+                command_.out.line("Access denied - " + file.shown);
+            }
+        }
+        for (auto& [folder, files] : batches_) {
+            if (files && !files->syncFolder()) {
+                command_.out.line("Write fault error writing drive C");
+            }
+        }
+        pending_.clear();
+        batches_.clear();  // drops every temporary file not put in place
+        devices_ = 0;
+        return placed;
+    }
+
+private:
+    struct Pending {
+        platform::NewFileBatch* files;
+        std::size_t index;
+        std::string shown;
+    };
+    Command& command_;
+    std::map<DrivePath, std::unique_ptr<platform::NewFileBatch>> batches_;
+    std::vector<Pending> pending_;
+    int devices_ = 0;
+};
 
 // Where one source file goes: into a named folder, under a wildcard pattern, to the named
 // file, or (no destination) into the current folder under its own name.
-std::string targetFor(const std::string& file, const std::optional<CopyName>& destination) {
+DriveName targetFor(Command& command, const DrivePath& file,
+                    const std::optional<DriveName>& destination, std::string_view named) {
+    DriveName target;
+    const std::string_view fileName = file.back();
     if (!destination) {
-        return std::string(nameOf(file));
+        target.path = joined(command.drive.current(), fileName);
+        return target;
     }
-    const std::string& named = destination->name;
-    if (platform::isSeparator(named.back()) || named.back() == ':') {
-        return named + std::string(nameOf(file));
+    if (destination->device) {
+        return *destination;
     }
-    if (isHostFolder(platform::hostPath(named))) {
-        return platform::joinPath(named, nameOf(file));
+    const bool namesFolder = named.empty() || platform::isSeparator(named.back()) ||
+                             named.back() == ':' || isFolder(command, destination->path);
+    if (namesFolder) {
+        target.path = joined(destination->path, fileName);
+        return target;
     }
-    const std::size_t nameStart = platform::afterLastBackslash(named);
-    if (hasWildcards(named.substr(nameStart))) {
-        return named.substr(0, nameStart) + nameUnderPattern(named.substr(nameStart), nameOf(file));
+    const std::string pattern = nameOf(named);
+    if (hasWildcards(pattern)) {
+        target.path = joined(folderOf(destination->path), nameUnderPattern(pattern, fileName));
+        return target;
     }
-    return named;
+    return *destination;
 }
 
 void reportCopied(Output& out, int count) {
     out.line("        " + std::to_string(count) + " file(s) copied");
 }
 
-// One file to one file; false (after saying why) when it was not copied. An ASCII
+// One file to one target; false (after saying why) when it was not copied. An ASCII
 // destination gets a closing Ctrl-Z.
-bool copyOne(const std::string& file, CopyMode mode, const std::string& target,
-             CopyMode targetMode) {
-    if (sameHostFile(platform::hostPath(file), platform::hostPath(target))) {
-        report("platform::File cannot be copied onto itself");
+bool copyOne(Command& command, Destinations& destinations, const MatchedFile& file, CopyMode mode,
+             const DriveName& target, CopyMode targetMode) {
+    if (!target.device && samePath(file.path, target.path)) {
+        command.out.line("File cannot be copied onto itself");
         return false;
     }
-    const auto bytes = readForCopy(file, mode);
+    DriveName source;
+    source.path = file.path;
+    const auto bytes = readSource(command, source, mode);
     if (!bytes) {
-        report("platform::File not found - " + file);
+        command.out.line("File not found - " + file.shown);
         return false;
     }
-    if (!writeDestination(target, *bytes + (targetMode == CopyMode::Ascii ? "\x1a" : ""))) {
-        report("Access denied - " + target);
+    if (!destinations.add(target, *bytes + (targetMode == CopyMode::Ascii ? "\x1a" : ""))) {
+        command.out.line("Access denied - " + Drive::dosText(target.path));
         return false;
     }
     return true;
 }
 
+// The sources a copy names: a device stands for itself, anything else for its files.
+std::optional<std::vector<MatchedFile>> copySources(Command& command, const CopyName& source,
+                                                    std::optional<DriveName>& device) {
+    DriveError error = DriveError::None;
+    const auto name = command.drive.resolve(source.name, error);
+    if (name && name->device) {
+        device = name;
+        return std::vector<MatchedFile>{};
+    }
+    return matchingFiles(command, source.name);
+}
+
 // The sources joined into one destination (the first source when none is named). ASCII is
 // the default when files are joined: each source ends at its Ctrl-Z and the result gets one.
-void joinFiles(const CopyRequest& request, Output& out) {
-    std::string joined;
-    std::string firstFile;
-    bool anyFound = false;
+void joinFiles(Command& command, const CopyRequest& request) {
+    std::string joinedBytes;
+    std::optional<DrivePath> firstFile;
     for (const CopyName& source : request.sources) {
         const CopyMode mode = source.mode == CopyMode::Unset ? CopyMode::Ascii : source.mode;
-        for (const std::string& file : matchingFiles(source.name)) {
-            if (const auto bytes = readForCopy(file, mode)) {
-                out.line(file);
-                joined += *bytes;
-                anyFound = true;
-                if (firstFile.empty()) {
-                    firstFile = file;
+        const auto files = matchingFiles(command, source.name);
+        if (!files) {
+            return;
+        }
+        for (const MatchedFile& file : *files) {
+            DriveName name;
+            name.path = file.path;
+            if (const auto bytes = readSource(command, name, mode)) {
+                command.out.line(file.shown);
+                joinedBytes += *bytes;
+                if (!firstFile) {
+                    firstFile = file.path;
                 }
             }
         }
     }
-    if (!anyFound) {
-        report("platform::File not found - " + request.sources.front().name);
-        reportCopied(out, 0);
+    if (!firstFile) {
+        command.out.line("File not found - " + request.sources.front().name);
+        reportCopied(command.out, 0);
         return;
     }
-    const std::string target =
-        request.destination ? targetFor(firstFile, request.destination) : firstFile;
+    std::optional<DriveName> destination;
+    if (request.destination) {
+        destination = resolveName(command, request.destination->name);
+        if (!destination) {
+            return;
+        }
+    }
+    DriveName target;
+    target.path = *firstFile;
+    if (destination) {
+        target = targetFor(command, *firstFile, destination, request.destination->name);
+    }
     const CopyMode targetMode = request.destination ? request.destination->mode : CopyMode::Unset;
     if (targetMode != CopyMode::Binary) {
-        joined += endOfText;
+        joinedBytes += endOfText;
     }
-    if (!writeDestination(target, joined)) {
-        report("Access denied - " + target);
-        reportCopied(out, 0);
-        return;
+    Destinations destinations(command);
+    if (!destinations.add(target, joinedBytes)) {
+        command.out.line("Access denied - " + Drive::dosText(target.path));
     }
-    reportCopied(out, 1);
+    reportCopied(command.out, destinations.placeAll());
 }
 
-bool joinsIntoOne(const CopyRequest& request) {
+bool joinsIntoOne(Command& command, const CopyRequest& request) {
     if (request.sources.size() > 1) {
         return true;
     }
@@ -241,8 +350,12 @@ bool joinsIntoOne(const CopyRequest& request) {
         return false;
     }
     const std::string& named = request.destination->name;
-    return !hasWildcards(nameOf(named)) && !platform::isSeparator(named.back()) &&
-           !isHostFolder(platform::hostPath(named));
+    if (hasWildcards(nameOf(named)) || platform::isSeparator(named.back())) {
+        return false;
+    }
+    DriveError error = DriveError::None;
+    const auto destination = command.drive.resolve(named, error);
+    return destination && !destination->device && !isFolder(command, destination->path);
 }
 
 // A pattern such as "*.*" that takes every file of its folder, which DOS asks about.
@@ -250,136 +363,332 @@ bool takesEveryName(std::string_view pattern) {
     return matchesWildcard(pattern, "any.name") && matchesWildcard(pattern, "noext");
 }
 
-bool isDeviceWord(std::string_view word) {
-    return word.size() == 2 && word[1] == ':';
+// The names of a command's arguments, switches ("/x") left out.
+std::vector<std::string> namesOf(std::string_view arguments) {
+    std::vector<std::string> names;
+    for (const std::string& word : argumentWords(arguments)) {
+        if (word.front() != '/') {
+            names.push_back(word);
+        }
+    }
+    return names;
 }
 
-// The first word of a command's arguments; reported as missing when there is none.
-std::optional<std::string> requiredWord(std::string_view arguments) {
-    const std::vector<std::string> words = argumentWords(arguments);
-    if (words.empty()) {
-        report("Required parameter missing");
+// The one name a command takes; nothing after the message when there is none or more.
+std::optional<std::string> oneName(Command& command, std::string_view arguments) {
+    const std::vector<std::string> names = namesOf(arguments);
+    if (names.empty()) {
+        command.out.line("Required parameter missing");
         return std::nullopt;
     }
-    return words.front();
+    if (names.size() > 1) {
+        command.out.line("Too many parameters - " + names[1]);
+        return std::nullopt;
+    }
+    return names.front();
+}
+
+// DOS's question before every file of a folder is deleted; true for yes.
+bool confirmDeleteAll(Command& command) {
+    command.out.line("All files in directory will be deleted!");
+    command.out.write("Are you sure (Y/N)?");
+    for (;;) {
+        const int key = command.in.key();
+        if (key < 0 || key == 3) {
+            command.out.line("");
+            return false;
+        }
+        if (key == '\r' || key == '\n') {
+            continue;
+        }
+        command.out.line(std::string(1, static_cast<char>(key)));
+        return key == 'y' || key == 'Y';
+    }
+}
+
+// Takes "+r", "-r" (and the archive, hidden and system letters, which have no host form).
+bool takeAttributeSwitch(const std::string& word, std::optional<bool>& readOnly) {
+    if (word.size() != 2 || (word[0] != '+' && word[0] != '-')) {
+        return false;
+    }
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(word[1])));
+    if (letter == 'r') {
+        readOnly = word[0] == '+';
+    }
+    return letter == 'r' || letter == 'a' || letter == 'h' || letter == 's';
+}
+
+std::string attributeLine(unsigned attributes, const DrivePath& path) {
+    std::string line = "  ";
+    line += (attributes & platform::attrArchive) != 0 ? 'A' : ' ';
+    line += "    ";
+    line += (attributes & platform::attrReadOnly) != 0 ? 'R' : ' ';
+    line += "     ";
+    return line + Drive::dosText(path);
 }
 
 }  // namespace
 
-void copyFiles(std::string_view arguments, Output& out) {
+std::optional<DriveName> resolveName(Command& command, std::string_view dosPath) {
+    DriveError error = DriveError::None;
+    auto name = command.drive.resolve(dosPath, error);
+    if (!name) {
+        command.out.line("Invalid drive specification");
+    }
+    return name;
+}
+
+std::optional<std::vector<MatchedFile>> matchingFiles(Command& command, std::string_view pattern) {
+    const auto [folderText, wanted] = Drive::splitLast(pattern);
+    std::vector<MatchedFile> files;
+    if (!hasWildcards(wanted)) {
+        const auto name = resolveName(command, pattern);
+        if (!name) {
+            return std::nullopt;
+        }
+        if (!wanted.empty() && !name->device &&
+            command.drive.tree().kindOf(name->path) == Kind::File) {
+            files.push_back({std::string(pattern), name->path});
+        }
+        return files;
+    }
+    const auto folder = resolveName(command, folderText.empty() ? "." : folderText);
+    if (!folder) {
+        return std::nullopt;
+    }
+    const auto entries = command.drive.tree().list(folder->path);
+    if (!entries) {
+        return files;
+    }
+    for (const platform::ConfinedTree::Entry& entry : *entries) {
+        if (entry.kind == Kind::File && entry.name.front() != '.' &&
+            matchesWildcard(wanted, entry.name)) {
+            files.push_back({folderText + entry.name, joined(folder->path, entry.name)});
+        }
+    }
+    return files;
+}
+
+void copyFiles(Command& command, std::string_view arguments) {
     const CopyRequest request = parseCopy(arguments);
     if (request.sources.empty()) {
-        report("Required parameter missing");
+        command.out.line("Required parameter missing");
         return;
     }
     if (request.tooManyNames) {
-        report("Too many parameters");
+        command.out.line("Too many parameters");
         return;
     }
-    if (joinsIntoOne(request)) {
-        joinFiles(request, out);
+    if (joinsIntoOne(command, request)) {
+        joinFiles(command, request);
         return;
     }
     const CopyName& source = request.sources.front();
-    const std::vector<std::string> files = matchingFiles(source.name);
-    if (files.empty()) {
-        report("platform::File not found - " + source.name);
-        reportCopied(out, 0);
+    std::optional<DriveName> device;
+    auto files = copySources(command, source, device);
+    if (!files) {
+        return;
+    }
+    std::optional<DriveName> destination;
+    if (request.destination) {
+        destination = resolveName(command, request.destination->name);
+        if (!destination) {
+            return;
+        }
+    }
+    const CopyMode mode = source.mode == CopyMode::Ascii ? CopyMode::Ascii : CopyMode::Binary;
+    const CopyMode targetMode = request.destination ? request.destination->mode : mode;
+    if (device) {
+        // A device as the source (COPY CON FILE): its text is one file.
+        const auto bytes = readSource(command, *device, CopyMode::Ascii);
+        Destinations destinations(command);
+        if (destination && !destination->device) {
+            destinations.add(*destination, *bytes);
+        }
+        reportCopied(command.out, destinations.placeAll());
+        return;
+    }
+    if (files->empty()) {
+        command.out.line("File not found - " + source.name);
+        reportCopied(command.out, 0);
         return;
     }
     const bool listNames = hasWildcards(nameOf(source.name));
-    const CopyMode mode = source.mode == CopyMode::Ascii ? CopyMode::Ascii : CopyMode::Binary;
-    const CopyMode targetMode = request.destination ? request.destination->mode : mode;
-    int copied = 0;
-    for (const std::string& file : files) {
+    const std::string named = request.destination ? request.destination->name : std::string();
+    Destinations destinations(command);
+    for (const MatchedFile& file : *files) {
         if (listNames) {
-            out.line(file);
+            command.out.line(file.shown);
         }
-        if (copyOne(file, mode, targetFor(file, request.destination), targetMode)) {
-            ++copied;
-        }
+        copyOne(command, destinations, file, mode,
+                targetFor(command, file.path, destination, named), targetMode);
     }
-    reportCopied(out, copied);
+    reportCopied(command.out, destinations.placeAll());
 }
 
-void deleteFiles(std::string_view arguments) {
-    const std::vector<std::string> words = argumentWords(arguments);
-    bool named = false;
-    for (const std::string& word : words) {
-        if (word.front() == '/') {
-            continue;  // /p and the like: no questions here beyond DOS's own for *.*
-        }
-        named = true;
-        if (takesEveryName(nameOf(word))) {
-            report("All files in directory will be deleted!");
-            std::fputs("Are you sure (Y/N)?", stderr);
-            const int key = platform::readKeyByte();
-            std::fputs("\n", stderr);
-            if (key != 'y' && key != 'Y') {
-                continue;
-            }
-        }
-        const std::vector<std::string> files = matchingFiles(word);
-        if (files.empty()) {
-            report("platform::File not found");
-        }
-        for (const std::string& file : files) {
-            if (!platform::removeFile(file)) {
-                report("Access denied - " + file);
-            }
-        }
+void deleteFiles(Command& command, std::string_view arguments) {
+    const auto word = oneName(command, arguments);
+    if (!word) {
+        return;
     }
-    if (!named) {
-        report("Required parameter missing");
+    const auto name = resolveName(command, *word);
+    if (!name) {
+        return;
+    }
+    std::string pattern = *word;
+    if (!hasWildcards(nameOf(pattern)) && !name->device && isFolder(command, name->path)) {
+        pattern = platform::joinPath(pattern, "*.*");  // DEL FOLDER deletes its files
+    }
+    if (takesEveryName(nameOf(pattern)) && !confirmDeleteAll(command)) {
+        return;
+    }
+    const auto files = matchingFiles(command, pattern);
+    if (!files) {
+        return;
+    }
+    if (files->empty()) {
+        command.out.line("File not found");
+    }
+    for (const MatchedFile& file : *files) {
+        if (!command.drive.tree().removeFile(file.path)) {
+            command.out.line("Access denied - " + file.shown);
+        }
     }
 }
 
-void renameFiles(std::string_view arguments) {
-    const std::vector<std::string> words = argumentWords(arguments);
+void renameFiles(Command& command, std::string_view arguments) {
+    const std::vector<std::string> words = namesOf(arguments);
     if (words.size() < 2) {
-        report("Required parameter missing");
+        command.out.line("Required parameter missing");
+        return;
+    }
+    if (words.size() > 2) {
+        command.out.line("Too many parameters - " + words[2]);
         return;
     }
     const std::string& newName = words[1];
-    if (platform::afterLastBackslash(newName) != 0 || isDeviceWord(newName.substr(0, 2))) {
-        report("Invalid parameter");
+    if (platform::afterLastBackslash(newName) != 0 || newName.find(':') != std::string::npos) {
+        command.out.line("Invalid parameter");
         return;
     }
-    const std::vector<std::string> files = matchingFiles(words[0]);
-    if (files.empty()) {
-        report("Duplicate file name or file not found");
+    const auto files = matchingFiles(command, words[0]);
+    if (!files) {
+        return;
     }
-    for (const std::string& file : files) {
-        const std::string folder = file.substr(0, platform::afterLastBackslash(file));
-        if (!platform::renameFile(file, folder + nameUnderPattern(newName, nameOf(file)))) {
-            report("Duplicate file name or file not found");
+    if (files->empty()) {
+        command.out.line("Duplicate file name or file not found");
+    }
+    for (const MatchedFile& file : *files) {
+        const DrivePath target =
+            joined(folderOf(file.path), nameUnderPattern(newName, file.path.back()));
+        if (!command.drive.tree().rename(file.path, target)) {
+            command.out.line("Duplicate file name or file not found");
         }
     }
 }
 
-void makeFolder(std::string_view arguments) {
-    const auto name = requiredWord(arguments);
-    if (name && ::mkdir(platform::hostPath(*name).c_str(), 0777) != 0) {
-        report("Unable to create directory");
+void makeFolder(Command& command, std::string_view arguments) {
+    const auto word = oneName(command, arguments);
+    const auto name = word ? resolveName(command, *word) : std::nullopt;
+    if (name &&
+        (name->path.empty() || name->device || !command.drive.tree().makeFolder(name->path))) {
+        command.out.line("Unable to create directory");
     }
 }
 
-void removeFolder(std::string_view arguments) {
-    const auto name = requiredWord(arguments);
-    if (name && ::rmdir(platform::hostPath(*name).c_str()) != 0) {
-        report("Invalid path, not directory,");
-        report("or directory not empty");
-    }
-}
-
-void changeFolder(std::string_view arguments, Output& out) {
-    const std::vector<std::string> words = argumentWords(arguments);
-    if (words.empty() || isDeviceWord(words.front())) {
-        out.line(platform::currentFolder());
+void removeFolder(Command& command, std::string_view arguments) {
+    const auto word = oneName(command, arguments);
+    const auto name = word ? resolveName(command, *word) : std::nullopt;
+    if (!name) {
         return;
     }
-    if (!platform::setCurrentFolder(words.front())) {
-        report("Invalid directory");
+    const DrivePath& current = command.drive.current();
+    const bool holdsCurrent =
+        name->path.size() <= current.size() &&
+        samePath(name->path,
+                 DrivePath(current.begin(),
+                           current.begin() + static_cast<std::ptrdiff_t>(name->path.size())));
+    if (holdsCurrent) {
+        command.out.line("Attempt to remove current directory - " + *word);
+        return;
+    }
+    if (name->device || !command.drive.tree().removeFolder(name->path)) {
+        command.out.line("Invalid path, not directory,");
+        command.out.line("or directory not empty");
+    }
+}
+
+void changeFolder(Command& command, std::string_view arguments) {
+    const std::vector<std::string> words = namesOf(arguments);
+    if (words.size() > 1) {
+        command.out.line("Too many parameters - " + words[1]);
+        return;
+    }
+    const bool driveOnly = !words.empty() && words.front().size() == 2 && words.front()[1] == ':';
+    if (words.empty() || driveOnly) {
+        if (resolveName(command, words.empty() ? std::string_view() : words.front())) {
+            command.out.line(command.drive.currentText());
+        }
+        return;
+    }
+    const auto name = resolveName(command, words.front());
+    if (!name) {
+        return;
+    }
+    if (name->device || !isFolder(command, name->path)) {
+        command.out.line("Invalid directory");
+        return;
+    }
+    command.drive.setCurrent(name->path);
+}
+
+void typeFile(Command& command, std::string_view arguments) {
+    const auto word = oneName(command, arguments);
+    const auto name = word ? resolveName(command, *word) : std::nullopt;
+    if (!name) {
+        return;
+    }
+    if (name->device) {
+        return;  // TYPE NUL shows nothing; the keyboard is not read here
+    }
+    const auto bytes =
+        hasWildcards(nameOf(*word)) ? std::nullopt : command.drive.tree().readWholeFile(name->path);
+    if (!bytes) {
+        command.out.line("File not found - " + *word);
+        return;
+    }
+    command.out.write(std::string_view(*bytes).substr(0, bytes->find(endOfText)));
+}
+
+void changeAttributes(Command& command, std::string_view arguments) {
+    std::optional<bool> readOnly;
+    std::vector<std::string> names;
+    for (const std::string& word : argumentWords(arguments)) {
+        if (!takeAttributeSwitch(word, readOnly) && word.front() != '/') {
+            names.push_back(word);
+        }
+    }
+    if (names.size() > 1) {
+        command.out.line("Too many parameters - " + names[1]);
+        return;
+    }
+    const std::string pattern = names.empty() ? std::string("*.*") : names.front();
+    const auto files = matchingFiles(command, pattern);
+    if (!files) {
+        return;
+    }
+    if (files->empty()) {
+        command.out.line("File not found - " + pattern);
+    }
+    const platform::ConfinedTree& tree = command.drive.tree();
+    for (const MatchedFile& file : *files) {
+        if (readOnly) {
+            if (!tree.setReadOnly(file.path, *readOnly)) {
+                command.out.line("Access denied - " + file.shown);
+            }
+        } else if (const auto attributes = tree.attributes(file.path)) {
+            command.out.line(attributeLine(*attributes, file.path));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "dos/dosbox.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -64,14 +65,17 @@ bool isQuotableFolder(std::string_view folder) {
 }  // namespace
 
 bool isDosProgram(const std::string& hostFile) {
-    const std::string head = leadingBytes(hostFile, 4);
+    return isDosProgramImage(leadingBytes(hostFile, 4), hostFile);
+}
+
+bool isDosProgramImage(std::string_view head, std::string_view name) {
     if (head.starts_with("MZ") || head.starts_with("ZM")) {
         return true;
     }
     const bool hostExecutable = head.starts_with("#!") || head.starts_with(
                                                               "\x7f"
                                                               "ELF");
-    return endsWithCom(hostFile) && !hostExecutable;
+    return endsWithCom(name) && !hostExecutable;
 }
 
 bool isDosFileName(std::string_view name) {
@@ -118,11 +122,15 @@ bool isPassableCommandTail(std::string_view tail) {
 }
 
 std::vector<std::string> dosboxArguments(const std::string& folder, std::string_view program,
-                                         std::string_view tail) {
+                                         std::string_view tail, std::string_view dosFolder) {
     const std::string mounted = isQuotableFolder(folder) ? "\"" + folder + "\"" : ".";
-    return {"-c", "mount -u c", "-c", "mount c " + mounted,
-            "-c", "c:",         "-c", std::string(program) + std::string(tail),
-            "-c", "exit"};
+    std::vector<std::string> arguments{"-c", "mount -u c", "-c", "mount c " + mounted, "-c", "c:"};
+    if (!dosFolder.empty()) {
+        arguments.insert(arguments.end(), {"-c", "cd " + std::string(dosFolder)});
+    }
+    arguments.insert(arguments.end(),
+                     {"-c", std::string(program) + std::string(tail), "-c", "exit"});
+    return arguments;
 }
 
 int runDosProgram(std::string_view program, std::string_view tail,
@@ -140,6 +148,36 @@ int runDosProgram(std::string_view program, std::string_view tail,
     std::vector<std::string> argv{dosbox};
     const std::vector<std::string> rest = dosboxArguments(platform::currentFolder(), program, tail);
     argv.insert(argv.end(), rest.begin(), rest.end());
+    return platform::host::runChild(dosbox, argv, setup);
+}
+
+int runDosProgramOnDrive(const Drive& drive, const DrivePath& program, std::string_view tail,
+                         platform::host::ChildSetup setup) {
+    const DrivePath& folder = drive.current();
+    const auto dosNames = [](const DrivePath& path) {
+        return std::all_of(path.begin(), path.end(),
+                           [](const std::string& name) { return isDosFileName(name); });
+    };
+    if (!dosNames(program) || !dosNames(folder)) {
+        return runOutsideDosNames;
+    }
+    if (!isPassableCommandTail(tail)) {
+        return runCommandTailRefused;
+    }
+    const std::string dosbox = findDosbox();
+    if (dosbox.empty()) {
+        return runNoDosbox;
+    }
+    // A program of the current folder by its name alone, any other by its whole DOS path.
+    const bool inCurrent = program.size() == folder.size() + 1 &&
+                           std::equal(folder.begin(), folder.end(), program.begin());
+    const std::string name = inCurrent ? program.back() : Drive::dosText(program);
+    const std::string gameFolder = drive.tree().hostPath({});
+    std::vector<std::string> argv{dosbox};
+    const std::string dosFolder = folder.empty() ? std::string() : Drive::dosText(folder).substr(2);
+    const std::vector<std::string> rest = dosboxArguments(gameFolder, name, tail, dosFolder);
+    argv.insert(argv.end(), rest.begin(), rest.end());
+    setup.workingFolder = gameFolder;
     return platform::host::runChild(dosbox, argv, setup);
 }
 

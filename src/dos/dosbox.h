@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/drive.h"
 #include "platform/process.h"
 
 namespace dos {
@@ -17,6 +18,9 @@ constexpr std::size_t maxCommandTail = 126;
 // True when the host file is a DOS program: it begins with "MZ" (or "ZM"), or its name ends
 // in ".com" and it is not a host executable (a "#!" script or an ELF file).
 bool isDosProgram(const std::string& hostFile);
+
+// The same for a program's first bytes (at least 4 when the file has them) and its name.
+bool isDosProgramImage(std::string_view head, std::string_view name);
 
 // True for a DOS 8.3 file name ("MIP03.EXE"): up to 8 characters, optionally a dot and up to
 // 3 more, of the characters DOS allows in names.
@@ -34,13 +38,14 @@ std::string dosCommandTail(const std::vector<std::string>& arguments);
 // character.
 bool isPassableCommandTail(std::string_view tail);
 
-// The arguments, after DOSBox's own name, that run `program` (an 8.3 name) with `tail` in
-// `folder` (an absolute host path that is also DOSBox's current folder): any drive C: of the
-// user's configuration unmounted, the folder mounted as C:, C: made current, the program
+// The arguments, after DOSBox's own name, that run `program` (an 8.3 name, or a DOS path of
+// 8.3 names) with `tail` in `folder` (an absolute host path that is also DOSBox's current
+// folder): any drive C: of the user's configuration unmounted, the folder mounted as C:, C:
+// made current, `dosFolder` (a DOS folder of C:, when given) made current, the program
 // started, DOSBox ended. A folder name DOSBox's shell could misread (quotes, "%", control
 // characters) is mounted as "." instead, which DOSBox takes from its current folder.
 std::vector<std::string> dosboxArguments(const std::string& folder, std::string_view program,
-                                         std::string_view tail);
+                                         std::string_view tail, std::string_view dosFolder = {});
 
 // Runs the DOS program `program` of the current folder through DOSBox and waits for it.
 // Returns DOSBox's exit status (DOSBox does not pass on the program's), runNoDosbox,
@@ -48,5 +53,13 @@ std::vector<std::string> dosboxArguments(const std::string& folder, std::string_
 // be started.
 int runDosProgram(std::string_view program, std::string_view tail,
                   const platform::host::ChildSetup& setup = {});
+
+// Runs the DOS program `program` of a race batch file's drive through DOSBox: the game folder
+// mounted as C:, the drive's current folder made current there, so that a name means the
+// same to the program as to the batch file. Every name of the program's path and of the
+// current folder must be an 8.3 name, or runOutsideDosNames is returned. `setup`'s working
+// folder is replaced by the game folder.
+int runDosProgramOnDrive(const Drive& drive, const DrivePath& program, std::string_view tail,
+                         platform::host::ChildSetup setup);
 
 }  // namespace dos

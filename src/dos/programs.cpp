@@ -72,7 +72,8 @@ std::string_view runFailureText(int status) {
     }
 }
 
-int runBatchFile(std::string_view name) {
+int runBatchFile(std::string_view name, const std::string& gameFolder,
+                 std::string_view startFolder) {
     const auto found = findInCurrentFolder(name);
     if (!found) {
         return runNotStarted;
@@ -82,7 +83,10 @@ int runBatchFile(std::string_view name) {
         const std::string interpreter = platform::hostPath(comspec);
         return platform::host::runChild(interpreter, {interpreter, "/c", *found});
     }
-    return interpretBatchFile(*found);
+    BatchSetting setting;
+    setting.gameFolder = gameFolder;
+    setting.startFolder = startFolder;
+    return interpretBatchFile(setting, *found);
 }
 
 }  // namespace dos

@@ -14,6 +14,10 @@ constexpr int runNoDosbox = -2;    // a DOS program, and no DOSBox was found to 
 // A DOS program whose command line DOS cannot hold (over 126 characters) or that DOSBox's
 // own command line would change (redirection, pipes, variables).
 constexpr int runCommandTailRefused = -3;
+// A DOS program of a batch file's drive whose name or folder is no 8.3 name DOSBox shows.
+constexpr int runOutsideDosNames = -4;
+// A program refused by the batch interpreter (after its own message).
+constexpr int runRefusedName = -5;
 
 // Starts the program `name` found in the current folder only: the name as given, then with
 // ".com", then with ".exe", each matched without regard to case. A DOS program ("MZ"
@@ -25,9 +29,12 @@ int runProgram(std::string_view name, const std::vector<std::string>& arguments)
 std::string_view runFailureText(int status);
 
 // Runs a batch file of the current folder through the command interpreter and waits for it:
-// `COMSPEC /c name` when COMSPEC is set, otherwise the platform's own batch interpreter
-// (batch.h). Returns the exit status (the errorlevel at the end for the interpreter), or -1
-// when it cannot be run.
-int runBatchFile(std::string_view name);
+// `COMSPEC /c name` when COMSPEC is set (the user's own choice of interpreter), otherwise the
+// DOS layer's own batch interpreter (batch.h) in a drive C: that is `gameFolder` (a host
+// path), starting in `startFolder` (a DOS folder of C:, which should be the current folder).
+// Returns the exit status (the errorlevel at the end for the interpreter), or -1 when it
+// cannot be run.
+int runBatchFile(std::string_view name, const std::string& gameFolder,
+                 std::string_view startFolder);
 
 }  // namespace dos

@@ -1,11 +1,5 @@
 #include "dos/wildcards.h"
 
-#include <dirent.h>
-
-#include <algorithm>
-
-#include "platform/host_names.h"
-#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace dos {
@@ -33,12 +27,7 @@ bool matchesPart(std::string_view pattern, std::string_view text) {
     }
     const char first = pattern.front();
     if (first == '*') {
-        for (std::size_t skip = 0; skip <= text.size(); ++skip) {
-            if (matchesPart(pattern.substr(1), text.substr(skip))) {
-                return true;
-            }
-        }
-        return false;
+        return true;  // as in DOS, "*" fills the rest of its part: what follows it is ignored
     }
     if (text.empty()) {
         // "?" matches nothing at the end of a part.
@@ -70,22 +59,6 @@ std::string partUnderPattern(std::string_view pattern, std::string_view part) {
     return result;
 }
 
-std::vector<std::string> folderEntries(const std::string& hostFolder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(hostFolder.empty() ? "." : hostFolder.c_str());
-    if (dir == nullptr) {
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.') {
-            names.emplace_back(entry->d_name);
-        }
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
 bool hasWildcards(std::string_view name) {
@@ -112,27 +85,6 @@ std::string nameUnderPattern(std::string_view pattern, std::string_view name) {
         result += '.' + extension;
     }
     return result;
-}
-
-std::vector<std::string> matchingFiles(std::string_view pattern) {
-    const std::size_t nameStart = platform::afterLastBackslash(pattern);
-    const std::string_view folder = pattern.substr(0, nameStart);
-    const std::string_view wanted = pattern.substr(nameStart);
-    std::vector<std::string> files;
-    if (!hasWildcards(wanted)) {
-        if (!wanted.empty() && platform::host::isRegularFile(platform::hostPath(pattern))) {
-            files.emplace_back(pattern);
-        }
-        return files;
-    }
-    const std::string hostFolder = folder.empty() ? std::string() : platform::hostPath(folder);
-    for (const std::string& name : folderEntries(hostFolder)) {
-        if (matchesWildcard(wanted, name) &&
-            platform::host::isRegularFile(platform::host::entryPath(hostFolder, name))) {
-            files.push_back(std::string(folder) + name);
-        }
-    }
-    return files;
 }
 
 }  // namespace dos

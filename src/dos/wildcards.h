@@ -11,20 +11,15 @@ namespace dos {
 bool hasWildcards(std::string_view name);
 
 // True when `name` matches `pattern`. The name part (before the last dot) and the extension
-// are matched apart: "*" stands for any characters, "?" for one character or none at the end
-// of its part. "*" alone, like "*.*", matches every name; a pattern without a dot matches
-// names without an extension.
+// are matched apart: "*" stands for the rest of its part (what follows it in that part is
+// ignored, so "*_old.pcx" is "*.pcx"), "?" for one character or none at the end of its part. "*"
+// alone, like "*.*", matches every name; a pattern without a dot matches names without an
+// extension.
 bool matchesWildcard(std::string_view pattern, std::string_view name);
 
 // The name DOS gives `name` under a target pattern (copy a.txt *.bak, ren *.txt *.old): in
 // each part "?" takes the character of the name at that place, "*" the rest of the name's
 // part; other characters stand as written.
 std::string nameUnderPattern(std::string_view pattern, std::string_view name);
-
-// The regular files a path text names: with wildcards in its last component, every matching
-// file of that folder (except names that begin with "."), in byte order of their names; else
-// the one file when it exists. Each result is the folder part of `pattern` followed by the
-// file's name as it stands in the folder.
-std::vector<std::string> matchingFiles(std::string_view pattern);
 
 }  // namespace dos

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,6 +240,14 @@ PlaceResult renameIntoPlace(const std::string& fromHost, const std::string& targ
 
 File::~File() {
     close();
+}
+
+File File::anonymous() {
+    File file;
+    if (!injectFault(FileCall::Open)) {
+        file.fd_ = ::memfd_create("korvant", MFD_CLOEXEC);
+    }
+    return file;
 }
 
 File::File(File&& other) noexcept {

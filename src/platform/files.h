@@ -38,9 +38,15 @@ public:
     // missing for Read and ReadWrite, or when writing is asked of a read-only file.
     static File open(std::string_view path, OpenKind kind, FileMode mode);
 
+    // A file without a name (gone once closed), for text handed from one program to another.
+    static File anonymous();
+
     bool isOpen() const { return fd_ >= 0; }
     explicit operator bool() const { return isOpen(); }
     FileMode mode() const { return mode_; }
+    // The host descriptor, to give a child program as its standard input or output
+    // (process.h); -1 when closed.
+    int descriptor() const { return fd_; }
 
     // Reads up to n bytes (after text translation); returns how many were stored.
     std::size_t read(void* buffer, std::size_t n);
@@ -93,6 +99,7 @@ public:
 private:
     friend class NewFile;
     friend class NewFileBatch;
+    friend class ConfinedTree;
     int fd_ = -1;
     FileMode mode_ = FileMode::Binary;
     bool atEnd_ = false;

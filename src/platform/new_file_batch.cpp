@@ -35,6 +35,18 @@ NewFileBatch::NewFileBatch(std::string_view folder)
       temporarySuffix_("." + std::to_string(::getpid()) + "-") {
     folderFd_ =
         ::open(folderHost_.empty() ? "." : folderHost_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    learnFolder();
+}
+
+NewFileBatch::NewFileBatch(int folderFd, std::string folderHost)
+    : folderHost_(std::move(folderHost)),
+      folderFd_(folderFd),
+      newFileMode_(createdFileMode()),
+      temporarySuffix_("." + std::to_string(::getpid()) + "-") {
+    learnFolder();
+}
+
+void NewFileBatch::learnFolder() {
     struct stat info {};
     if (folderFd_ >= 0 && ::fstat(folderFd_, &info) == 0) {
         keyKnown_ = true;

@@ -62,6 +62,11 @@ public:
     std::string reason() const { return systemReason(error_); }
 
 private:
+    friend class ConfinedTree;
+    // The files go to the folder `folderFd` (taken over), whose host path is `folderHost`.
+    NewFileBatch(int folderFd, std::string folderHost);
+    void learnFolder();
+
     enum class State { Open, Finished, Placed, Dropped };
     struct Entry {
         File file;

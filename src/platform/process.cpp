@@ -106,6 +106,14 @@ int runChild(const std::string& path, const std::vector<std::string>& arguments,
         if (setup.standardOutput >= 0 && setup.standardOutput != STDOUT_FILENO) {
             ::dup2(setup.standardOutput, STDOUT_FILENO);
         }
+        if (setup.standardInput >= 0 && setup.standardInput != STDIN_FILENO) {
+            ::dup2(setup.standardInput, STDIN_FILENO);
+        }
+        if (!setup.workingFolder.empty() && ::chdir(setup.workingFolder.c_str()) != 0) {
+            const int error = errno;
+            [[maybe_unused]] const ssize_t ignored = ::write(report[1], &error, sizeof error);
+            ::_exit(127);
+        }
         if (setup.environment != nullptr) {
             ::execve(path.c_str(), argv.data(), envp.data());
         } else {
@@ -125,6 +133,21 @@ int runChild(const std::string& path, const std::vector<std::string>& arguments,
     const int status = waitFor(child);
     noteOutsideChanges();  // the child may have changed any folder
     return failed ? -1 : status;
+}
+
+std::string besideOwnExecutable(const std::string& name) {
+    std::array<char, 4096> self{};
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    if (length <= 0) {
+        return {};
+    }
+    std::string folder(self.data(), static_cast<std::size_t>(length));
+    folder.resize(folder.rfind('/') + 1);
+    return folder + name;
+}
+
+bool endedByInterrupt(int status) {
+    return status == 128 + SIGINT;
 }
 
 bool isExecutableFile(const std::string& path) {

@@ -9,6 +9,9 @@ namespace platform::host {
 
 struct ChildSetup {
     int standardOutput = -1;  // a descriptor for the child's standard output; -1 inherits it
+    int standardInput = -1;   // a descriptor for the child's standard input; -1 inherits it
+    // The host folder the child starts in; empty: this program's current folder.
+    std::string workingFolder;
     // The child's whole environment ("NAME=value" each); nullptr passes the program's own.
     const std::vector<std::string>* environment = nullptr;
 };
@@ -17,6 +20,13 @@ struct ChildSetup {
 // (128 + the signal for a killed child); -1 when it cannot be started.
 int runChild(const std::string& path, const std::vector<std::string>& arguments,
              const ChildSetup& setup = {});
+
+// True when a child's status says it was ended by Ctrl-C (SIGINT).
+bool endedByInterrupt(int status);
+
+// The host path of a file named `name` in the folder of this program's own executable; empty
+// when that folder cannot be told.
+std::string besideOwnExecutable(const std::string& name);
 
 // True for a regular file the program may execute.
 bool isExecutableFile(const std::string& path);

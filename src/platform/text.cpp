@@ -22,6 +22,14 @@ std::string lowerCase(std::string_view text) {
     return result;
 }
 
+std::string upperCase(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return result;
+}
+
 void lowerCaseInPlace(std::string& text) {
     for (char& c : text) {
         c = lowerAscii(c);

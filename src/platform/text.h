@@ -9,6 +9,8 @@ namespace platform {
 // ASCII lower case (DOS names are ASCII).
 std::string lowerCase(std::string_view text);
 void lowerCaseInPlace(std::string& text);
+// ASCII upper case (DOS shows names in upper case).
+std::string upperCase(std::string_view text);
 
 // True for the C locale's white space: blank, tab, line feed, vertical tab, form feed, CR.
 bool isBlank(int c);

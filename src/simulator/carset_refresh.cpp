@@ -10,6 +10,8 @@
 #include "formats/simulator_setup.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "platform/text.h"
+#include "records/race_files.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
@@ -65,9 +67,22 @@ void copyRaceFiles(const korvant::SeasonState& state) {
     setReadOnly(to + rosterName, true);
 }
 
+// The batch runs in a DOS drive C: that is the game folder (the car-set folder's place below
+// it, "cars\wvydh78\", taken off), starting in C:\CARS\WVYDH78.
 void runRaceBatchFile(const korvant::SeasonState& state) {
+    const std::string subfolder = korvant::carSetSubfolder;
+    const std::string& carSet = state.carSetFolder;
+    const bool below =
+        carSet.size() >= subfolder.size() &&
+        platform::lowerCase(carSet.substr(carSet.size() - subfolder.size())) == subfolder;
+    const std::string gameFolder =
+        below ? carSet.substr(0, carSet.size() - subfolder.size()) : carSet;
+    const std::string startFolder =
+        below ? "\\" + withoutTrailingSeparator(subfolder) : std::string("\\");
     platform::restoreFolder(withoutTrailingSeparator(state.carSetFolder));
-    dos::runBatchFile("go" + state.raceTag + ".bat");
+    dos::runBatchFile("go" + state.raceTag + ".bat",
+                      platform::hostPath(gameFolder.empty() ? std::string(".") : gameFolder),
+                      startFolder);
     platform::restoreFolder(state.ownFolder);
 }
 

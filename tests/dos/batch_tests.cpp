@@ -1,12 +1,16 @@
 #include "dos/batch.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,7 +31,7 @@ using testing_support::writeScript;
 
 struct BatchCase {
     const char* name;
-    std::string batch;  // test.bat, byte for byte
+    std::string batch;  // test.bat (in the start folder), byte for byte
     std::vector<std::pair<std::string, std::string>> files{};
     std::vector<std::string> parameters{};
     std::string input{};                // standard input (not a terminal)
@@ -38,32 +42,27 @@ struct BatchCase {
     int status = 0;
     std::vector<std::string> readOnly{};
     std::vector<std::string> folders{};
+    std::string start = "\\";  // the DOS folder the batch starts in
 };
 
 void PrintTo(const BatchCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::string replaced(std::string text, std::string_view mark, const std::string& by) {
-    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
-        text.replace(at, mark.size(), by);
-        at += by.size();
-    }
-    return text;
-}
-
-// A batch file run in a folder of its own ("work"), with its output and messages taken into
-// files beside that folder, and small host programs there: showargs (its arguments, one a
-// line), three (ends with status 3) and showvar (the variable RACE).
+// A batch file run in a game folder of its own ("work", drive C:), with its output and
+// messages taken into files beside that folder. Host programs lie in the drive and on the
+// PATH: each would leave a mark beside the drive if it ever ran.
 class BatchRun : public ::testing::TestWithParam<BatchCase> {
 protected:
     void SetUp() override {
         fs::create_directories(work);
         fs::current_path(work);
-        writeScript(work / "showargs", "printf '%s\\n' \"$@\"\n");
-        writeScript(work / "three", "exit 3\n");
-        writeScript(work / "showvar", "printf '%s\\n' \"$RACE\"\n");
+        const std::string mark = "touch '" + (temp / "host-program-ran").string() + "'\n";
+        writeScript(work / "showargs", mark + "printf '%s\\n' \"$@\"\n");
+        writeScript(work / "three", mark + "exit 3\n");
+        writeScript(work / "progs" / "tool.exe", mark);
     }
+    void TearDown() override { EXPECT_FALSE(fs::exists(temp / "host-program-ran")); }
 
     struct Result {
         int status;
@@ -72,15 +71,22 @@ protected:
     };
 
     Result run(const std::string& batch, const std::vector<std::string>& parameters = {},
-               const std::string& input = "") {
-        writeFile(work / "test.bat", batch);
+               const std::string& input = "", const std::string& start = "\\",
+               long commandLimit = 1'000'000) {
+        std::string folder = start.substr(1);
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        writeFile(work / folder / "test.bat", batch);
         writeFile(temp / "input", input);
+        dos::BatchSetting setting;
+        setting.gameFolder = work.string();
+        setting.startFolder = start;
+        setting.commandLimit = commandLimit;
         int status = 0;
         {
             const StreamRedirect in(STDIN_FILENO, temp / "input");
             const StreamRedirect out(STDOUT_FILENO, temp / "out");
             const StreamRedirect err(STDERR_FILENO, temp / "err");
-            status = dos::interpretBatchFile("test.bat", parameters);
+            status = dos::interpretBatchFile(setting, "test.bat", parameters);
         }
         return {status, readFile(temp / "out"), readFile(temp / "err")};
     }
@@ -100,10 +106,10 @@ TEST_P(BatchRun, RunsWithDosMeaning) {
     for (const std::string& name : c.readOnly) {
         makeReadOnly(work / name);
     }
-    const Result result = run(c.batch, c.parameters, c.input);
+    const Result result = run(c.batch, c.parameters, c.input, c.start);
 
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out, replaced(c.out, "{work}", work.string()));
+    EXPECT_EQ(result.out, c.out);
     for (const std::string& error : c.errors) {
         EXPECT_NE(result.err.find(error + "\n"), std::string::npos)
             << "missing \"" << error << "\" in:\n"
@@ -119,7 +125,7 @@ TEST_P(BatchRun, RunsWithDosMeaning) {
             EXPECT_FALSE(fs::exists(work / name)) << name;
         }
     }
-    EXPECT_EQ(fs::path(platform::currentFolder()), work);
+    EXPECT_EQ(fs::path(platform::currentFolder()), work);  // the host's folder never changes
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,10 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BatchCase{.name = "echo_forms",
                   .batch = "@echo off\r\necho hello  world\r\necho.\r\necho\r\necho on\r\necho\r\n",
-                  .out = "hello  world\n\nECHO is off\n{work}>echo\nECHO is on\n"},
+                  .out = "hello  world\n\nECHO is off\nC:\\>echo\nECHO is on\n"},
         BatchCase{.name = "echo_on_shows_lines_but_at_hides_one",
                   .batch = "echo one\r\n@echo two\r\n",
-                  .out = "{work}>echo one\none\ntwo\n"},
+                  .out = "C:\\>echo one\none\ntwo\n"},
         BatchCase{.name = "rem_does_nothing",
                   .batch = "@echo off\r\nrem copy a.txt b.txt > made.txt\r\nREM del a.txt\r\n",
                   .files = {{"a.txt", "A"}},
@@ -175,19 +181,23 @@ INSTANTIATE_TEST_SUITE_P(
                   .batch = "@echo off\r\ncopy missing.txt x.txt\r\ncopy a.txt a.txt\r\n"
                            "copy a.txt ro.txt\r\n",
                   .files = {{"a.txt", "A"}, {"ro.txt", "old"}},
-                  .out = "        0 file(s) copied\n        0 file(s) copied\n"
-                         "        0 file(s) copied\n",
-                  .errors = {"File not found - missing.txt", "File cannot be copied onto itself",
-                             "Access denied - ro.txt"},
+                  .out = "File not found - missing.txt\n        0 file(s) copied\n"
+                         "File cannot be copied onto itself\n        0 file(s) copied\n"
+                         "Access denied - C:\\RO.TXT\n        0 file(s) copied\n",
                   .after = {{"x.txt", std::nullopt},
                             {"a.txt", "A"},
                             {"ro.txt", "old"},
                             {"ro.$$$", std::nullopt}},
                   .readOnly = {"ro.txt"}},
+        BatchCase{.name = "copy_keeps_a_players_file_of_the_old_temporary_name",
+                  .batch = "@copy a.txt b.txt\r\n",
+                  .files = {{"a.txt", "A"}, {"b.txt", "old"}, {"b.$$$", "the player's"}},
+                  .out = "        1 file(s) copied\n",
+                  .after = {{"b.txt", "A"}, {"b.$$$", "the player's"}}},
         BatchCase{.name = "del_wildcards_skip_read_only_files",
                   .batch = "@echo off\r\ndel *.tmp\r\nerase none.txt\r\n",
                   .files = {{"a.tmp", "a"}, {"b.TMP", "b"}, {"c.txt", "c"}, {"ro.tmp", "r"}},
-                  .errors = {"Access denied - ro.tmp", "File not found"},
+                  .out = "Access denied - ro.tmp\nFile not found\n",
                   .after = {{"a.tmp", std::nullopt},
                             {"b.TMP", std::nullopt},
                             {"c.txt", "c"},
@@ -197,19 +207,37 @@ INSTANTIATE_TEST_SUITE_P(
                   .batch = "@erase *.*\r\n",
                   .files = {{"a.txt", "a"}, {"b", "b"}},
                   .input = "n",
-                  .errors = {"All files in directory will be deleted!"},
+                  .out = "All files in directory will be deleted!\nAre you sure (Y/N)?n\n",
                   .after = {{"a.txt", "a"}, {"b", "b"}}},
         BatchCase{.name = "del_of_every_file_asks_and_yes_deletes_them",
-                  .batch = "@del *.*\r\n",
-                  .files = {{"a.txt", "a"}, {"b", "b"}},
+                  .batch = "@cd sub\r\n@del *.*\r\n",
+                  .files = {{"sub/a.txt", "a"}, {"sub/b", "b"}},
                   .input = "y",
-                  .errors = {"All files in directory will be deleted!"},
-                  .after = {{"a.txt", std::nullopt}, {"b", std::nullopt}}},
+                  .out = "All files in directory will be deleted!\nAre you sure (Y/N)?y\n",
+                  .after = {{"sub/a.txt", std::nullopt}, {"sub/b", std::nullopt}}},
+        BatchCase{.name = "del_refuses_two_names",
+                  .batch = "@del a.txt b.txt\r\n",
+                  .files = {{"a.txt", "a"}, {"b.txt", "b"}},
+                  .out = "Too many parameters - b.txt\n",
+                  .after = {{"a.txt", "a"}, {"b.txt", "b"}}},
+        BatchCase{.name = "del_of_a_folder_deletes_its_files_after_the_question",
+                  .batch = "@del sub\r\n",
+                  .files = {{"sub/a.txt", "a"}, {"sub/inner/b.txt", "b"}, {"c.txt", "c"}},
+                  .input = "Y",
+                  .out = "All files in directory will be deleted!\nAre you sure (Y/N)?Y\n",
+                  .after = {{"sub/a.txt", std::nullopt}, {"sub/inner/b.txt", "b"}, {"c.txt", "c"}}},
+        BatchCase{.name = "a_star_ends_its_part_of_a_name",
+                  .batch = "@del *_old.pcx\r\n",
+                  .files = {{"car_old.pcx", "1"}, {"car_new.pcx", "2"}, {"car_old.txt", "3"}},
+                  .after = {{"car_old.pcx", std::nullopt},
+                            {"car_new.pcx", std::nullopt},
+                            {"car_old.txt", "3"}}},
         BatchCase{.name = "ren_and_rename_with_wildcards",
                   .batch = "@echo off\r\nren a.txt b.txt\r\nrename x.txt keep.old\r\n"
                            "ren *.txt *.old\r\nren none.txt other.txt\r\n",
                   .files = {{"a.txt", "A"}, {"x.txt", "X"}, {"y.txt", "Y"}, {"keep.old", "K"}},
-                  .errors = {"Duplicate file name or file not found"},
+                  .out = "Duplicate file name or file not found\n"
+                         "Duplicate file name or file not found\n",
                   .after = {{"b.old", "A"},
                             {"x.old", "X"},
                             {"y.old", "Y"},
@@ -220,23 +248,61 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{.name = "md_cd_rd",
                   .batch = "@echo off\r\nmd sub\r\ncd sub\r\necho in > f.txt\r\ncd..\r\n"
                            "rd sub\r\ncd\r\nmd SUB\r\nmd empty\r\nrd EMPTY\r\ncd nowhere\r\n",
-                  .out = "{work}\n",
-                  .errors = {"Invalid path, not directory,", "Unable to create directory",
-                             "Invalid directory"},
+                  .out = "Invalid path, not directory,\nor directory not empty\nC:\\\n"
+                         "Unable to create directory\nInvalid directory\n",
                   .after = {{"sub/f.txt", "in \r\n"}, {"empty", std::nullopt}}},
+        BatchCase{
+            .name = "the_drive_is_the_game_folder_and_the_batch_starts_in_the_car_set",
+            .batch = "@echo off\r\ncd\r\necho deep > ..\\..\\deep.txt\r\ncd ..\\..\\..\\..\r\n"
+                     "cd\r\ncd \\cars\\WVYDH78\r\ncd\r\ncd c:\\\r\ncd\r\ncd C:\r\nc:\r\n"
+                     "cd /\r\ncd cars\r\necho on\r\ncd..\r\n",
+            .out = "C:\\CARS\\WVYDH78\nC:\\\nC:\\CARS\\WVYDH78\nC:\\\nC:\\\nC:\\\n"
+                   "C:\\CARS>cd..\n",
+            .after = {{"deep.txt", "deep \r\n"}},
+            .folders = {"cars/wvydh78"},
+            .start = "\\CARS\\WVYDH78"},
+        BatchCase{.name = "other_drives_are_invalid",
+                  .batch = "@echo off\r\nd:\r\ncd d:\\\r\ncopy a.txt a:\\x.txt\r\ndel z:*.*\r\n"
+                           "md e:\\new\r\ntype d:a.txt\r\nif exist d:a.txt echo there\r\n",
+                  .files = {{"a.txt", "A"}},
+                  .out = "Invalid drive specification\nInvalid drive specification\n"
+                         "Invalid drive specification\nInvalid drive specification\n"
+                         "Invalid drive specification\nInvalid drive specification\n"},
         BatchCase{.name = "if_exist",
                   .batch = "@echo off\r\nif exist a.txt echo 1\r\nif exist A.TXT echo 2\r\n"
                            "if exist *.txt echo 3\r\nif not exist b.txt echo 4\r\n"
                            "if exist b.txt echo 5\r\nif exist sub\\nul echo 6\r\n"
-                           "if not exist none\\nul echo 7\r\nif exist b.txt echo x > made.txt\r\n",
+                           "if not exist none\\nul echo 7\r\nif exist b.txt echo x > made.txt\r\n"
+                           "if exist nul echo 8\r\ncd sub\r\nif exist NUL.TXT echo 9\r\n"
+                           "if exist con echo 10\r\n",
                   .files = {{"a.txt", "a"}},
-                  .out = "1\n2\n3\n4\n6\n7\n",
+                  .out = "1\n2\n3\n4\n6\n7\n8\n9\n10\n",
                   .after = {{"made.txt", std::nullopt}},
                   .folders = {"sub"}},
-        BatchCase{.name = "if_errorlevel_after_a_program",
-                  .batch = "@echo off\r\nthree\r\nif errorlevel 3 echo ge3\r\n"
+        BatchCase{.name = "devices_are_devices_in_every_folder",
+                  .batch = "@echo off\r\ncopy a.txt nul\r\ncopy a.txt sub\\NUL.TXT\r\n"
+                           "copy a.txt con\r\necho gone > sub\\nul\r\necho gone > prn\r\n"
+                           "type nul\r\ncopy a.txt LPT1\r\n",
+                  .files = {{"a.txt", "A"}},
+                  .out = "        1 file(s) copied\n        1 file(s) copied\n"
+                         "A        1 file(s) copied\n        1 file(s) copied\n",
+                  .after = {{"nul", std::nullopt},
+                            {"sub/NUL.TXT", std::nullopt},
+                            {"sub/nul", std::nullopt},
+                            {"prn", std::nullopt},
+                            {"LPT1", std::nullopt}},
+                  .folders = {"sub"}},
+        BatchCase{.name = "if_errorlevel_after_choice",
+                  .batch = "@echo off\r\nchoice /c:abc /t:c,5 Pick\r\nif errorlevel 3 echo ge3\r\n"
                            "if errorlevel 4 echo ge4\r\nif not errorlevel 4 echo lt4\r\n",
-                  .out = "ge3\nlt4\n",
+                  .out = "Pick[a,b,c]?c\nge3\nlt4\n",
+                  .status = 3},
+        BatchCase{.name = "choice_reads_its_key_from_input",
+                  .batch = "@echo off\r\nchoice /n Go on\r\nif errorlevel 2 echo no\r\n"
+                           "choice /c:xyz < key.txt\r\necho %0 done\r\n",
+                  .files = {{"key.txt", "qZ"}},
+                  .input = "xn",
+                  .out = "Go onN\nno\n[x,y,z]?z\ntest.bat done\n",
                   .status = 3},
         BatchCase{.name = "if_strings_and_goto_without_parameter",
                   .batch = "@echo off\r\nif \"%1\"==\"\" goto none\r\necho got %1\r\ngoto end\r\n"
@@ -247,10 +313,20 @@ INSTANTIATE_TEST_SUITE_P(
                            ":none\r\necho nothing\r\n:END\r\necho done\r\n",
                   .parameters = {"x"},
                   .out = "got x\ndone\n"},
+        BatchCase{.name = "if_with_a_missing_parameter_is_a_syntax_error",
+                  .batch = "@echo off\r\nif %1==x echo yes\r\nif not %1==x echo wrong\r\n"
+                           "if x==%1 echo wrong\r\necho after\r\n",
+                  .out = "after\n",
+                  .errors = {"Syntax error"}},
         BatchCase{.name = "if_compares_as_written",
                   .batch = "@echo off\r\nif a==A echo same\r\nif not a == A echo differ\r\n"
                            "if \"a b\"==\"a b\" echo quoted\r\n",
                   .out = "differ\nquoted\n"},
+        BatchCase{
+            .name = "labels_with_blanks_and_eight_characters",
+            .batch = "@echo off\r\ngoto finished_here\r\necho skipped\r\n:  finished\r\n"
+                     "echo at end\r\ngoto : last\r\necho skipped\r\n:last one\r\necho last\r\n",
+            .out = "at end\nlast\n"},
         BatchCase{.name = "goto_a_missing_label_ends_the_batch",
                   .batch = "@echo off\r\ngoto nowhere\r\necho after\r\n",
                   .errors = {"Label not found"}},
@@ -258,10 +334,10 @@ INSTANTIATE_TEST_SUITE_P(
                   .batch = "@echo off\r\necho %0 %1 %2\r\nshift\r\necho %1 %2.\r\necho 100%%\r\n",
                   .parameters = {"a", "b"},
                   .out = "test.bat a b\nb .\n100%\n"},
-        BatchCase{.name = "set_and_variables_reach_programs",
+        BatchCase{.name = "set_and_variables",
                   .batch = "@echo off\r\nset race=07\r\necho race %RACE% %race% [%UNSET%]\r\n"
-                           "showvar\r\nset RACE=\r\nshowvar\r\nset =x\r\n",
-                  .out = "race 07 07 []\n07\n\n",
+                           "set RACE=\r\necho [%race%]\r\nset =x\r\n",
+                  .out = "race 07 07 []\n[]\n",
                   .errors = {"Syntax error"}},
         BatchCase{.name = "call_returns_and_a_plain_batch_name_does_not",
                   .batch = "@echo off\r\ncall sub.bat one\r\necho back\r\nSUB two\r\n"
@@ -274,30 +350,79 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{.name = "redirection",
                   .batch = "@echo off\r\necho one>out.txt\r\necho two >> out.txt\r\n"
                            "echo three > sub\\out2.txt\r\necho gone > NUL\r\necho \"a > b\"\r\n"
-                           "showargs x \"y z\" > args.txt\r\necho no > missing\\x.txt\r\n",
+                           "echo no > missing\\x.txt\r\n",
                   .out = "\"a > b\"\n",
                   .errors = {"File creation error - missing\\x.txt"},
                   .after = {{"out.txt", "one\r\ntwo \r\n"},
                             {"sub/out2.txt", "three \r\n"},
                             {"NUL", std::nullopt},
-                            {"b", std::nullopt},
-                            {"args.txt", "x\ny z\n"}},
+                            {"b", std::nullopt}},
                   .folders = {"sub"}},
-        BatchCase{.name = "unknown_commands_are_reported_and_nothing_reaches_a_shell",
+        BatchCase{.name = "messages_follow_the_redirection_and_errors_stay_on_the_screen",
+                  .batch = "@echo off\r\ndel none.txt > msg.txt\r\ncopy none.txt x.txt > nul\r\n"
+                           "md sub >> msg.txt\r\nnosuch > msg2.txt\r\necho y>yes.txt\r\n"
+                           "del sub\\*.* < yes.txt > ask.txt\r\n",
+                  .files = {{"sub/a.txt", "a"}},
+                  .errors = {"Bad command or file name"},
+                  .after = {{"msg.txt", "File not found\r\nUnable to create directory\r\n"},
+                            {"msg2.txt", ""},
+                            {"ask.txt",
+                             "All files in directory will be deleted!\r\nAre you sure (Y/N)?y\r\n"},
+                            {"sub/a.txt", std::nullopt},
+                            {"x.txt", std::nullopt}}},
+        BatchCase{
+            .name = "a_pipe_feeds_the_questions_of_a_built_in_command",
+            .batch = "@echo off\r\ncd sub\r\necho y|del *.*\r\necho n | del ..\\keep\\*.*\r\n",
+            .files = {{"sub/a.txt", "a"}, {"sub/b.dat", "b"}, {"keep/c.txt", "c"}},
+            .out = "All files in directory will be deleted!\nAre you sure (Y/N)?y\n"
+                   "All files in directory will be deleted!\nAre you sure (Y/N)?n\n",
+            .after = {{"sub/a.txt", std::nullopt},
+                      {"sub/b.dat", std::nullopt},
+                      {"keep/c.txt", "c"}}},
+        BatchCase{
+            .name = "for_runs_a_command_for_each_item",
+            .batch = "@echo off\r\nfor %%x in (a b,c) do echo %%x!\r\n"
+                     "for %%f in (*.txt sub\\*.dat) do copy %%f out > nul\r\n"
+                     "for %%f in (*.txt) do for %%g in (x) do echo %%g\r\nfor %%f in a do x\r\n",
+            .files = {{"one.txt", "1"}, {"two.txt", "2"}, {"sub/three.dat", "3"}},
+            .out = "a!\nb!\nc!\n",
+            .errors = {"FOR cannot be nested", "Syntax error"},
+            .after = {{"out/one.txt", "1"}, {"out/two.txt", "2"}, {"out/three.dat", "3"}},
+            .folders = {"out"}},
+        BatchCase{.name = "wildcards_give_the_folder_part_and_the_names_as_stored",
+                  .batch = "@echo off\r\nfor %%f in (sub\\*.dat) do echo %%f\r\n"
+                           "for %%f in (nowhere\\*.*) do echo %%f\r\n",
+                  .files = {{"Sub/B.DAT", "b"},
+                            {"Sub/a.dat", "a"},
+                            {"Sub/.hidden.dat", "h"},
+                            {"Sub/c.txt", "c"},
+                            {"Sub/d.dat/inner", "a folder is not a file"}},
+                  .out = "sub\\B.DAT\nsub\\a.dat\n"},
+        BatchCase{.name = "type_shows_a_file_up_to_ctrl_z",
+                  .batch = "@echo off\r\ntype a.txt\r\ntype none.txt\r\ntype a.txt b.txt\r\n",
+                  .files = {{"a.txt", "line\r\n\x1ahidden"}},
+                  .out = "line\r\nFile not found - none.txt\nToo many parameters - b.txt\n"},
+        BatchCase{.name = "attrib_makes_the_read_only_roster_writable",
+                  .batch = "@echo off\r\necho no > drivers2.txt\r\nattrib -r drivers2.txt\r\n"
+                           "echo yes> drivers2.txt\r\nattrib +r *.txt\r\nattrib drivers2.txt\r\n"
+                           "del a.txt\r\nattrib -R A.TXT\r\nattrib none.txt\r\n",
+                  .files = {{"drivers2.txt", "old"}, {"a.txt", "a"}},
+                  .out = "  A    R     C:\\DRIVERS2.TXT\nAccess denied - a.txt\n"
+                         "File not found - none.txt\n",
+                  .errors = {"File creation error - drivers2.txt"},
+                  .after = {{"drivers2.txt", "yes\r\n"}, {"a.txt", "a"}},
+                  .readOnly = {"drivers2.txt"}},
+        BatchCase{.name = "host_programs_never_run_whatever_their_name",
                   .batch = "@echo off\r\nnosuchcommand arg\r\necho $(touch pwned) `touch p2`\r\n"
-                           "showargs a;touch x > args.txt\r\nshowargs $HOME > home.txt\r\n"
-                           "echo still here\r\n",
+                           "showargs a;touch x > args.txt\r\nSHOWARGS one\r\nthree\r\n"
+                           "progs\\tool\r\nsh -c \"touch pwned\"\r\n/bin/sh\r\n\\bin\\sh\r\n"
+                           "ls\r\nfind ..\\..\\.. -name x -delete\r\necho still here\r\n",
                   .out = "$(touch pwned) `touch p2`\nstill here\n",
                   .errors = {"Bad command or file name"},
                   .after = {{"pwned", std::nullopt},
                             {"p2", std::nullopt},
                             {"x", std::nullopt},
-                            {"args.txt", "a;touch\nx\n"},
-                            {"home.txt", "$HOME\n"}}},
-        BatchCase{.name = "program_names_without_regard_to_case",
-                  .batch = "@echo off\r\nSHOWARGS one\r\nShowArgs.\r\n",
-                  .out = "one\n",
-                  .errors = {"Bad command or file name"}},
+                            {"args.txt", ""}}},
         BatchCase{.name = "pause_without_a_terminal_goes_on_and_cls_writes_nothing",
                   .batch = "@pause\r\n@cls\r\n@echo after\r\n",
                   .out = "Press any key to continue . . .\nafter\n"},
@@ -310,17 +435,22 @@ INSTANTIATE_TEST_SUITE_P(
                   .out = "a\n"}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BatchRun, ProgramsOnThePathAndTheNativeMForge) {
+TEST_F(BatchRun, TheNativeMForgeRunsInTheCurrentFolderWithPlainNamesOnly) {
     const fs::path bin = temp / "bin";
-    writeScript(bin / "tool", "printf 'tool %s\\n' \"$@\"\n");
-    writeScript(bin / "m-forge", "printf 'm-forge %s\\n' \"$@\"\nexit 1\n");
+    writeScript(bin / "tool", "touch '" + (temp / "host-program-ran").string() + "'\n");
+    writeScript(bin / "m-forge", "pwd\nprintf 'm-forge %s\\n' \"$@\"\nexit 1\n");
     const EnvironmentVariable path("PATH", bin.c_str());
-    const Result result =
-        run("@echo off\r\ntool hi\r\nM-Forge wvydh78.pck -p > mf.txt\r\n"
-            "if errorlevel 1 echo refused\r\nset PATH=\r\ntool again\r\n");
-    EXPECT_EQ(result.out, "tool hi\nrefused\n");
-    EXPECT_EQ(result.err, "Bad command or file name\n");
-    EXPECT_EQ(readFile(work / "mf.txt"), "m-forge wvydh78.pck\nm-forge -p\n");
+    fs::create_directories(work / "CARS" / "WVYDH78");
+    const Result result = run(
+        "@echo off\r\ntool hi\r\nM-Forge wvydh78.pck -p > mf.txt\r\n"
+        "if errorlevel 1 echo refused\r\nm-forge ..\\..\\x.dat -u\r\nset PATH=\r\nm-forge x -u\r\n",
+        {}, "", "\\CARS\\WVYDH78");
+    EXPECT_EQ(result.out, "refused\n");
+    EXPECT_EQ(result.err,
+              "Bad command or file name\nm-forge works on the files of the current folder only "
+              "- ..\\..\\x.dat\nBad command or file name\n");
+    EXPECT_EQ(readFile(work / "CARS" / "WVYDH78" / "mf.txt"),
+              (work / "CARS" / "WVYDH78").string() + "\nm-forge wvydh78.pck\nm-forge -p\n");
     EXPECT_EQ(result.status, 1);
 }
 
@@ -332,7 +462,37 @@ TEST_F(BatchRun, SetChangesNothingOutsideTheBatch) {
 }
 
 TEST_F(BatchRun, AFileThatCannotBeReadGivesMinusOne) {
-    EXPECT_EQ(dos::interpretBatchFile("missing.bat"), -1);
+    dos::BatchSetting setting;
+    setting.gameFolder = work.string();
+    EXPECT_EQ(dos::interpretBatchFile(setting, "missing.bat"), dos::batchUnreadable);
+    setting.gameFolder = (temp / "no game").string();
+    EXPECT_EQ(dos::interpretBatchFile(setting, "test.bat"), dos::batchUnreadable);
+}
+
+// A batch file that never ends is stopped: by the command limit (a goto loop at the real
+// limit, a batch restarting itself at a small one), and by Ctrl-C.
+TEST_F(BatchRun, ABatchThatNeverEndsIsStopped) {
+    const Result loop = run("@echo off\r\n:again\r\ngoto again\r\n");
+    EXPECT_EQ(loop.err, "The batch file was stopped after 1000000 commands\n");
+    const Result restart = run("@echo off\r\necho %1.>>count.txt\r\n%0 x\r\n", {}, "", "\\", 1000);
+    EXPECT_EQ(restart.err, "The batch file was stopped after 1000 commands\n");
+    // Three commands a run of the file: the first run echoes ".", the 332 after it "x.".
+    EXPECT_EQ(readFile(work / "count.txt").size(), std::string(".\r\n").size() + 332 * 4);
+}
+
+TEST_F(BatchRun, CtrlCStopsTheBatchAndTheProgramGoesOn) {
+    std::thread pressCtrlC([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(::getpid(), SIGINT);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const Result result = run("@echo off\r\n:again\r\ngoto again\r\n", {}, "", "\\", 1L << 40);
+    pressCtrlC.join();
+    EXPECT_EQ(result.err, "^C\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGINT, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
 }
 
 }  // namespace

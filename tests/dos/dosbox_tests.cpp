@@ -176,7 +176,9 @@ TEST_F(FakeDosbox, ADosProgramNeedsADosName) {
 TEST_F(FakeDosbox, BatchFilesRunDosProgramsThroughDosbox) {
     writeFile(work / "mip03.exe", mzProgram);
     writeFile(work / "go03.bat", "@echo off\r\nMIP03 fast cars> out.txt\r\necho after\r\n");
-    EXPECT_EQ(dos::interpretBatchFile("go03.bat"), 5);
+    dos::BatchSetting setting;
+    setting.gameFolder = work.string();
+    EXPECT_EQ(dos::interpretBatchFile(setting, "go03.bat"), 5);
     EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "mip03.exe fast cars"));
     EXPECT_EQ(readFile(work / "out.txt"), "dosbox ran\n");
 
@@ -186,7 +188,7 @@ TEST_F(FakeDosbox, BatchFilesRunDosProgramsThroughDosbox) {
     {
         const StreamRedirect out(STDOUT_FILENO, temp / "out");
         const StreamRedirect err(STDERR_FILENO, temp / "err");
-        EXPECT_EQ(dos::interpretBatchFile("go03.bat"), 0);
+        EXPECT_EQ(dos::interpretBatchFile(setting, "go03.bat"), 0);
     }
     EXPECT_EQ(readFile(temp / "out"), "after\n");
     EXPECT_EQ(readFile(temp / "err"), std::string(dos::runFailureText(dos::runNoDosbox)) + "\n");

@@ -85,15 +85,15 @@ TEST_F(PlatformProcess, TheWaitingProgramOutlivesAnInterruptAtTheTerminal) {
 
 TEST_F(PlatformProcess, BatchFileRunsThroughTheInterpreterWithoutCarriageReturns) {
     const EnvironmentVariable noComspec("COMSPEC", nullptr);
-    writeScript(temp / "four", "exit 4\n");
     // DOS echo keeps the blank before ">"; redirected text gets DOS line ends.
-    writeFile(temp / "GO05.BAT", "echo one > out.txt\r\necho two>>out.txt\r\nfour\r\n\x1a");
-    EXPECT_EQ(dos::runBatchFile("go05.bat"), 4);
+    writeFile(temp / "GO05.BAT",
+              "echo one > out.txt\r\necho two>>out.txt\r\nchoice /c:abcd /t:d,1\r\n\x1a");
+    EXPECT_EQ(dos::runBatchFile("go05.bat", temp.path().string(), "\\"), 4);
     EXPECT_EQ(readFile(temp / "out.txt"), "one \r\ntwo\r\n");
     EXPECT_FALSE(fs::exists(temp / "out.txt\r"));
 
     writeFile(temp / "ok.bat", "echo fine> ok.txt\r\n\x1a");
-    EXPECT_EQ(dos::runBatchFile("OK.BAT"), 0);
+    EXPECT_EQ(dos::runBatchFile("OK.BAT", temp.path().string(), "\\"), 0);
     EXPECT_EQ(readFile(temp / "ok.txt"), "fine\r\n");
 }
 
@@ -102,7 +102,7 @@ TEST_F(PlatformProcess, BatchFileRunsThroughComspecWhenSet) {
     const std::string comspec = (temp / "Command.Com").string();
     const EnvironmentVariable interpreter("COMSPEC", comspec.c_str());
     writeFile(temp / "GO05.BAT", "echo never > out.txt\r\n");
-    EXPECT_EQ(dos::runBatchFile("go05.bat"), 5);
+    EXPECT_EQ(dos::runBatchFile("go05.bat", temp.path().string(), "\\"), 5);
     EXPECT_EQ(readFile(temp / "comspec.txt"), comspec + "\n/c\nGO05.BAT\n");
     EXPECT_FALSE(fs::exists(temp / "out.txt"));
 }
@@ -110,21 +110,21 @@ TEST_F(PlatformProcess, BatchFileRunsThroughComspecWhenSet) {
 TEST_F(PlatformProcess, BatchFileThatCannotRunGivesMinusOne) {
     {
         const EnvironmentVariable noComspec("COMSPEC", nullptr);
-        EXPECT_EQ(dos::runBatchFile("missing.bat"), -1);
+        EXPECT_EQ(dos::runBatchFile("missing.bat", temp.path().string(), "\\"), -1);
     }
     writeFile(temp / "go.bat", "echo x\r\n");
     const std::string missing = (temp / "no-such-interpreter").string();
     const EnvironmentVariable badComspec("COMSPEC", missing.c_str());
-    EXPECT_EQ(dos::runBatchFile("go.bat"), -1);
-    EXPECT_EQ(dos::runBatchFile("missing.bat"), -1);
+    EXPECT_EQ(dos::runBatchFile("go.bat", temp.path().string(), "\\"), -1);
+    EXPECT_EQ(dos::runBatchFile("missing.bat", temp.path().string(), "\\"), -1);
 }
 
-TEST_F(PlatformProcess, ChildRunsInTheCurrentFolder) {
+TEST_F(PlatformProcess, TheBatchStartsInItsFolderOfTheDrive) {
     const EnvironmentVariable noComspec("COMSPEC", nullptr);
-    writeFile(temp / "CarSet/go.bat", "pwd > where.txt\r\n");
+    writeFile(temp / "CarSet/go.bat", "cd > where.txt\r\n");
     ASSERT_TRUE(platform::setCurrentFolder("carset"));
-    EXPECT_EQ(dos::runBatchFile("go.bat"), 0);
-    EXPECT_EQ(readFile(temp / "CarSet/where.txt"), (temp / "CarSet").string() + "\n");
+    EXPECT_EQ(dos::runBatchFile("go.bat", temp.path().string(), "\\carset"), 0);
+    EXPECT_EQ(readFile(temp / "CarSet/where.txt"), "C:\\CARSET\r\n");
 }
 
 }  // namespace

@@ -5,12 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testkit/scratch_folder.h"
-
 namespace {
-
-using testing_support::TempFolder;
-using testing_support::writeFile;
 
 TEST(Wildcards, MatchNameAndExtensionApartWithoutRegardToCase) {
     struct Case {
@@ -19,14 +14,25 @@ TEST(Wildcards, MatchNameAndExtensionApartWithoutRegardToCase) {
         bool matches;
     };
     const std::vector<Case> cases = {
-        {"*.*", "go03.bat", true},        {"*", "drivers2.txt", true},
-        {"*.bat", "GO03.BAT", true},      {"*.bat", "go03.bak", false},
-        {"go??.bat", "go03.bat", true},   {"go??.bat", "go3.bat", true},  // "?" may end a part
-        {"go??.bat", "go123.bat", false}, {"go?3.bat", "go3.bat", false},
-        {"*.", "readme", true},           {"*.", "readme.txt", false},
-        {"mip*", "mip03", true},          {"mip*", "mip03.exe", false},  // no dot: no extension
-        {"m*3.e*", "mip03.exe", true},    {"a.txt", "A.TXT", true},
-        {"*.txt", "a.b.txt", true},       {"?.txt", ".txt", false},
+        {"*.*", "go03.bat", true},
+        {"*", "drivers2.txt", true},
+        {"*.bat", "GO03.BAT", true},
+        {"*.bat", "go03.bak", false},
+        {"go??.bat", "go03.bat", true},
+        {"go??.bat", "go3.bat", true},  // "?" may end a part
+        {"go??.bat", "go123.bat", false},
+        {"go?3.bat", "go3.bat", false},
+        {"*.", "readme", true},
+        {"*.", "readme.txt", false},
+        {"mip*", "mip03", true},
+        {"mip*", "mip03.exe", false},  // no dot: no extension
+        {"m*3.e*", "mip03.exe", true},
+        {"a.txt", "A.TXT", true},
+        {"*.txt", "a.b.txt", true},
+        {"?.txt", ".txt", false},
+        {"*_old.pcx", "car_new.pcx", true},  // "*" ends its part, as in DOS
+        {"g*x.b*z", "go03.bat", true},
+        {"*_old.pcx", "car_old.txt", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dos::matchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
@@ -47,21 +53,6 @@ TEST(Wildcards, TargetNamesTakeTheSourceNameWherePatternsSaySo) {
     for (const Case& c : cases) {
         EXPECT_EQ(dos::nameUnderPattern(c.pattern, c.name), c.result) << c.pattern << " " << c.name;
     }
-}
-
-TEST(Wildcards, MatchingFilesAreTheFolderPartAndTheNamesAsStored) {
-    TempFolder temp;
-    writeFile(temp / "Sub" / "B.DAT", "b");
-    writeFile(temp / "Sub" / "a.dat", "a");
-    writeFile(temp / "Sub" / ".hidden.dat", "h");
-    writeFile(temp / "Sub" / "c.txt", "c");
-    writeFile(temp / "Sub" / "d.dat" / "inner", "a folder is not a file");
-    EXPECT_EQ(dos::matchingFiles("sub\\*.dat"),
-              (std::vector<std::string>{"sub\\B.DAT", "sub\\a.dat"}));
-    EXPECT_EQ(dos::matchingFiles("sub/c.txt"), (std::vector<std::string>{"sub/c.txt"}));
-    EXPECT_TRUE(dos::matchingFiles("sub\\none.txt").empty());
-    EXPECT_TRUE(dos::matchingFiles("nowhere\\*.*").empty());
-    EXPECT_TRUE(dos::matchingFiles("sub\\d.dat").empty());
 }
 
 }  // namespace

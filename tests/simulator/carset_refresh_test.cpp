@@ -160,7 +160,7 @@ protected:
         unsetenv("COMSPEC");  // batch files run through the platform's own interpreter
         races = own / "races" / "03";
         // The batch file notes the folder it runs in and that it ran.
-        writeFile(races / "go03.bat", "pwd > ran.txt\necho race >> ran.txt\n");
+        writeFile(races / "go03.bat", "cd > ran.txt\necho race >> ran.txt\n");
         writeFile(races / "mip03.exe", std::string("MZ\r\n\x1a\0binary", 12));
         writeFile(races / "drivers2.txt", "race roster\n");
         makeReadOnly(races / "drivers2.txt");
@@ -175,12 +175,13 @@ TEST_F(CarSetRefresh, YesCopiesTheFilesAndRunsTheBatchFileInTheCarSet) {
     presenter.pushKey(' ');  // the closing message
     simulator::refreshCarSet(ctx);
 
-    EXPECT_EQ(readFile(carSet / "go03.bat"), "pwd > ran.txt\r\necho race >> ran.txt\r\n");
+    EXPECT_EQ(readFile(carSet / "go03.bat"), "cd > ran.txt\r\necho race >> ran.txt\r\n");
     EXPECT_EQ(readFile(carSet / "mip03.exe"), readFile(races / "mip03.exe"));
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), "race roster\r\n");
     EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
     EXPECT_TRUE(isReadOnly(races / "drivers2.txt"));
-    EXPECT_EQ(readFile(carSet / "ran.txt"), carSet.string() + "\nrace \r\n");
+    // The batch runs in drive C: (the game folder), in C:\CARS\WVYDH78.
+    EXPECT_EQ(readFile(carSet / "ran.txt"), "C:\\CARS\\WVYDH78\r\nrace \r\n");
     EXPECT_EQ(fs::path(platform::currentFolder()), own);
     EXPECT_EQ(presenter.opens(), 2);
     EXPECT_EQ(presenter.closes(), 1);

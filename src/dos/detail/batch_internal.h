@@ -1,52 +1,100 @@
 #pragma once
-// Internal to the platform layer: the pieces of the batch interpreter (batch.h) that its
-// file commands share with it.
+// Internal to the DOS layer: the pieces of the batch interpreter (batch.h) that its file
+// commands share with it.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dos/drive.h"
+#include "platform/files.h"
+
 namespace dos::batch {
 
 // Where a command's output goes: standard output, a file named by redirection (written with
-// DOS line ends, as DOS text output), or nowhere (the NUL device).
+// DOS line ends, as DOS text output), nowhere (the NUL device), or kept as text for the next
+// command of a pipe.
 class Output {
 public:
     Output() = default;  // standard output
-    ~Output();
-    Output(Output&& other) noexcept;
-    Output& operator=(Output&& other) noexcept;
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-
-    // The output a redirection names: "nul" (any extension, any folder) discards, "con" is
-    // standard output, any other name a file created anew or, with `append`, added to.
-    // Nothing when the file cannot be written (read-only, missing folder).
-    static std::optional<Output> redirectedTo(std::string_view target, bool append);
+    static Output nowhere();
+    static Output toFile(platform::File file);
+    static Output kept();
 
     void write(std::string_view text);
     void line(std::string_view text);
-    // The descriptor a child program gets as its standard output; -1 to inherit it.
-    int childDescriptor() const { return fd_; }
+    // The descriptor a child program gets as its standard output (-1: this program's own),
+    // and what it wrote there taken in afterwards.
+    int childDescriptor();
+    void takeChildOutput();
+    // The text kept for a pipe.
+    const std::string& keptText() const { return kept_; }
 
 private:
-    int fd_ = -1;  // -1: standard output
-    bool dosLineEnds_ = false;
+    enum class Kind { Standard, Nowhere, File, Kept };
+    Kind kind_ = Kind::Standard;
+    platform::File file_;
+    platform::File childFile_;  // for Nowhere and Kept: what a child writes
+    std::string kept_;
 };
 
-// A message of the interpreter, on a line of its own on standard error.
+// Where a command's questions (del's, pause, choice) and a child's standard input come
+// from: the keyboard (standard input), or a text (a file given by "<", or a pipe's output).
+class Input {
+public:
+    Input() = default;
+    static Input ofText(std::string text);
+    // The next byte, or -1 at the end.
+    int key();
+    // True for the keyboard when standard input is a terminal.
+    bool fromTerminal() const;
+    // The descriptor a child program gets as its standard input (-1: this program's own).
+    int childDescriptor();
+
+private:
+    std::optional<std::string> text_;
+    std::size_t next_ = 0;
+    platform::File childFile_;
+};
+
+// What one command works with: the drive, its output and input.
+struct Command {
+    Drive& drive;
+    Output& out;
+    Input& in;
+};
+
+// A message of the interpreter itself, on a line of its own on standard error (the screen,
+// whatever the line's redirection).
 void report(std::string_view message);
 
 // The words of a command's argument text: split at blanks and the DOS delimiters "," ";"
 // "=", double quotes grouping blanks into a word and dropped.
 std::vector<std::string> argumentWords(std::string_view text);
 
+// A DOS path text resolved on the drive; nothing after the command's message for another
+// drive.
+std::optional<DriveName> resolveName(Command& command, std::string_view dosPath);
+
+// One file a name or wildcard pattern stands for: the name to show (the pattern's folder
+// part as written and the file's name) and its path on the drive.
+struct MatchedFile {
+    std::string shown;
+    DrivePath path;
+};
+// The regular files a path text names: with wildcards in its last name, every matching file
+// of that folder (except names that begin with "."), in byte order of their names; else the
+// one file when it exists. Nothing after the command's message for another drive.
+std::optional<std::vector<MatchedFile>> matchingFiles(Command& command, std::string_view pattern);
+
 // The file commands, each given the text after its name.
-void copyFiles(std::string_view arguments, Output& out);
-void deleteFiles(std::string_view arguments);
-void renameFiles(std::string_view arguments);
-void makeFolder(std::string_view arguments);
-void removeFolder(std::string_view arguments);
-void changeFolder(std::string_view arguments, Output& out);
+void copyFiles(Command& command, std::string_view arguments);
+void deleteFiles(Command& command, std::string_view arguments);
+void renameFiles(Command& command, std::string_view arguments);
+void makeFolder(Command& command, std::string_view arguments);
+void removeFolder(Command& command, std::string_view arguments);
+void changeFolder(Command& command, std::string_view arguments);
+void typeFile(Command& command, std::string_view arguments);
+void changeAttributes(Command& command, std::string_view arguments);
 
 }  // namespace dos::batch

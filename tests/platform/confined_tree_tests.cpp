@@ -1,0 +1,184 @@
+#include "platform/confined_tree.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testkit/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ConfinedTree;
+using testing_support::isReadOnly;
+using testing_support::readFile;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+using Kind = ConfinedTree::Kind;
+
+// A game folder with links that lead out (relative and absolute), one that stays inside, a
+// loop, and a file outside that no call may reach.
+class ConfinedTreeTest : public ::testing::TestWithParam<ConfinedTree::Resolution> {
+protected:
+    void SetUp() override {
+        writeFile(outside / "secret.txt", "secret");
+        writeFile(game / "CARS" / "WVYDH78" / "a.txt", "A");
+        writeFile(game / "TRACKS" / "t.txt", "T");
+        fs::create_directory_symlink("../../../outside", game / "CARS" / "WVYDH78" / "out");
+        fs::create_symlink(outside / "secret.txt", game / "CARS" / "WVYDH78" / "abs");
+        fs::create_directory_symlink("../../TRACKS", game / "CARS" / "WVYDH78" / "in");
+        fs::create_symlink("loop", game / "loop");
+        auto opened = ConfinedTree::open(game.string(), GetParam());
+        ASSERT_TRUE(opened);
+        tree.emplace(std::move(*opened));
+    }
+    static ConfinedTree::Path carSet(std::vector<std::string> rest) {
+        ConfinedTree::Path path{"CARS", "WVYDH78"};
+        path.insert(path.end(), rest.begin(), rest.end());
+        return path;
+    }
+    void expectOutsideUntouched() const {
+        EXPECT_EQ(readFile(outside / "secret.txt"), "secret");
+        EXPECT_FALSE(isReadOnly(outside / "secret.txt"));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(outside)) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"secret.txt"});
+    }
+
+    TempFolder temp;
+    fs::path outside = temp / "outside";
+    fs::path game = temp / "game";
+    std::optional<ConfinedTree> tree;
+};
+
+TEST_P(ConfinedTreeTest, NamesAreMatchedWithoutRegardToCaseAndLinksInsideAreFollowed) {
+    EXPECT_EQ(tree->spelled({"cars", "wvydh78", "A.TXT", "New.Txt"}),
+              (ConfinedTree::Path{"CARS", "WVYDH78", "a.txt", "New.Txt"}));
+    EXPECT_EQ(tree->kindOf(carSet({"a.txt"})), Kind::File);
+    EXPECT_EQ(tree->kindOf(carSet({})), Kind::Folder);
+    EXPECT_EQ(tree->kindOf({}), Kind::Folder);
+    EXPECT_EQ(tree->kindOf(carSet({"none.txt"})), Kind::Missing);
+    EXPECT_EQ(tree->kindOf(carSet({"a.txt", "x"})), Kind::Missing);
+    EXPECT_EQ(tree->readWholeFile(carSet({"in", "t.txt"})), "T");
+    EXPECT_EQ(tree->hostPath(carSet({})), (game / "CARS" / "WVYDH78").string());
+}
+
+TEST_P(ConfinedTreeTest, NoNameLeadsOut) {
+    struct Case {
+        ConfinedTree::Path path;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {carSet({"out", "secret.txt"}), Kind::Refused},
+        {carSet({"out"}), Kind::Refused},
+        {carSet({"abs"}), Kind::Refused},
+        {{"loop"}, Kind::Refused},
+        {{".."}, Kind::Missing},
+        {{"..", "outside", "secret.txt"}, Kind::Missing},
+        {{"CARS", "..", "..", "outside"}, Kind::Missing},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.path.back();
+        EXPECT_EQ(tree->kindOf(c.path), c.kind) << shown;
+        EXPECT_FALSE(tree->readWholeFile(c.path)) << shown;
+        EXPECT_FALSE(tree->openForReading(c.path, platform::FileMode::Binary)) << shown;
+        EXPECT_FALSE(tree->openForOutput(c.path, false)) << shown;
+        EXPECT_FALSE(tree->setReadOnly(c.path, true)) << shown;
+        EXPECT_FALSE(tree->attributes(c.path)) << shown;
+    }
+    for (const ConfinedTree::Path& made :
+         {carSet({"out", "new.txt"}), ConfinedTree::Path{"..", "x"}}) {
+        EXPECT_FALSE(tree->openForOutput(made, true));
+        const ConfinedTree::Path folder(made.begin(), made.end() - 1);
+        EXPECT_FALSE(tree->newFiles(folder));
+        EXPECT_FALSE(tree->makeFolder(made));
+        EXPECT_FALSE(tree->rename(carSet({"a.txt"}), made));
+    }
+    EXPECT_FALSE(tree->removeFile(carSet({"out", "secret.txt"})));
+    EXPECT_FALSE(tree->rename(carSet({"out", "secret.txt"}), carSet({"got.txt"})));
+    EXPECT_FALSE(tree->removeFolder(carSet({"out"})));  // a link is no folder of the tree
+    EXPECT_FALSE(tree->list(carSet({"out"})));
+    // A link inside is a name of the tree: deleting it deletes the link alone.
+    EXPECT_TRUE(tree->removeFile(carSet({"abs"})));
+    EXPECT_FALSE(fs::is_symlink(game / "CARS" / "WVYDH78" / "abs"));
+    expectOutsideUntouched();
+    EXPECT_TRUE(fs::exists(game / "CARS" / "WVYDH78" / "a.txt"));
+}
+
+TEST_P(ConfinedTreeTest, ListingsTellWhatEachLinkLeadsTo) {
+    const auto entries = tree->list(carSet({}));
+    ASSERT_TRUE(entries);
+    std::vector<std::pair<std::string, Kind>> seen;
+    for (const auto& entry : *entries) {
+        seen.emplace_back(entry.name, entry.kind);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, Kind>>{{"a.txt", Kind::File},
+                                                               {"abs", Kind::Refused},
+                                                               {"in", Kind::Folder},
+                                                               {"out", Kind::Refused}}));
+}
+
+TEST_P(ConfinedTreeTest, FilesAreWrittenChangedAndRemovedInside) {
+    {
+        platform::File out = tree->openForOutput(carSet({"made.txt"}), false);
+        ASSERT_TRUE(out);
+        EXPECT_TRUE(out.write("one"));
+    }
+    {
+        platform::File out = tree->openForOutput(carSet({"made.txt"}), true);
+        EXPECT_TRUE(out.write("two"));
+    }
+    EXPECT_EQ(readFile(game / "CARS" / "WVYDH78" / "made.txt"), "onetwo");
+    writeFile(game / "CARS" / "WVYDH78" / "a.$$$", "the player's");
+    {
+        const auto files = tree->newFiles(carSet({}));
+        ASSERT_TRUE(files);
+        const auto index = files->create("a.txt", platform::FileMode::Binary);
+        ASSERT_TRUE(index);
+        EXPECT_TRUE(files->file(*index).write("new A"));
+        EXPECT_TRUE(files->finish(*index));
+        EXPECT_TRUE(files->flush());
+        EXPECT_TRUE(files->putInPlace(*index));
+        EXPECT_TRUE(files->syncFolder());
+    }
+    EXPECT_TRUE(tree->syncFolder(carSet({})));
+    EXPECT_EQ(readFile(game / "CARS" / "WVYDH78" / "a.txt"), "new A");
+    EXPECT_EQ(readFile(game / "CARS" / "WVYDH78" / "a.$$$"), "the player's");
+
+    EXPECT_TRUE(tree->setReadOnly(carSet({"a.txt"}), true));
+    EXPECT_EQ(tree->attributes(carSet({"a.txt"})), platform::attrReadOnly | platform::attrArchive);
+    EXPECT_FALSE(tree->removeFile(carSet({"a.txt"})));
+    EXPECT_FALSE(tree->openForOutput(carSet({"a.txt"}), true));
+    EXPECT_TRUE(tree->setReadOnly(carSet({"a.txt"}), false));
+    EXPECT_TRUE(tree->rename(carSet({"a.txt"}), {"TRACKS", "b.txt"}));
+    EXPECT_FALSE(tree->rename({"TRACKS", "b.txt"}, {"TRACKS", "t.txt"}));  // never replaces
+    EXPECT_TRUE(tree->makeFolder({"NEW"}));
+    EXPECT_FALSE(tree->makeFolder({"NEW"}));
+    EXPECT_TRUE(tree->removeFolder({"NEW"}));
+    EXPECT_TRUE(tree->removeFile({"TRACKS", "b.txt"}));
+    EXPECT_FALSE(fs::exists(game / "TRACKS" / "b.txt"));
+    expectOutsideUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ConfinedTreeTest,
+                         ::testing::Values(ConfinedTree::Resolution::Kernel,
+                                           ConfinedTree::Resolution::CheckedWalk),
+                         [](const auto& info) {
+                             return info.param == ConfinedTree::Resolution::Kernel
+                                        ? std::string("Kernel")
+                                        : std::string("CheckedWalk");
+                         });
+
+TEST(ConfinedTreeOpen, AFolderThatIsNotThereGivesNothing) {
+    TempFolder temp;
+    EXPECT_FALSE(ConfinedTree::open((temp / "none").string()));
+    writeFile(temp / "file", "x");
+    EXPECT_FALSE(ConfinedTree::open((temp / "file").string()));
+}
+
+}  // namespace
