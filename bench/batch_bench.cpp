@@ -100,6 +100,21 @@ void toolsCopyMoveRemove(benchmark::State& state) {
     }
 }
 
+void pairedBatch(benchmark::State& state) {
+    const CarSet set{fileCount, fileSize};
+    const ScratchFolder mine;
+    const ScratchFolder theirs;
+    writeFile(mine / "bench.bat", batchText);
+    pairedRuns(state,
+               {[&] { prepare(set, mine.path()); }, [&] { return runBatchProcess(mine.path()); },
+                [&] { return copiedAndRemoved(set, mine.path()); }},
+               {[&] { prepare(set, theirs.path()); },
+                [&] {
+                    return runProcess(theirs.path(), {"sh", "-c", toolsCommand});
+                },
+                [&] { return copiedAndRemoved(set, theirs.path()); }});
+}
+
 void asWholeProcess(benchmark::internal::Benchmark* b) {
     b->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()->Unit(
         benchmark::kMillisecond);
@@ -108,6 +123,7 @@ void asWholeProcess(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(batchCopyRenDel)->Name("batch/copy ren del")->Apply(asWholeProcess);
+BENCHMARK(pairedBatch)->Name("paired/batch copy ren del")->Apply(asWholeProcess);
 BENCHMARK(toolsCopyMoveRemove)->Name("batch/cp mv rm && sync -f .")->Apply(asWholeProcess);
 
 }  // namespace bench

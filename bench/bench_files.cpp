@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,36 @@ constexpr std::size_t entrySize = 27;
 constexpr std::size_t nameFieldSize = 13;
 
 }  // namespace
+
+namespace {
+
+// Prepares, runs and checks one side; its wall time in seconds, or a negative number when it
+// failed.
+double timeSide(const TimedSide& side) {
+    side.prepare();
+    const auto start = std::chrono::steady_clock::now();
+    const int status = side.run();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return status == 0 && side.check() ? took.count() : -1.0;
+}
+
+}  // namespace
+
+void pairedRuns(benchmark::State& state, const TimedSide& a, const TimedSide& b) {
+    for (auto _ : state) {
+        const double a1 = timeSide(a);
+        const double b1 = timeSide(b);
+        const double b2 = timeSide(b);
+        const double a2 = timeSide(a);
+        if (a1 < 0 || a2 < 0 || b1 < 0 || b2 < 0) {
+            state.SkipWithError("a side of the pair did not do its work");
+            break;
+        }
+        state.SetIterationTime((a1 + a2) / 2);
+        state.counters["baseline_s"] = (b1 + b2) / 2;
+        state.counters["ratio"] = (a1 + a2) / (b1 + b2);
+    }
+}
 
 int runProcess(const fs::path& folder, const std::vector<std::string>& argv) {
     std::vector<char*> args;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,19 @@ auto timedCall(benchmark::State& state, Work&& work) {
     state.SetIterationTime(took.count());
     return result;
 }
+
+// One side of a paired comparison: made ready (untimed), run (timed; its exit status), then
+// its work checked.
+struct TimedSide {
+    std::function<void()> prepare;
+    std::function<int()> run;
+    std::function<bool()> check;
+};
+
+// Runs the sides A, B, B, A in every iteration, so that a drift of the machine's speed weighs
+// on both alike, and records A's mean time as the iteration's time, B's as the counter
+// "baseline_s" and A/B as the counter "ratio". Stops with an error when a side fails.
+void pairedRuns(benchmark::State& state, const TimedSide& a, const TimedSide& b);
 
 // Runs a program in `folder` with its standard output and error thrown away and waits for
 // it. Returns its exit status, or -1 when it did not end normally.

@@ -25,6 +25,11 @@ public:
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians_[nameOf(run)] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                const auto ratio = run.counters.find("ratio");
+                const auto baseline = run.counters.find("baseline_s");
+                if (ratio != run.counters.end() && baseline != run.counters.end()) {
+                    pairs_[nameOf(run)] = {ratio->second.value, baseline->second.value};
+                }
             }
         }
     }
@@ -36,6 +41,16 @@ public:
     }
     bool failed() const { return failed_; }
 
+    // The median ratio and baseline seconds of a paired benchmark; negative when it did not run.
+    struct Pair {
+        double ratio = -1;
+        double baseline = -1;
+    };
+    Pair pair(const std::string& name) const {
+        const auto found = pairs_.find(name);
+        return found == pairs_.end() ? Pair{} : found->second;
+    }
+
 private:
     static std::string nameOf(const Run& run) {
         const std::string& args = run.run_name.args;
@@ -43,6 +58,7 @@ private:
     }
 
     std::map<std::string, double> medians_;
+    std::map<std::string, Pair> pairs_;
     bool failed_ = false;
 };
 
@@ -74,6 +90,28 @@ const Comparison comparisons[] = {
     {"qualifying grid of 45 drivers", "scoring/qualifying grid", nullptr, 0, ""},
     {"korvant start-up to the race menu", "korvant start-up to the race menu", nullptr, 0.050,
      "under 50 ms"},
+};
+
+// Paired comparisons: both sides run A B B A in every repetition; the ratio is taken within
+// each repetition, and its median reported.
+struct PairedComparison {
+    const char* work;
+    const char* paired;
+    const char* baseline;
+    double target;
+    const char* targetText;
+};
+
+const PairedComparison pairedComparisons[] = {
+    {"pack 2,000 members (flushed, then delete them)", "paired/pack", "cat + sync + rm", 1.1,
+     "at most 1.1"},
+    {"unpack 500 members into an empty folder", "paired/unpack/500", "tar xf", 1.2, "at most 1.2"},
+    {"unpack 2,000 members into an empty folder", "paired/unpack/2000", "tar xf", 1.2,
+     "at most 1.2"},
+    {"unpack 2,000 members over the same members", "paired/unpack over existing",
+     "tar xf && sync -f .", 1.2, "at most 1.2"},
+    {"race batch: copy, ren, del of 2,000 files", "paired/batch copy ren del",
+     "cp, mv, rm && sync -f .", 1.5, "at most 1.5"},
 };
 
 std::string seconds(double value) {
@@ -167,6 +205,19 @@ void printComparisons(const MedianReporter& reporter) {
         const char* verdict = c.target <= 0 ? "" : ratio <= c.target ? " (met)" : " (MISSED)";
         std::printf("| %s | %s | %s: %s | %.2f | %s%s |\n", c.work, seconds(measured).c_str(),
                     c.baseline, seconds(baseline).c_str(), ratio, c.targetText, verdict);
+    }
+    std::printf("\nPaired runs (A B B A in each of 5 repetitions, median of the ratios):\n\n");
+    std::printf("| work | this system | standard tools | ratio | target |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const PairedComparison& c : pairedComparisons) {
+        const double measured = reporter.median(c.paired);
+        const MedianReporter::Pair pair = reporter.pair(c.paired);
+        if (measured < 0 || pair.ratio < 0) {
+            continue;
+        }
+        const char* verdict = pair.ratio <= c.target ? " (met)" : " (MISSED)";
+        std::printf("| %s | %s | %s: %s | %.2f | %s%s |\n", c.work, seconds(measured).c_str(),
+                    c.baseline, seconds(pair.baseline).c_str(), pair.ratio, c.targetText, verdict);
     }
     printMachine();
 }

@@ -163,6 +163,89 @@ void tarExtractOverExistingAndSync(benchmark::State& state) {
     }
 }
 
+// The paired comparisons: m-forge and the standard tool, each in a scratch folder of its own.
+
+void pairedUnpackOverExisting(benchmark::State& state) {
+    const CarSet set{fullCarSet, memberSize};
+    const ScratchFolder mine;
+    const ScratchFolder theirs;
+    writeFile(mine / "wvydh78.dat", set.archiveBytes());
+    set.writeMembers(mine.path());
+    writeFile(mine / "wvydh78.pck", set.listText("wvydh78.dat"));
+    if (!makeTar(set, theirs.path())) {
+        state.SkipWithError("tar cannot make the archive to extract");
+        return;
+    }
+    set.writeMembers(theirs.path());
+    pairedRuns(
+        state,
+        {[] {},
+         [&] {
+             return runProcess(mine.path(), {mforge, "wvydh78.dat", "-u"});
+         },
+         [&] { return unpacked(set, mine.path()); }},
+        {[] {},
+         [&] {
+             return runProcess(theirs.path(), {"sh", "-c", "tar xf wvydh78.tar && sync -f ."});
+         },
+         [&] { return set.membersIntact(theirs.path()); }});
+}
+
+// Into an empty folder (range 0: how many members).
+void pairedUnpack(benchmark::State& state) {
+    const CarSet set{static_cast<std::size_t>(state.range(0)), memberSize};
+    const ScratchFolder mine;
+    const ScratchFolder theirs;
+    writeFile(mine / "wvydh78.dat", set.archiveBytes());
+    if (!makeTar(set, theirs.path())) {
+        state.SkipWithError("tar cannot make the archive to extract");
+        return;
+    }
+    pairedRuns(state,
+               {[&] {
+                    set.removeMembers(mine.path());
+                    std::filesystem::remove(mine / "wvydh78.pck");
+                },
+                [&] {
+                    return runProcess(mine.path(), {mforge, "wvydh78.dat", "-u"});
+                },
+                [&] { return unpacked(set, mine.path()); }},
+               {[&] { set.removeMembers(theirs.path()); },
+                [&] {
+                    return runProcess(theirs.path(), {"tar", "xf", "wvydh78.tar"});
+                },
+                [&] { return set.membersIntact(theirs.path()); }});
+}
+
+void pairedPack(benchmark::State& state) {
+    const CarSet set{fullCarSet, memberSize};
+    const ScratchFolder mine;
+    const ScratchFolder theirs;
+    const std::string expected = set.archiveBytes();
+    const std::string command = std::string("cat -- ") + memberGlob +
+                                " > wvydh78.all && sync wvydh78.all && rm -- " + memberGlob;
+    pairedRuns(
+        state,
+        {[&] {
+             set.writeMembers(mine.path());
+             writeFile(mine / "wvydh78.pck", set.listText("wvydh78.dat"));
+         },
+         [&] {
+             return runProcess(mine.path(), {mforge, "wvydh78.pck", "-p"});
+         },
+         [&] {
+             return readFile(mine / "wvydh78.dat") == expected && set.membersGone(mine.path());
+         }},
+        {[&] { set.writeMembers(theirs.path()); },
+         [&] {
+             return runProcess(theirs.path(), {"sh", "-c", command});
+         },
+         [&] {
+             return std::filesystem::file_size(theirs / "wvydh78.all") == fullCarSet * memberSize &&
+                    set.membersGone(theirs.path());
+         }});
+}
+
 // One process run per repetition, five repetitions, medians compared.
 void asWholeProcess(benchmark::internal::Benchmark* b) {
     b->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()->Unit(
@@ -183,6 +266,9 @@ BENCHMARK(mforgeUnpack)
     ->Apply(asWholeProcess);
 BENCHMARK(tarExtract)->Name("unpack/tar xf")->Arg(500)->Arg(2000)->Apply(asWholeProcess);
 BENCHMARK(mforgeUnpackOverExisting)->Name("unpack over existing/m-forge")->Apply(asWholeProcess);
+BENCHMARK(pairedPack)->Name("paired/pack")->Apply(asWholeProcess);
+BENCHMARK(pairedUnpack)->Name("paired/unpack")->Arg(500)->Arg(2000)->Apply(asWholeProcess);
+BENCHMARK(pairedUnpackOverExisting)->Name("paired/unpack over existing")->Apply(asWholeProcess);
 BENCHMARK(tarExtractOverExistingAndSync)
     ->Name("unpack over existing/tar xf && sync -f .")
     ->Apply(asWholeProcess);
