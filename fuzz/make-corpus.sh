@@ -102,3 +102,13 @@ seed race_stn hash-only '#\r\n# \r\n#12\r\n'
 seed points two-races '45   3  Bo Racer                  400   150   2  1  1  2  2  1  2 \r\n40   12 Ann Player                400   90    2  1  0  2  2  1  2 \r\n20   9  Dee Gone                  180   0     1  0  0  0  1  7  7 \r\n'
 seed points blank-line '\r\n45   3  Bo Racer                  400   150   2  1  1  2  2  1  2 \r\n'
 seed points long-name '1    1  A_very_long_driver_name_beyond_25 1 1 1 1 1 1 1 1 1\r\n'
+
+# The qualifying report korvant writes (NNqual_r.stn), in both modes, and one cut short.
+gridrow() {  # gridrow <position> <name> <values>: a grid line as the report writes it
+    printf '%-2d     %-25s              %s' "$1" "$2" "$3"
+}
+speedheader='Pos.  Driver                                qual_speed    qual_time\r\n---------------------------------------------------------------------\r\n'
+timeheader='Pos.  Driver                                qual_time\r\n-----------------------------------------------------\r\n'
+seed qual_report speed "\t\tQualifying order in Race No 03 at indy track\r\n\r\n$speedheader$(gridrow 1 'Bo Racer' '200.000       36.000')\r\n$(gridrow 2 'Ann Player' ' 99.500       40.000')\r\n"
+seed qual_report time "\t\tQualifying order in Race No 03 at indy track\r\n\r\n$timeheader$(gridrow 1 'Ann Player' ' 60.500')\r\n$(gridrow 2 'A2345678901234567890123456789' ' 69.536')\r\n"
+seed qual_report no-rows "\t\tQualifying order in Race No 03 at indy track\r\n\r\n$timeheader"
