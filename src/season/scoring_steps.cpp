@@ -12,6 +12,7 @@
 #include "screen/graphics.h"
 #include "screen/panels.h"
 #include "screen/result_viewers.h"
+#include "season/qualifying_check.h"
 
 namespace korvant {
 namespace {
@@ -121,6 +122,9 @@ std::vector<std::string> reportLines(const std::string& name) {
 
 bool computeGridStep(Context& ctx) {
     ctx.drivers = scoring::loadDriverTable(ctx.state);
+    if (!qualifyingValuesMatch(ctx)) {
+        return false;  // speeds against lap times: no grid is written
+    }
     const bool playerFound = scoring::readPlayerQualifying(ctx.state, ctx.drivers);
     scoring::readRealQualifying(ctx.state, ctx.drivers);
     const scoring::GridStatus status =

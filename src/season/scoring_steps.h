@@ -11,8 +11,9 @@
 
 namespace korvant {
 
-// After a successful qualifying session: loads the driver table, reads both qualifying files
-// and computes the grid. False (after the box that says why) when there is no usable grid.
+// After a successful qualifying session: loads the driver table, checks that both qualifying
+// files hold the same kind of value (speeds or lap times), reads them and computes the grid. False
+// (after the box that says why) when there is no usable grid.
 bool computeGridStep(Context& ctx);
 // The grid of the last computation.
 void showQualifyingView(Context& ctx);
