@@ -9,8 +9,10 @@ TextLines readTextLines(std::string_view path, std::size_t bufferSize, std::size
     platform::File file =
         platform::File::open(path, platform::OpenKind::Read, platform::FileMode::Text);
     if (!file) {
-        text.status =
-            platform::exists(path) ? TextLines::Status::Unreadable : TextLines::Status::Missing;
+        // Only "no such file" is a missing one; any other failure is an unreadable file.
+        const bool missing = platform::meansMissing(file.error());
+        text.status = missing ? TextLines::Status::Missing : TextLines::Status::Unreadable;
+        text.error = missing ? 0 : file.error();
         return text;
     }
     std::string line;
@@ -21,6 +23,7 @@ TextLines readTextLines(std::string_view path, std::size_t bufferSize, std::size
         // What was read before the failure is not the whole file.
         text.lines.clear();
         text.status = TextLines::Status::Unreadable;
+        text.error = file.error();
         return text;
     }
     text.status = TextLines::Status::Read;

@@ -18,6 +18,7 @@ struct TextLines {
         Unreadable,  // the file is there but could not be opened or read to its end
     };
     Status status = Status::Missing;
+    int error = 0;  // the host's error code when Unreadable, for the reason a message gives
     // Each piece as read: at most bufferSize - 1 characters, ending in its line feed when the
     // line ended there. Empty unless the status is Read; fewer than asked when the file ends.
     std::vector<std::string> lines;

@@ -33,14 +33,20 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
         return 1;
     }
     const std::string folder = arguments.empty() ? "." : arguments[0];
-    const std::optional<Calendar> calendar = readCalendar(folder);
-    if (!calendar) {
+    const CalendarFile calendar = readCalendar(folder);
+    if (calendar.status == CalendarFile::Status::Missing) {
         err << programName << ": '" << korvant::calendarFileName << "' was not found in " << folder
             << ": that folder holds no season of korvant\n";
         return 1;
     }
+    if (calendar.status == CalendarFile::Status::Unreadable) {
+        err << programName << ": '" << korvant::calendarFileName << "' in " << folder
+            << " could not be read (" << platform::systemReason(calendar.error)
+            << "); the page was left as it was\n";
+        return 1;
+    }
     std::vector<std::string> messages;
-    const SeasonModel model = readSeasonModel(folder, *calendar, messages);
+    const SeasonModel model = readSeasonModel(folder, calendar.calendar, messages);
     for (const std::string& message : messages) {
         err << programName << ": " << message << "\n";
     }

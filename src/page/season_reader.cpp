@@ -45,28 +45,28 @@ std::string seasonFile(std::string_view folder, std::string_view name) {
     return platform::joinPath(folder, name);
 }
 
-std::optional<Calendar> readCalendar(std::string_view folder) {
-    platform::File file = platform::File::open(seasonFile(folder, korvant::calendarFileName),
-                                               platform::OpenKind::Read, platform::FileMode::Text);
-    if (!file) {
-        return std::nullopt;
+CalendarFile readCalendar(std::string_view folder) {
+    // The count line, the free line and at most 255 races: nothing after them is read.
+    constexpr std::size_t lineLimit = 2 + 255;
+    const formats::TextLines text = formats::readTextLines(
+        seasonFile(folder, korvant::calendarFileName), korvant::lineBufferSize, lineLimit);
+    CalendarFile file;
+    file.status = text.status;
+    file.error = text.error;
+    if (text.status != CalendarFile::Status::Read || text.lines.empty()) {
+        return file;
     }
-    Calendar calendar;
-    std::string line;
-    if (!file.readLine(line, korvant::lineBufferSize)) {
-        return calendar;
-    }
-    calendar.announcedRaces = static_cast<int>(formats::decodeRaceCount(line).announced & 0xff);
-    if (formats::skipLines(file, 1, korvant::lineBufferSize) < 1) {
-        return calendar;
-    }
+    Calendar& calendar = file.calendar;
+    calendar.announcedRaces =
+        static_cast<int>(formats::decodeRaceCount(text.lines[0]).announced & 0xff);
     for (int k = 1; k <= calendar.announcedRaces; ++k) {
-        if (!file.readLine(line, korvant::lineBufferSize)) {
+        const std::size_t index = static_cast<std::size_t>(k) + 1;
+        if (index >= text.lines.size()) {
             break;
         }
-        calendar.races.push_back(calendarRace(k, line));
+        calendar.races.push_back(calendarRace(k, text.lines[index]));
     }
-    return calendar;
+    return file;
 }
 
 std::optional<SeasonProgress> readSeasonProgress(std::string_view folder) {

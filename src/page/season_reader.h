@@ -33,8 +33,15 @@ struct SeasonProgress {
 // A file of the season folder (a DOS path text joined to the folder).
 std::string seasonFile(std::string_view folder, std::string_view name);
 
-// The calendar of the folder; nothing when the folder has no korvant.cal.
-std::optional<Calendar> readCalendar(std::string_view folder);
+// What reading korvant.cal gave: the calendar when Read; Missing when the folder has no
+// korvant.cal; Unreadable (with the host's error code) when it could not be read whole.
+struct CalendarFile {
+    using Status = formats::TextLines::Status;
+    Status status = Status::Missing;
+    int error = 0;
+    Calendar calendar;
+};
+CalendarFile readCalendar(std::string_view folder);
 
 // The state file; nothing when it is missing or damaged (2 bytes or less, or shorter than the
 // path length it gives).

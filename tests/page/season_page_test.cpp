@@ -6,6 +6,7 @@
 
 #include "page/korvant_page.h"
 #include "page/season_fixture.h"
+#include "platform/fault_seam.h"
 #include "testkit/scratch_folder.h"
 
 namespace page_test {
@@ -275,6 +276,33 @@ TEST(SeasonPageStatusTest, PageThatCannotBeWrittenKeepsTheOldOne) {
         ++entries;
     }
     EXPECT_EQ(entries, 10u);  // the season's 9 files and the old page, no temporary left
+}
+
+// korvant.cal that cannot be read is never a folder without a season, nor an empty season:
+// status 1, the reason said, the old page kept.
+TEST(SeasonPageStatusTest, ACalendarThatCannotBeReadKeepsTheOldPage) {
+    for (const platform::FileCall call :
+         {platform::FileCall::Open, platform::FileCall::Fstat, platform::FileCall::Read}) {
+        testing_support::TempFolder temp;
+        const SeasonFolder season{temp / "season", "Cy Castro"};
+        season.write();
+        season.writeFile("season.html", "old page");
+        PageRun run;
+        {
+            // korvant.cal is the first file korvant-page reads.
+            const platform::FaultInjection fault(call, 1);
+            run = runPage({season.folder.string()});
+            EXPECT_TRUE(fault.fired());
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("'korvant.cal' in " + season.folder.string() +
+                               " could not be read (Input/output error); the page was left as "
+                               "it was\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(readPage(season.folder), "old page");
+    }
 }
 
 // A stream that takes nothing, as standard output on a full disk.
