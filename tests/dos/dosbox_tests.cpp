@@ -194,6 +194,39 @@ TEST_F(FakeDosbox, BatchFilesRunDosProgramsThroughDosbox) {
     EXPECT_EQ(readFile(temp / "err"), std::string(dos::runFailureText(dos::runNoDosbox)) + "\n");
 }
 
+TEST_F(FakeDosbox, ABatchFileMountsTheGameFolderAndStartsTheProgramInItsFolder) {
+    writeFile(work / "CARS" / "WVYDH78" / "MIP03.EXE", mzProgram);
+    writeFile(work / "TOOLS" / "PAINT.COM", "\xb4\x4c\xcd\x21");
+    dos::BatchSetting setting;
+    setting.gameFolder = work.string();
+    setting.startFolder = "\\CARS\\WVYDH78";
+    const std::string mount = "\"" + work.string() + "\"";
+    const auto record = [&](const std::string& command) {
+        return "cwd=" + work.string() + "\n-c\nmount -u c\n-c\nmount c " + mount +
+               "\n-c\nc:\n-c\ncd \\CARS\\WVYDH78\n-c\n" + command + "\n-c\nexit\n";
+    };
+    writeFile(work / "CARS" / "WVYDH78" / "go03.bat", "@mip03 x\r\n");
+    EXPECT_EQ(dos::interpretBatchFile(setting, "go03.bat"), 5);
+    EXPECT_EQ(recorded(), record("MIP03.EXE x"));
+    writeFile(work / "CARS" / "WVYDH78" / "go03.bat", "@..\\..\\tools\\paint\r\n");
+    EXPECT_EQ(dos::interpretBatchFile(setting, "go03.bat"), 5);
+    EXPECT_EQ(recorded(), record("C:\\TOOLS\\PAINT.COM"));
+
+    // A folder or program without a DOS name would be another name inside DOSBox.
+    fs::remove(temp / "dosbox.txt");
+    writeFile(work / "Long Folder Name" / "MIP03.EXE", mzProgram);
+    writeFile(work / "Long Folder Name" / "go03.bat", "@mip03\r\n");
+    setting.startFolder = "\\Long Folder Name";
+    writeFile(temp / "in", "");
+    {
+        const StreamRedirect err(STDERR_FILENO, temp / "err");
+        EXPECT_EQ(dos::interpretBatchFile(setting, "go03.bat"), 0);
+    }
+    EXPECT_EQ(readFile(temp / "err"),
+              "A DOS program and its folders need DOS names (8.3) - mip03\n");
+    EXPECT_FALSE(fs::exists(temp / "dosbox.txt"));
+}
+
 // The real DOSBox, headless, ended by `timeout` if it hangs: the program runs in the folder
 // whatever its name, and gets its command tail.
 TEST(RealDosboxFolders, ProgramsRunInFoldersWithBlanksQuotesAndPercentSigns) {

@@ -138,5 +138,33 @@ TEST_F(RealDosbox, ARaceBatchFileRunsTheDosMipProgramAndTheNativeMForge) {
     EXPECT_EQ(boxes[1], patchedBox);
 }
 
+// The DOS program of a race batch file sees the drive the batch sees: started in
+// C:\CARS\WVYDH78, its "..\..\X.TXT", "\ROOT.TXT" and a ".." past the root all land in the
+// game folder, nowhere else.
+TEST_F(RealDosbox, ADosProgramOfARaceBatchFileGetsTheSameDrive) {
+    const fs::path races = own / "races" / "03";
+    writeFile(races / "go03.bat", "@echo off\ncd ..\\..\\..\\..\ncd \\cars\\wvydh78\nmip03\n");
+    writeFile(races / "mip03.exe", DosProgram()
+                                       .writes("..\\..\\X.TXT", "up two")
+                                       .writes("\\ROOT.TXT", "root")
+                                       .writes("..\\..\\..\\..\\UP.TXT", "past the root")
+                                       .writes("HERE.TXT", "here")
+                                       .exeBytes());
+    writeFile(races / "drivers2.txt", "race roster\n");
+    presenter.pushKeys("y ");
+
+    simulator::refreshCarSet(ctx);
+
+    EXPECT_EQ(readFile(game / "X.TXT"), "up two");
+    EXPECT_EQ(readFile(game / "ROOT.TXT"), "root");
+    EXPECT_EQ(readFile(game / "UP.TXT"), "past the root");
+    EXPECT_EQ(readFile(carSet / "HERE.TXT"), "here");
+    for (const fs::path& above : {game.parent_path(), game.parent_path().parent_path()}) {
+        for (const char* name : {"X.TXT", "ROOT.TXT", "UP.TXT"}) {
+            EXPECT_FALSE(fs::exists(above / name)) << above / name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace simulator_test
