@@ -52,8 +52,6 @@ play() {
     wm=$!
     sleep 1
 
-    korvant --demo >"$work/korvant.out" 2>"$work/korvant.err" &
-    korvant=$!
     local window=
     # The window korvant shows now; it is closed while the car set is patched and while a
     # session runs, and a new one opens after.
@@ -79,6 +77,23 @@ play() {
         done
     }
 
+    # The desktop entry the first time: a box offers the demo; "n" brings the box that tells how
+    # to start korvant on a season folder, and a key ends it without serving any season.
+    local desktop_command
+    desktop_command=$(sed -n 's/^Exec=//p' /usr/share/applications/korvant.desktop)
+    [ -n "$desktop_command" ] || fail "the desktop entry has no Exec line"
+    $desktop_command >"$work/korvant.out" 2>"$work/korvant.err" &
+    korvant=$!
+    next_window
+    keys n space
+    wait "$korvant" || fail "the desktop entry's first start ended with status $?"
+    korvant=
+    printed "Bye for now" && fail "the desktop entry's first start served a season"
+    [ ! -e "$HOME/.local/share/korvant/demo" ] || fail "no to the demo laid the demo out"
+    say "the desktop entry's first start offered the demo"
+
+    korvant --demo >"$work/korvant.out" 2>"$work/korvant.err" &
+    korvant=$!
     next_window
     say "korvant --demo opened its window"
     keys y                                   # patch the car set for the race
@@ -107,6 +122,18 @@ play() {
     [ "$(cat "$HOME/.config/korvant/last-season")" = "$season" ] ||
         fail "the season folder was not remembered for the desktop entry"
     say "one race played: standings written, the season at race 2"
+
+    # The desktop entry now: straight into the season served last, at race 2.
+    $desktop_command >"$work/korvant.out" 2>"$work/korvant.err" &
+    korvant=$!
+    next_window
+    [ "$(readlink "/proc/$korvant/cwd")" = "$season" ] ||
+        fail "the desktop entry serves $(readlink "/proc/$korvant/cwd"), not $season"
+    keys n Escape                            # no car-set patch; leave at the menu
+    wait "$korvant" || fail "the desktop entry's start on the season ended with status $?"
+    korvant=
+    printed "Bye for now" || fail "the desktop entry's start did not serve the season"
+    say "the desktop entry went back to the season folder served last"
 
     korvant-page "$season" >"$work/page.out" 2>&1 || fail "korvant-page: $(cat "$work/page.out")"
     grep -q '<html' "$season/season.html" || fail "korvant-page wrote no page"
