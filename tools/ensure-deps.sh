@@ -16,6 +16,7 @@ KORVANT_PACKAGES=(
     hershey-fonts-data    # futural.jhf: the small stroked font, compiled in
     dosbox                # runs DOS programs: the real game, and the tests' tiny DOS programs
     zlib1g-dev            # compresses the screenshots of korvant-screens
+    strace                # a test follows the order of m-forge's disk calls
 )
 
 missing_packages() {
