@@ -47,7 +47,9 @@ int runBatchProcess(const std::filesystem::path& folder) {
             ::chdir(folder.c_str()) != 0) {
             ::_exit(127);
         }
-        ::_exit(dos::interpretBatchFile("bench.bat") == 0 ? 0 : 1);
+        dos::BatchSetting setting;
+        setting.gameFolder = folder.string();  // the folder is drive C:, the batch starts there
+        ::_exit(dos::interpretBatchFile(setting, "bench.bat") == 0 ? 0 : 1);
     }
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
