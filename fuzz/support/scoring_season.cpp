@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "formats/qualifying_files.h"
+#include "formats/result_files.h"
 #include "platform/folders.h"
 #include "scoring/driver_table.h"
 #include "scoring/qualifying_grid.h"
@@ -32,12 +33,9 @@ std::string driverLine(int car, std::string_view name) {
     return std::string(text) + std::string(name) + "\r\n";
 }
 
-std::string resultLine(int finish, int car, int start, std::string_view name, int laps, int led) {
-    std::string line = placed(" " + std::to_string(finish), 5, "#" + std::to_string(car));
-    line = placed(line, 9, std::to_string(start));
-    line = placed(line, 20, name);
-    line = placed(line, 54, std::to_string(laps));
-    return placed(line, 60, std::to_string(led)) + "  Running\r\n";
+std::string resultLine(const formats::ResultLine& fields) {
+    return placed(formats::resultLineText(fields), formats::resultLineTailColumn, "Running") +
+           "\r\n";
 }
 
 }  // namespace
@@ -52,14 +50,16 @@ std::string scoringRoster() {
 }
 
 std::string qualifyingResults() {
-    return "Qualifying results\r\n" + placed(placed(" 1", 5, "Bo Racer"), 49, "205.1") + "\r\n" +
-           placed(placed(" 2", 5, "Ann Player"), 49, "201.5") + "\r\n";
+    constexpr std::size_t speed = formats::simulatorSpeedColumn;
+    return "Qualifying results\r\n" + placed(placed(" 1", 5, "Bo Racer"), speed, "205.1") + "\r\n" +
+           placed(placed(" 2", 5, "Ann Player"), speed, "201.5") + "\r\n";
 }
 
 std::string qualifyingReference() {
-    return placed(placed(" 1", 4, "Al Unser"), 27, "221.4") + "\r\n" +
-           placed(placed(" 2", 4, "Bo Racer"), 27, "219.9") + "\r\n" +
-           placed(placed(" 3", 4, "Cy Third"), 27, "218.0") + "\r\n";
+    constexpr std::size_t value = formats::referenceValueColumn;
+    return placed(placed(" 1", 4, "Al Unser"), value, "221.4") + "\r\n" +
+           placed(placed(" 2", 4, "Bo Racer"), value, "219.9") + "\r\n" +
+           placed(placed(" 3", 4, "Cy Third"), value, "218.0") + "\r\n";
 }
 
 std::string savedGame() {
@@ -72,8 +72,9 @@ std::string savedGame() {
 
 std::string raceResults() {
     return "\t\t\tRace results:\r\n\r\nPos  # Car  Start\r\n" +
-           resultLine(1, 3, 2, "Bo Racer", 200, 120) + resultLine(2, 12, 1, "Ann Player", 200, 60) +
-           resultLine(3, 5, 3, "Al Unser", 199, 20) + resultLine(4, 7, 4, "Cy Third", 150, 0);
+           resultLine({1, 3, 2, "Bo Racer", 200, 120}) +
+           resultLine({2, 12, 1, "Ann Player", 200, 60}) +
+           resultLine({3, 5, 3, "Al Unser", 199, 20}) + resultLine({4, 7, 4, "Cy Third", 150, 0});
 }
 
 std::string seasonDatabase() {
