@@ -1,5 +1,24 @@
-# korvant_library(name folder DEPS ...): a static library of every .cpp in a source folder,
-# or an interface target while the folder has none yet.
+# korvant_include_folder(name scope): the include folder of the library `name` made of the
+# current source folder of src/: a folder in the build tree holding one link, named as the
+# source folder, to it. Given with `scope` (PUBLIC or INTERFACE), it reaches whoever links the
+# library, so code finds the headers of exactly the libraries it links, its own included:
+# an include of a folder the library does not link (upward or sideways) does not compile.
+# Where the host makes no links, the whole of src/ is the include folder.
+function(korvant_include_folder name scope)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    set(root ${PROJECT_BINARY_DIR}/include/${name})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} RESULT linked SYMBOLIC)
+    if(NOT linked EQUAL 0)
+        message(STATUS "${name}: no link to its folder (${linked}); it sees the whole of src/")
+        set(root ${PROJECT_SOURCE_DIR}/src)
+    endif()
+    target_include_directories(${name} ${scope} ${root})
+endfunction()
+
+# korvant_library(name DEPS ... EXCLUDE ...): a static library of every .cpp in a source folder
+# of src/, or an interface target while the folder has none; it sees its own folder and the
+# folders of its DEPS (and theirs), nothing else.
 function(korvant_library name)
     cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -8,11 +27,11 @@ function(korvant_library name)
     endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
-        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        korvant_include_folder(${name} PUBLIC)
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     else()
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        korvant_include_folder(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
 endfunction()
