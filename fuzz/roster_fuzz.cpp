@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     presenter.pushKeys("\r\r\r\r");
     screen::Graphics graphics(presenter);
     FixedClock clock(static_cast<std::int64_t>(size) * 7919);
-    korvant::Context ctx(graphics, clock);
+    korvant::Context ctx(clock);
     ctx.state.carSetFolder = "cars\\";
     ctx.state.rosterPath = "cars\\drivers2.txt";
     graphics.start();
@@ -83,12 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         simulator::readPlayerName(ctx);
         fuzzing::require(ctx.state.playerName.size() <= formats::roster::nameLimit,
                          "the player's name holds at most 29 characters");
-        simulator::varyDriverStrengths(ctx);
+        simulator::varyDriverStrengths(graphics, ctx);
         fuzzing::require(fuzzing::readScratchFile("cars/drivers2.rnd") == roster,
                          "the backup holds the roster as it was");
         fuzzing::require(fuzzing::scratchFileExists("cars/drivers2.txt"),
                          "a varied roster is written");
-        simulator::restoreDriverStrengths(ctx);
+        simulator::restoreDriverStrengths(graphics, ctx);
     } catch (const screen::KeyScriptExhausted&) {
         fuzzing::require(false, "no message box is shown for a roster that can be read");
     }

@@ -6,18 +6,13 @@
 #include "records/drivers.h"
 #include "records/season.h"
 
-namespace screen {
-class Graphics;
-}
-
 namespace korvant {
 
-// Everything one run of korvant keeps, created by the entry and passed by reference.
+// Everything one run of korvant keeps, created by the entry and passed by reference. The
+// screen is not part of it: the steps that draw are given the graphics.
 struct Context {
-    Context(screen::Graphics& graphics, platform::Clock& clockRef)
-        : gfx(graphics), clock(clockRef) {}
+    explicit Context(platform::Clock& clockRef) : clock(clockRef) {}
 
-    screen::Graphics& gfx;
     platform::Clock& clock;
     SeasonState state;
     DriverTable drivers;          // the main driver table, its records all in use

@@ -23,9 +23,9 @@ constexpr std::string_view exitAndVerifyCount =
     "Press any key to exit, then verify # of races on 'korvant.cal' file";
 constexpr std::string_view wrongEntry = "Wrong entry in 'korvant.cal' file !!!";
 
-void checkCalendarExists(Context& ctx) {
+void checkCalendarExists(screen::Graphics& gfx) {
     if (!platform::exists(calendarFileName)) {
-        failWithBox(ctx, "Error !!!", screen::black,
+        failWithBox(gfx, "Error !!!", screen::black,
                     "'Korvant.cal' file was not found in the util directory !",
                     "This is key file for this util, which won't work without it !!!",
                     "Press any key to exit, then copy this file to util directory");
@@ -33,23 +33,23 @@ void checkCalendarExists(Context& ctx) {
 }
 
 // The number of races of line 1; a season holds 0 to 99 races.
-std::uint8_t checkedRaceCount(Context& ctx, const formats::RaceCount& count) {
+std::uint8_t checkedRaceCount(screen::Graphics& gfx, const formats::RaceCount& count) {
     if (count.status == formats::RaceCount::Status::NotAByte) {
         failWithBox(
-            ctx, "Error !!!", screen::black, "Wrong number of races in 'korvant.cal' file !!!",
+            gfx, "Error !!!", screen::black, "Wrong number of races in 'korvant.cal' file !!!",
             "The first line must hold the number of races, from 0 to 99 !", exitAndVerifyCount);
     }
     if (count.status == formats::RaceCount::Status::TooMany) {
-        failWithBox(ctx, "Error !!!", screen::black, "Too many races in your calendar !!!",
+        failWithBox(gfx, "Error !!!", screen::black, "Too many races in your calendar !!!",
                     "A season may hold 99 races at most !", exitAndVerifyCount);
     }
     return static_cast<std::uint8_t>(count.announced);
 }
 
-void checkEnoughRaces(Context& ctx, platform::File& calendar) {
+void checkEnoughRaces(screen::Graphics& gfx, Context& ctx, platform::File& calendar) {
     const int wanted = ctx.state.raceCount + 1;
     if (formats::skipLines(calendar, wanted, lineBufferSize) < wanted) {
-        failWithBox(ctx, "Error !!!", screen::black,
+        failWithBox(gfx, "Error !!!", screen::black,
                     "You don't have enough races in your calendar !!!",
                     "Please correct this before running this program !", exitAndVerifyCount);
     }
@@ -57,7 +57,7 @@ void checkEnoughRaces(Context& ctx, platform::File& calendar) {
 
 // The end-of-season box; when the season left files in the folder, it says where they will go
 // once the next season starts.
-void checkSeasonNotOver(Context& ctx) {
+void checkSeasonNotOver(screen::Graphics& gfx, Context& ctx) {
     if (ctx.state.raceNumber <= ctx.state.raceCount) {
         return;
     }
@@ -66,7 +66,7 @@ void checkSeasonNotOver(Context& ctx) {
     if (!files.empty()) {
         keptIn = "This season's files will then be kept in '" + seasonArchiveFolder(files) + "' !";
     }
-    failWithBox(ctx, "Warning !!", screen::black, "Your season is over !!!",
+    failWithBox(gfx, "Warning !!", screen::black, "Your season is over !!!",
                 "To race new season please delete 'korvant.ini' file and run util again !",
                 "Press any key to exit and made those changes if you wish !", keptIn);
 }
@@ -80,16 +80,16 @@ std::string readRaceLine(Context& ctx, platform::File& calendar) {
     return line;
 }
 
-std::string checkedTrackName(Context& ctx, const formats::RaceLine& race) {
+std::string checkedTrackName(screen::Graphics& gfx, const formats::RaceLine& race) {
     using TrackStatus = formats::RaceLine::TrackStatus;
     if (race.trackStatus == TrackStatus::LineEnded) {
-        failWithBox(ctx, "Error !!!", screen::black, wrongEntry,
+        failWithBox(gfx, "Error !!!", screen::black, wrongEntry,
                     "After track name there should be:",
                     "Number of cars, AI Cars strength, Real cars strength and type of race !",
                     "Press any key to exit and make sure those values are in 'korvant.cal' file !");
     }
     if (race.trackStatus == TrackStatus::Unknown) {
-        failWithBox(ctx, "Error !!!", screen::black, wrongEntry,
+        failWithBox(gfx, "Error !!!", screen::black, wrongEntry,
                     "Unknown track name, please correct track entry !",
                     "Press any key to exit and make sure that track name is correct in "
                     "'korvant.cal' file !");
@@ -107,20 +107,20 @@ void setTrackPaths(SeasonState& s) {
     s.gamePath = platform::lowerCase(trackFolder + s.race.trackName + ".dat");
 }
 
-void checkTrackExists(Context& ctx) {
+void checkTrackExists(screen::Graphics& gfx, Context& ctx) {
     if (!platform::exists(ctx.state.gamePath)) {
-        failWithBox(ctx, "Error !!!", screen::red,
+        failWithBox(gfx, "Error !!!", screen::red,
                     "The following track name was not found in your 'tracks' directory !!!",
                     ctx.state.race.trackName, "Press any key to exit",
                     "Then check if trackname is correct in 'korvant.cal' or track exists !");
     }
 }
 
-void checkQualifyingReference(Context& ctx) {
+void checkQualifyingReference(screen::Graphics& gfx, Context& ctx) {
     SeasonState& s = ctx.state;
     s.qualRefPath = raceFilePath(s, s.raceNumber, "qual.txt");
     if (!platform::exists(s.qualRefPath)) {
-        screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
+        screen::showMessageBox(gfx, "Error !!!", screen::red,
                                "The following file is need to run the race !", s.qualRefPath,
                                "Make sure that this file is present in the RACES/#RACE directory !",
                                "Press any key and the util will exit now !");
@@ -140,23 +140,23 @@ void setRaceValues(RaceEntry& race, const formats::RaceLine& line) {
 
 }  // namespace
 
-void readCalendar(Context& ctx) {
+void readCalendar(screen::Graphics& gfx, Context& ctx) {
     SeasonState& s = ctx.state;
-    checkCalendarExists(ctx);
+    checkCalendarExists(gfx);
     platform::File calendar =
         platform::File::open(calendarFileName, platform::OpenKind::Read, platform::FileMode::Text);
     std::string firstLine;
     calendar.readLine(firstLine, lineBufferSize);
-    s.raceCount = checkedRaceCount(ctx, formats::decodeRaceCount(firstLine));
-    checkEnoughRaces(ctx, calendar);
-    checkSeasonNotOver(ctx);
+    s.raceCount = checkedRaceCount(gfx, formats::decodeRaceCount(firstLine));
+    checkEnoughRaces(gfx, ctx, calendar);
+    checkSeasonNotOver(gfx, ctx);
     const formats::RaceLine line = formats::decodeRaceLine(readRaceLine(ctx, calendar));
     s.race.eventName = line.eventName;
-    s.race.trackName = checkedTrackName(ctx, line);
+    s.race.trackName = checkedTrackName(gfx, line);
     setTrackPaths(s);
-    checkTrackExists(ctx);
+    checkTrackExists(gfx, ctx);
     setRaceValues(s.race, line);
-    checkQualifyingReference(ctx);
+    checkQualifyingReference(gfx, ctx);
 }
 
 }  // namespace korvant

@@ -8,6 +8,7 @@
 #include "records/context.h"
 #include "records/race_files.h"
 #include "records/season.h"
+#include "screen/graphics.h"
 
 namespace korvant {
 
@@ -15,6 +16,6 @@ namespace korvant {
 // the track paths (gamePath becomes the track data file) and qualRefPath. Ends the program
 // after its message box on a calendar or track error; sets stopRequested after its message box
 // when the race's real qualifying file is missing.
-void readCalendar(Context& ctx);
+void readCalendar(screen::Graphics& gfx, Context& ctx);
 
 }  // namespace korvant

@@ -7,11 +7,11 @@
 
 namespace korvant {
 
-void showClosingBox(Context& ctx, std::string_view title, int colour, std::string_view line1,
-                    std::string_view line2, std::string_view line3,
+void showClosingBox(screen::Graphics& gfx, std::string_view title, int colour,
+                    std::string_view line1, std::string_view line2, std::string_view line3,
                     std::optional<std::string_view> line4) {
     try {
-        screen::showMessageBox(ctx.gfx, title, colour, line1, line2, line3, line4);
+        screen::showMessageBox(gfx, title, colour, line1, line2, line3, line4);
     } catch (const screen::CloseRequested&) {
         // The window was closed at the box: the program ends as after any key.
     }
@@ -25,15 +25,16 @@ std::string reasonLine(int error) {
     return "Reason: " + platform::systemReason(error);
 }
 
-void failOnFileError(Context& ctx, std::string_view what, std::string_view path, int error) {
-    failWithBox(ctx, "Error !!!", screen::red, "The following file " + std::string(what) + ":",
+void failOnFileError(screen::Graphics& gfx, std::string_view what, std::string_view path,
+                     int error) {
+    failWithBox(gfx, "Error !!!", screen::red, "The following file " + std::string(what) + ":",
                 path, reasonLine(error), "Press any key to exit, and correct this error !");
 }
 
-void failWithBox(Context& ctx, std::string_view title, int colour, std::string_view line1,
+void failWithBox(screen::Graphics& gfx, std::string_view title, int colour, std::string_view line1,
                  std::string_view line2, std::string_view line3,
                  std::optional<std::string_view> line4) {
-    showClosingBox(ctx, title, colour, line1, line2, line3, line4);
+    showClosingBox(gfx, title, colour, line1, line2, line3, line4);
     endWithFailure();
 }
 

@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "records/context.h"
+#include "screen/graphics.h"
 
 namespace korvant {
 
 // Shows a message box whose only answer is leaving the program. Closing the window counts as
 // that answer, so the caller's clean-up after the box runs in either case.
-void showClosingBox(Context& ctx, std::string_view title, int colour, std::string_view line1,
-                    std::string_view line2, std::string_view line3,
+void showClosingBox(screen::Graphics& gfx, std::string_view title, int colour,
+                    std::string_view line1, std::string_view line2, std::string_view line3,
                     std::optional<std::string_view> line4 = std::nullopt);
 
 // Unwinds to the entry with exit status 1.
@@ -24,11 +25,11 @@ std::string reasonLine(int error);
 // A file the program must read that could not be examined, opened or read (`what`: "could
 // not be read"): the box naming it and the system's reason, then exit status 1. The file is
 // left as it is.
-[[noreturn]] void failOnFileError(Context& ctx, std::string_view what, std::string_view path,
-                                  int error);
+[[noreturn]] void failOnFileError(screen::Graphics& gfx, std::string_view what,
+                                  std::string_view path, int error);
 
 // The two together: the box, then exit status 1.
-[[noreturn]] void failWithBox(Context& ctx, std::string_view title, int colour,
+[[noreturn]] void failWithBox(screen::Graphics& gfx, std::string_view title, int colour,
                               std::string_view line1, std::string_view line2,
                               std::string_view line3,
                               std::optional<std::string_view> line4 = std::nullopt);

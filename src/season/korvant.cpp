@@ -30,58 +30,58 @@ constexpr const char* farewell = "\n\nBye for now ! See you soon !\n";
 // Everything before the menu takes keys; a failure unwinds with its exit status.
 // The season lock is taken before anything in the season folder is read or written, and held
 // in `seasonLock` until the program ends.
-void startUp(Context& ctx, platform::FileLock& seasonLock) {
+void startUp(screen::Graphics& gfx, Context& ctx, platform::FileLock& seasonLock) {
     SeasonState& s = ctx.state;
-    ctx.gfx.start();
+    gfx.start();
     rememberOwnFolder(ctx);
-    screen::drawBanner(ctx.gfx);
-    checkSeasonFolder(ctx);
-    seasonLock = lockSeasonOrEnd(ctx);
-    const bool firstStart = loadOrCreateStateFile(ctx);
+    screen::drawBanner(gfx);
+    checkSeasonFolder(gfx, ctx);
+    seasonLock = lockSeasonOrEnd(gfx);
+    const bool firstStart = loadOrCreateStateFile(gfx, ctx);
     if (firstStart) {
-        keepEarlierSeasonApart(ctx);
+        keepEarlierSeasonApart(gfx, ctx);
     }
-    checkInstallation(ctx);
+    checkInstallation(gfx, ctx);
     platform::restoreFolder(s.savedFolder);
-    readCalendar(ctx);
+    readCalendar(gfx, ctx);
     ctx.stateFile.close();
     if (s.stopRequested) {
         return;  // the race's real qualifying is missing: straight to the end
     }
     s.raceTag = twoDigits(s.raceNumber);
-    screen::drawMenuScreen(ctx.gfx, s);
-    simulator::refreshCarSet(ctx);
+    screen::drawMenuScreen(gfx, s);
+    simulator::refreshCarSet(gfx, ctx);
     simulator::readPlayerName(ctx);
 }
 
-void closeFilesAndScreen(Context& ctx) {
+void closeFilesAndScreen(screen::Graphics& gfx, Context& ctx) {
     ctx.stateFile.close();
-    if (ctx.gfx.isOpen()) {
-        ctx.gfx.shutdown();
+    if (gfx.isOpen()) {
+        gfx.shutdown();
     }
 }
 
 // The end after an exception no part of the program expected: the message in a box when
 // graphics are up, and on standard error; exit status 1.
-int endWithInternalError(Context& ctx, const char* what) {
+int endWithInternalError(screen::Graphics& gfx, Context& ctx, const char* what) {
     const std::string message = std::string("Internal error: ") + what;
-    if (ctx.gfx.isOpen()) {
+    if (gfx.isOpen()) {
         try {
-            showClosingBox(ctx, "Error !!!", screen::red, message, "Please report this error",
+            showClosingBox(gfx, "Error !!!", screen::red, message, "Please report this error",
                            "Press any key and the util will exit now !");
         } catch (const std::exception&) {
             // The box itself failed: the message still goes to standard error below.
         }
     }
-    closeFilesAndScreen(ctx);
+    closeFilesAndScreen(gfx, ctx);
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
     return 1;
 }
 
 // The normal end: back to text mode and the farewell line.
-int endNormally(Context& ctx) {
-    closeFilesAndScreen(ctx);
+int endNormally(screen::Graphics& gfx, Context& ctx) {
+    closeFilesAndScreen(gfx, ctx);
     std::fputs(farewell, stdout);
     std::fflush(stdout);
     return 0;
@@ -90,21 +90,21 @@ int endNormally(Context& ctx) {
 }  // namespace
 
 int runKorvant(screen::Presenter& presenter, platform::Clock& clock) {
-    screen::Graphics graphics(presenter);
-    Context ctx(graphics, clock);
+    screen::Graphics gfx(presenter);
+    Context ctx(clock);
     platform::FileLock seasonLock;
     try {
-        startUp(ctx, seasonLock);
-        runMenuLoop(ctx);
+        startUp(gfx, ctx, seasonLock);
+        runMenuLoop(gfx, ctx);
     } catch (const platform::ProgramExit& exit) {
-        closeFilesAndScreen(ctx);
+        closeFilesAndScreen(gfx, ctx);
         return exit.status;
     } catch (const screen::CloseRequested&) {
         // The user closed the window: the program ends as it does on ESC.
     } catch (const std::exception& error) {
-        return endWithInternalError(ctx, error.what());
+        return endWithInternalError(gfx, ctx, error.what());
     }
-    return endNormally(ctx);
+    return endNormally(gfx, ctx);
 }
 
 }  // namespace korvant

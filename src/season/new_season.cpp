@@ -78,11 +78,11 @@ bool moveBack(const std::vector<std::string>& moved, std::string_view folder) {
     return allBack;
 }
 
-[[noreturn]] void failToMove(Context& ctx, const std::string& name, bool allBack,
-                             const std::string& folder) {
+[[noreturn]] void failToMove(screen::Graphics& gfx, Context& ctx, const std::string& name,
+                             bool allBack, const std::string& folder) {
     ctx.stateFile.close();
     platform::removeFile(stateFileName);
-    failWithBox(ctx, "Error !!!", screen::red,
+    failWithBox(gfx, "Error !!!", screen::red,
                 "The last season's files could not be moved to '" + folder + "':", name,
                 allBack
                     ? std::string("Nothing was moved or deleted: the new season did not start !")
@@ -120,19 +120,19 @@ std::string seasonArchiveFolder(const std::vector<std::string>& files) {
     return name;
 }
 
-void keepEarlierSeasonApart(Context& ctx) {
+void keepEarlierSeasonApart(screen::Graphics& gfx, Context& ctx) {
     const std::vector<std::string> files = seasonFilesInFolder();
     if (files.empty()) {
         return;
     }
     const std::string folder = seasonArchiveFolder(files);
     if (!platform::makeFolder(seasonsFolder) || !platform::makeFolder(folder)) {
-        failToMove(ctx, files.front(), moveBack({}, folder), folder);
+        failToMove(gfx, ctx, files.front(), moveBack({}, folder), folder);
     }
     std::vector<std::string> moved;
     for (const std::string& name : files) {
         if (!platform::renameFile(name, inFolder(folder, name))) {
-            failToMove(ctx, name, moveBack(moved, folder), folder);
+            failToMove(gfx, ctx, name, moveBack(moved, folder), folder);
         }
         moved.push_back(name);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/context.h"
+#include "screen/graphics.h"
 
 namespace korvant {
 
@@ -26,6 +27,6 @@ std::string seasonArchiveFolder(const std::vector<std::string>& files);
 // At a first start, with korvant.ini just written: moves the earlier season's files away.
 // When a move fails, the files moved so far go back, korvant.ini is deleted (the next start
 // tries again) and the program ends with status 1 after a box naming the file.
-void keepEarlierSeasonApart(Context& ctx);
+void keepEarlierSeasonApart(screen::Graphics& gfx, Context& ctx);
 
 }  // namespace korvant

@@ -23,7 +23,7 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
-bool qualifyingValuesMatch(Context& ctx) {
+bool qualifyingValuesMatch(screen::Graphics& gfx, Context& ctx) {
     if (ctx.drivers.empty()) {
         return true;  // nothing to compare; the grid step reports the missing player
     }
@@ -43,7 +43,7 @@ bool qualifyingValuesMatch(Context& ctx) {
                               std::string(scoring::qualifyingValuesName(simulator)) + ", " +
                               fileNameOf(s.qualRefPath) + " holds " +
                               std::string(scoring::qualifyingValuesName(reference));
-    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
+    screen::showMessageBox(gfx, "Error !!!", screen::red,
                            "The qualifying results and the real qualifying don't match !", which,
                            "No grid was written: qualify again with the game set for " +
                                std::string(scoring::qualifyingValuesName(reference)),

@@ -24,8 +24,8 @@ bool keepCopy(std::string_view name, const std::string& folder) {
     return bytes && platform::writeWholeFile(copy, *bytes, platform::FileMode::Binary);
 }
 
-void showHistoryFailure(Context& ctx, const std::string& path) {
-    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
+void showHistoryFailure(screen::Graphics& gfx, const std::string& path) {
+    screen::showMessageBox(gfx, "Error !!!", screen::red,
                            "The season could not be kept for an undo in:", path,
                            "The race was not scored !", "Press any key to continue");
 }
@@ -41,15 +41,15 @@ std::vector<std::string> raceHistoryNames(std::string_view raceTag) {
             standingsReportName(raceTag)};
 }
 
-bool keepRaceHistory(Context& ctx) {
+bool keepRaceHistory(screen::Graphics& gfx, Context& ctx) {
     const std::string folder = raceHistoryFolder(ctx.state.raceNumber);
     if (!platform::makeFolder(historyFolderName) || !platform::makeFolder(folder)) {
-        showHistoryFailure(ctx, folder);
+        showHistoryFailure(gfx, folder);
         return false;
     }
     for (const std::string& name : raceHistoryNames(ctx.state.raceTag)) {
         if (!keepCopy(name, folder)) {
-            showHistoryFailure(ctx, platform::joinPath(folder, name));
+            showHistoryFailure(gfx, platform::joinPath(folder, name));
             return false;
         }
     }

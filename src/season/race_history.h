@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/context.h"
+#include "screen/graphics.h"
 
 namespace korvant {
 
@@ -22,6 +23,6 @@ std::vector<std::string> raceHistoryNames(std::string_view raceTag);
 // Keeps the season as it is now in history\NN\ for the race about to be scored, the copies of
 // an earlier scoring of the same race replaced (the undone\ folders left alone). True when
 // every copy is on disk; otherwise a box names the file and the race must not be scored.
-bool keepRaceHistory(Context& ctx);
+bool keepRaceHistory(screen::Graphics& gfx, Context& ctx);
 
 }  // namespace korvant

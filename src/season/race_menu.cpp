@@ -37,8 +37,8 @@ int keyOfItem(int item) {
     }
 }
 
-void drawSelectedNormal(Context& ctx) {
-    screen::drawMenuItem(ctx.gfx, ctx.state.menuSelection);
+void drawSelectedNormal(screen::Graphics& gfx, Context& ctx) {
+    screen::drawMenuItem(gfx, ctx.state.menuSelection);
 }
 
 void setSelection(Context& ctx, int item) {
@@ -52,48 +52,48 @@ bool isYes(int key) {
 
 constexpr std::string_view pressYes = "Press 'y' key if YES";
 
-bool askRetryQualifying(Context& ctx) {
-    return isYes(screen::showMessageBox(ctx.gfx, "Question !!", screen::white,
+bool askRetryQualifying(screen::Graphics& gfx) {
+    return isYes(screen::showMessageBox(gfx, "Question !!", screen::white,
                                         "Qualification session was unsuccessful !",
                                         "Would you like to try again ?", pressYes));
 }
 
-bool askStartRace(Context& ctx) {
-    return isYes(screen::showMessageBox(ctx.gfx, "Question !!", screen::white,
+bool askStartRace(screen::Graphics& gfx) {
+    return isYes(screen::showMessageBox(gfx, "Question !!", screen::white,
                                         "Qualification session was successful !",
                                         "Would you like to start the Race session ?", pressYes));
 }
 
-void warnNotQualified(Context& ctx) {
+void warnNotQualified(screen::Graphics& gfx) {
     screen::showMessageBox(
-        ctx.gfx, "Warning !!", screen::red, "Qualification session was not completed !",
+        gfx, "Warning !!", screen::red, "Qualification session was not completed !",
         "You should qualify before the race !!!", "Press any key to return to qualify session");
 }
 
-bool askRetryRace(Context& ctx) {
+bool askRetryRace(screen::Graphics& gfx) {
     return isYes(screen::showMessageBox(
-        ctx.gfx, "Question !!", screen::white, "Race session was unsuccessful !",
+        gfx, "Question !!", screen::white, "Race session was unsuccessful !",
         "You probably exit the race before the end or results file is incorrect",
         "Would you like to try again ?", pressYes));
 }
 
-bool askScoreRace(Context& ctx) {
+bool askScoreRace(screen::Graphics& gfx) {
     return isYes(screen::showMessageBox(
-        ctx.gfx, "Question !!", screen::white, "Race session was successful !",
+        gfx, "Question !!", screen::white, "Race session was successful !",
         "Would you like to generate the Statistics and Standings ?", pressYes));
 }
 
-void noticeRaceFirst(Context& ctx) {
-    screen::showMessageBox(ctx.gfx, "Info !!", screen::white,
+void noticeRaceFirst(screen::Graphics& gfx) {
+    screen::showMessageBox(gfx, "Info !!", screen::white,
                            "Standings can't be generate before running the Race !",
                            "Run your Race before generate the Statistics and Standings ?",
                            "Press any key to continue");
 }
 
-void noticeStandingsDone(Context& ctx) {
-    screen::showMessageBox(
-        ctx.gfx, "Info !!", screen::black, "Standings were sucessfully generated !",
-        "Now you will exit the util and you may watch your results", "Press any key to continue");
+void noticeStandingsDone(screen::Graphics& gfx) {
+    screen::showMessageBox(gfx, "Info !!", screen::black, "Standings were sucessfully generated !",
+                           "Now you will exit the util and you may watch your results",
+                           "Press any key to continue");
 }
 
 enum class SessionEnd {
@@ -104,19 +104,19 @@ enum class SessionEnd {
 
 // Runs a session until it completes or the user declines the retry.
 template <typename Session, typename AskRetry>
-SessionEnd runWithRetry(Context& ctx, Session session, AskRetry askRetry) {
+SessionEnd runWithRetry(screen::Graphics& gfx, Context& ctx, Session session, AskRetry askRetry) {
     for (;;) {
         int status = 1;
         try {
-            status = session(ctx);
+            status = session(gfx, ctx);
         } catch (const simulator::ClosedAfterSession&) {
             return SessionEnd::CompletedThenClosed;
         }
-        screen::drawMenuScreen(ctx.gfx, ctx.state);
+        screen::drawMenuScreen(gfx, ctx.state);
         if (status == 0) {
             return SessionEnd::Completed;
         }
-        if (!askRetry(ctx)) {
+        if (!askRetry(gfx)) {
             return SessionEnd::Failed;
         }
     }
@@ -125,7 +125,7 @@ SessionEnd runWithRetry(Context& ctx, Session session, AskRetry askRetry) {
 // The race number goes on to the next race in memory and in korvant.ini. When the file cannot
 // be written the season has not advanced: the box says so and the program ends with status 1,
 // so that the run is not taken for a completed one.
-void advanceSeason(Context& ctx) {
+void advanceSeason(screen::Graphics& gfx, Context& ctx) {
     ++ctx.state.raceNumber;
     if (writeRaceNumber(ctx)) {
         return;
@@ -133,7 +133,7 @@ void advanceSeason(Context& ctx) {
     --ctx.state.raceNumber;
     ctx.stateFile.close();
     failWithBox(
-        ctx, "Error !!!", screen::red,
+        gfx, "Error !!!", screen::red,
         "The next race could not be written to the season state file:", std::string(stateFileName),
         "Korvant.pts already holds this race: do not score it again !",
         "Press any key to exit, and correct this error !");
@@ -142,136 +142,137 @@ void advanceSeason(Context& ctx) {
 // The standings and the closing notice of a completed scoring, then the season moves on. The
 // season database already holds the race, so the race number is advanced even when the
 // window is closed on the way: a second scoring of the same race would count it twice.
-void finishScoring(Context& ctx) {
+void finishScoring(screen::Graphics& gfx, Context& ctx) {
     try {
-        showStandingsView(ctx);
-        noticeStandingsDone(ctx);
+        showStandingsView(gfx, ctx);
+        noticeStandingsDone(gfx);
     } catch (const screen::CloseRequested&) {
-        advanceSeason(ctx);
+        advanceSeason(gfx, ctx);
         throw;
     }
-    advanceSeason(ctx);
+    advanceSeason(gfx, ctx);
     setSelection(ctx, exitItem);
-    screen::drawMenuScreen(ctx.gfx, ctx.state);
+    screen::drawMenuScreen(gfx, ctx.state);
     ctx.state.stopRequested = true;
 }
 
-void handleExtendedKey(Context& ctx, int code) {
+void handleExtendedKey(screen::Graphics& gfx, Context& ctx, int code) {
     const int selected = ctx.state.menuSelection;
     if (code == upArrow) {
-        drawSelectedNormal(ctx);
+        drawSelectedNormal(gfx, ctx);
         setSelection(ctx, (selected + itemCount - 1) % itemCount);
     } else if (code == downArrow) {
-        drawSelectedNormal(ctx);
+        drawSelectedNormal(gfx, ctx);
         setSelection(ctx, (selected + 1) % itemCount);
     }
-    screen::highlightMenuItem(ctx.gfx, ctx.state.menuSelection);
+    screen::highlightMenuItem(gfx, ctx.state.menuSelection);
 }
 
 }  // namespace
 
-void selectMenuItem(Context& ctx, int item) {
+void selectMenuItem(screen::Graphics& gfx, Context& ctx, int item) {
     if (ctx.state.menuSelection != item) {
-        moveToMenuItem(ctx, item);
+        moveToMenuItem(gfx, ctx, item);
     }
 }
 
-void moveToMenuItem(Context& ctx, int item) {
-    drawSelectedNormal(ctx);
+void moveToMenuItem(screen::Graphics& gfx, Context& ctx, int item) {
+    drawSelectedNormal(gfx, ctx);
     setSelection(ctx, item);
-    screen::highlightMenuItem(ctx.gfx, item);
+    screen::highlightMenuItem(gfx, item);
 }
 
-void runQualifyingChain(Context& ctx) {
-    selectMenuItem(ctx, qualifyingItem);
-    const SessionEnd end = runWithRetry(ctx, simulator::runQualifyingSession, askRetryQualifying);
+void runQualifyingChain(screen::Graphics& gfx, Context& ctx) {
+    selectMenuItem(gfx, ctx, qualifyingItem);
+    const SessionEnd end =
+        runWithRetry(gfx, ctx, simulator::runQualifyingSession, askRetryQualifying);
     if (end == SessionEnd::Failed) {
         return;
     }
-    const bool gridWritten = computeGridStep(ctx);
+    const bool gridWritten = computeGridStep(gfx, ctx);
     if (end == SessionEnd::CompletedThenClosed) {
         throw screen::CloseRequested{};  // the grid is written: now the program ends
     }
     if (!gridWritten) {
         return;  // its box said why; the race cannot start from this qualifying
     }
-    showQualifyingView(ctx);
-    if (askStartRace(ctx)) {
-        runRaceChain(ctx);
+    showQualifyingView(gfx, ctx);
+    if (askStartRace(gfx)) {
+        runRaceChain(gfx, ctx);
     }
 }
 
-void runRaceChain(Context& ctx) {
-    selectMenuItem(ctx, raceItem);
+void runRaceChain(screen::Graphics& gfx, Context& ctx) {
+    selectMenuItem(gfx, ctx, raceItem);
     if (!platform::exists(qualifyingReportName(ctx.state.raceTag))) {
-        warnNotQualified(ctx);
-        moveToMenuItem(ctx, qualifyingItem);
+        warnNotQualified(gfx);
+        moveToMenuItem(gfx, ctx, qualifyingItem);
         return;
     }
-    const SessionEnd end = runWithRetry(ctx, simulator::runRaceSession, askRetryRace);
+    const SessionEnd end = runWithRetry(gfx, ctx, simulator::runRaceSession, askRetryRace);
     if (end == SessionEnd::Failed) {
         return;
     }
-    const bool captured = captureRaceStep(ctx);
+    const bool captured = captureRaceStep(gfx, ctx);
     if (end == SessionEnd::CompletedThenClosed) {
         throw screen::CloseRequested{};  // the results are captured: now the program ends
     }
     if (!captured) {
         return;  // its box named the file
     }
-    showRaceView(ctx);
-    if (askScoreRace(ctx)) {
-        runScoring(ctx);
+    showRaceView(gfx, ctx);
+    if (askScoreRace(gfx)) {
+        runScoring(gfx, ctx);
     }
 }
 
-void runScoring(Context& ctx) {
-    selectMenuItem(ctx, scoringItem);
+void runScoring(screen::Graphics& gfx, Context& ctx) {
+    selectMenuItem(gfx, ctx, scoringItem);
     // The season is kept for an undo before the scoring changes anything; without the
     // captured results there is nothing to score, and the scoring says so.
-    if (platform::exists(raceReportName(ctx.state.raceTag)) && !keepRaceHistory(ctx)) {
-        screen::drawMenuScreen(ctx.gfx, ctx.state);
+    if (platform::exists(raceReportName(ctx.state.raceTag)) && !keepRaceHistory(gfx, ctx)) {
+        screen::drawMenuScreen(gfx, ctx.state);
         return;
     }
-    const int status = scoreRaceStep(ctx);
-    screen::drawMenuScreen(ctx.gfx, ctx.state);
+    const int status = scoreRaceStep(gfx, ctx);
+    screen::drawMenuScreen(gfx, ctx.state);
     if (status != 0) {
-        noticeRaceFirst(ctx);
-        moveToMenuItem(ctx, raceItem);
+        noticeRaceFirst(gfx);
+        moveToMenuItem(gfx, ctx, raceItem);
         return;
     }
-    finishScoring(ctx);
+    finishScoring(gfx, ctx);
 }
 
-void handleMenuKey(Context& ctx, int key) {
+void handleMenuKey(screen::Graphics& gfx, Context& ctx, int key) {
     if (key == enterKey) {
         key = keyOfItem(ctx.state.menuSelection);
     }
     switch (key) {
         case extendedPrefix:
-            handleExtendedKey(ctx, ctx.gfx.getKey());
+            handleExtendedKey(gfx, ctx, gfx.getKey());
             break;
         case escKey:
-            selectMenuItem(ctx, exitItem);
+            selectMenuItem(gfx, ctx, exitItem);
             ctx.state.stopRequested = true;
             break;
         case '1':
-            runQualifyingChain(ctx);
+            runQualifyingChain(gfx, ctx);
             break;
         case '2':
-            runRaceChain(ctx);
+            runRaceChain(gfx, ctx);
             break;
         case '3':
-            runScoring(ctx);
+            runScoring(gfx, ctx);
             break;
         default:
             break;
     }
 }
 
-void runMenuLoop(Context& ctx) {
+void runMenuLoop(screen::Graphics& gfx, Context& ctx) {
     while (!ctx.state.stopRequested) {
-        handleMenuKey(ctx, ctx.gfx.getKey());
+        handleMenuKey(gfx, ctx, gfx.getKey());
     }
 }
 

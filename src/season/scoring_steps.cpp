@@ -23,42 +23,42 @@ constexpr std::string_view standingsNotGenerated =
     "The standings were not generated, 'korvant.pts' is unchanged";
 
 // The box for a file the scoring could not use: "Error !!!", the file name in red on line 2.
-void showFileError(Context& ctx, std::string_view problem, std::string_view fileName,
+void showFileError(screen::Graphics& gfx, std::string_view problem, std::string_view fileName,
                    std::string_view consequence) {
-    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, problem, fileName, consequence,
+    screen::showMessageBox(gfx, "Error !!!", screen::red, problem, fileName, consequence,
                            pressAnyKey);
 }
 
 }  // namespace
 
-void showGridFailure(Context& ctx, scoring::GridStatus status) {
+void showGridFailure(screen::Graphics& gfx, Context& ctx, scoring::GridStatus status) {
     const SeasonState& state = ctx.state;
     switch (status) {
         case scoring::GridStatus::PlayerNotFound: {
             const std::string name = ctx.drivers.empty() ? state.playerName : ctx.drivers[0].name;
             screen::showMessageBox(
-                ctx.gfx, "Error !!!", screen::red,
+                gfx, "Error !!!", screen::red,
                 "Your qualifying was not found in the following file:", state.qualResultsPath,
                 "Save the qualifying results under your name '" + name + "'", pressAnyKey);
             break;
         }
         case scoring::GridStatus::StrengthTooHigh:
-            screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
+            screen::showMessageBox(gfx, "Error !!!", screen::red,
                                    "Wrong AI cars strength in 'korvant.cal' file !!!",
                                    "AI cars strength is " + std::to_string(state.race.aiStrength) +
                                        ", it must be below 200 !",
                                    "The qualifying grid was not computed", pressAnyKey);
             break;
         case scoring::GridStatus::SaveUnreadable:
-            showFileError(ctx, "The following saved game could not be read:", state.saveFilePath,
+            showFileError(gfx, "The following saved game could not be read:", state.saveFilePath,
                           "The qualifying grid was not computed");
             break;
         case scoring::GridStatus::SaveIncomplete:
-            showFileError(ctx, "The following saved game could not be written:", state.saveFilePath,
+            showFileError(gfx, "The following saved game could not be written:", state.saveFilePath,
                           "The qualifying grid is not complete");
             break;
         case scoring::GridStatus::ReportUnwritten:
-            showFileError(ctx, couldNotWrite, qualifyingReportName(state.raceTag),
+            showFileError(gfx, couldNotWrite, qualifyingReportName(state.raceTag),
                           "The old file was kept as it was");
             break;
         case scoring::GridStatus::Computed:
@@ -66,31 +66,31 @@ void showGridFailure(Context& ctx, scoring::GridStatus status) {
     }
 }
 
-void showScoringFailure(Context& ctx, scoring::ScoringStatus status) {
+void showScoringFailure(screen::Graphics& gfx, Context& ctx, scoring::ScoringStatus status) {
     switch (status) {
         case scoring::ScoringStatus::RaceResultsMissing:
             screen::showMessageBox(
-                ctx.gfx, "Error !!!", screen::red,
+                gfx, "Error !!!", screen::red,
                 "Following file (Race results) was not found:", raceReportName(ctx.state.raceTag),
                 "Probably Race yet to be run !!!!", pressAnyKey);
             break;
         case scoring::ScoringStatus::DatabaseUnreadable:
-            showFileError(ctx, "The following file could not be read:", databaseFileName,
+            showFileError(gfx, "The following file could not be read:", databaseFileName,
                           "The standings were not generated");
             break;
         case scoring::ScoringStatus::DatabaseReadOnly:
-            showFileError(ctx, "The following file is read-only:", databaseFileName,
+            showFileError(gfx, "The following file is read-only:", databaseFileName,
                           standingsNotGenerated);
             break;
         case scoring::ScoringStatus::DatabaseTemporaryUnwritten:
-            showFileError(ctx, couldNotWrite, databaseTempFileName, standingsNotGenerated);
+            showFileError(gfx, couldNotWrite, databaseTempFileName, standingsNotGenerated);
             break;
         case scoring::ScoringStatus::StandingsUnwritten:
-            showFileError(ctx, couldNotWrite, standingsReportName(ctx.state.raceTag),
+            showFileError(gfx, couldNotWrite, standingsReportName(ctx.state.raceTag),
                           standingsNotGenerated);
             break;
         case scoring::ScoringStatus::DatabaseNotReplaced:
-            showFileError(ctx, couldNotWrite, databaseFileName,
+            showFileError(gfx, couldNotWrite, databaseFileName,
                           "The season database was not updated");
             break;
         case scoring::ScoringStatus::Scored:
@@ -98,14 +98,14 @@ void showScoringFailure(Context& ctx, scoring::ScoringStatus status) {
     }
 }
 
-void showCaptureFailure(Context& ctx, scoring::CaptureStatus status,
+void showCaptureFailure(screen::Graphics& gfx, Context& ctx, scoring::CaptureStatus status,
                         std::string_view simResultsPath) {
     constexpr std::string_view notStored = "The race results were not stored";
     if (status == scoring::CaptureStatus::SourceUnreadable) {
-        showFileError(ctx, "Following file (Race results) could not be read:", simResultsPath,
+        showFileError(gfx, "Following file (Race results) could not be read:", simResultsPath,
                       notStored);
     } else if (status == scoring::CaptureStatus::CopyUnwritten) {
-        showFileError(ctx, couldNotWrite, raceReportName(ctx.state.raceTag), notStored);
+        showFileError(gfx, couldNotWrite, raceReportName(ctx.state.raceTag), notStored);
     }
 }
 
@@ -120,42 +120,42 @@ std::vector<std::string> reportLines(const std::string& name) {
 
 }  // namespace
 
-bool computeGridStep(Context& ctx) {
+bool computeGridStep(screen::Graphics& gfx, Context& ctx) {
     ctx.drivers = scoring::loadDriverTable(ctx.state);
-    if (!qualifyingValuesMatch(ctx)) {
+    if (!qualifyingValuesMatch(gfx, ctx)) {
         return false;  // speeds against lap times: no grid is written
     }
     const bool playerFound = scoring::readPlayerQualifying(ctx.state, ctx.drivers);
     scoring::readRealQualifying(ctx.state, ctx.drivers);
     const scoring::GridStatus status =
         scoring::computeQualifyingGrid(ctx.state, ctx.drivers, ctx.qualifyingOrder, playerFound);
-    showGridFailure(ctx, status);
+    showGridFailure(gfx, ctx, status);
     return status == scoring::GridStatus::Computed;
 }
 
-void showQualifyingView(Context& ctx) {
-    screen::showQualifyingResults(ctx.gfx, ctx.state, ctx.qualifyingOrder);
+void showQualifyingView(screen::Graphics& gfx, Context& ctx) {
+    screen::showQualifyingResults(gfx, ctx.state, ctx.qualifyingOrder);
 }
 
-bool captureRaceStep(Context& ctx) {
+bool captureRaceStep(screen::Graphics& gfx, Context& ctx) {
     const std::string& source = ctx.state.raceResultsPath;
     const scoring::CaptureStatus status = scoring::captureRaceResults(ctx.state, source);
-    showCaptureFailure(ctx, status, source);
+    showCaptureFailure(gfx, ctx, status, source);
     return status == scoring::CaptureStatus::Stored;
 }
 
-void showRaceView(Context& ctx) {
-    screen::showRaceResults(ctx.gfx, ctx.state, reportLines(raceReportName(ctx.state.raceTag)));
+void showRaceView(screen::Graphics& gfx, Context& ctx) {
+    screen::showRaceResults(gfx, ctx.state, reportLines(raceReportName(ctx.state.raceTag)));
 }
 
-int scoreRaceStep(Context& ctx) {
+int scoreRaceStep(screen::Graphics& gfx, Context& ctx) {
     const scoring::ScoringStatus status = scoring::scoreRace(ctx.state, ctx.drivers);
-    showScoringFailure(ctx, status);
+    showScoringFailure(gfx, ctx, status);
     return status == scoring::ScoringStatus::Scored ? 0 : 1;
 }
 
-void showStandingsView(Context& ctx) {
-    screen::showSeasonStandings(ctx.gfx, ctx.state,
+void showStandingsView(screen::Graphics& gfx, Context& ctx) {
+    screen::showSeasonStandings(gfx, ctx.state,
                                 reportLines(standingsReportName(ctx.state.raceTag)));
 }
 

@@ -8,32 +8,33 @@
 #include "scoring/qualifying_grid.h"
 #include "scoring/race_capture.h"
 #include "scoring/standings.h"
+#include "screen/graphics.h"
 
 namespace korvant {
 
 // After a successful qualifying session: loads the driver table, checks that both qualifying
 // files hold the same kind of value (speeds or lap times), reads them and computes the grid. False
 // (after the box that says why) when there is no usable grid.
-bool computeGridStep(Context& ctx);
+bool computeGridStep(screen::Graphics& gfx, Context& ctx);
 // The grid of the last computation.
-void showQualifyingView(Context& ctx);
+void showQualifyingView(screen::Graphics& gfx, Context& ctx);
 
 // After a successful race session: the simulator's results captured into the own NNrace.stn.
 // False after the box that names the file that could not be read or written.
-bool captureRaceStep(Context& ctx);
+bool captureRaceStep(screen::Graphics& gfx, Context& ctx);
 // The captured NNrace.stn.
-void showRaceView(Context& ctx);
+void showRaceView(screen::Graphics& gfx, Context& ctx);
 
 // Scores the captured race into korvant.pts and writes NNstand.stn: 0 on success, 1 after
 // the box that says what failed (the old files are then kept).
-int scoreRaceStep(Context& ctx);
+int scoreRaceStep(screen::Graphics& gfx, Context& ctx);
 // The NNstand.stn just written.
-void showStandingsView(Context& ctx);
+void showStandingsView(screen::Graphics& gfx, Context& ctx);
 
 // The boxes of the scoring's failures, as the steps above show them (none for a success).
-void showGridFailure(Context& ctx, scoring::GridStatus status);
-void showCaptureFailure(Context& ctx, scoring::CaptureStatus status,
+void showGridFailure(screen::Graphics& gfx, Context& ctx, scoring::GridStatus status);
+void showCaptureFailure(screen::Graphics& gfx, Context& ctx, scoring::CaptureStatus status,
                         std::string_view simResultsPath);
-void showScoringFailure(Context& ctx, scoring::ScoringStatus status);
+void showScoringFailure(screen::Graphics& gfx, Context& ctx, scoring::ScoringStatus status);
 
 }  // namespace korvant

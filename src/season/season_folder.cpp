@@ -19,13 +19,13 @@ std::string notSeasonFolderSentence(std::string_view folder) {
            " is not a season folder: it holds neither korvant.cal nor korvant.ini";
 }
 
-void checkSeasonFolder(Context& ctx) {
+void checkSeasonFolder(screen::Graphics& gfx, Context& ctx) {
     if (currentFolderIsSeason()) {
         return;
     }
     std::fprintf(stderr, "%s\n", notSeasonFolderSentence(ctx.state.ownFolder).c_str());
     std::fflush(stderr);
-    failWithBox(ctx, "Error !!!", screen::red,
+    failWithBox(gfx, "Error !!!", screen::red,
                 "This folder is not a season folder of korvant:", ctx.state.ownFolder,
                 "It holds neither 'korvant.cal' nor 'korvant.ini' !",
                 "Press any key to exit, and start korvant in a season folder !");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "records/context.h"
+#include "screen/graphics.h"
 
 namespace korvant {
 
@@ -16,6 +17,6 @@ std::string notSeasonFolderSentence(std::string_view folder);
 
 // Ends the program with status 1, after the sentence on standard error and a box, when the
 // current folder (ctx.state.ownFolder) is not a season folder.
-void checkSeasonFolder(Context& ctx);
+void checkSeasonFolder(screen::Graphics& gfx, Context& ctx);
 
 }  // namespace korvant

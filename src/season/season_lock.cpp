@@ -37,15 +37,15 @@ std::string seasonLockHolder(const platform::FileLock& lock) {
     return pid.empty() ? "unknown" : pid;
 }
 
-platform::FileLock lockSeasonOrEnd(Context& ctx) {
+platform::FileLock lockSeasonOrEnd(screen::Graphics& gfx) {
     platform::FileLock lock = takeSeasonLock();
     if (lock.status() == platform::FileLock::Status::Busy) {
-        failWithBox(ctx, "Error !!!", screen::red, "This season is open in another korvant !",
+        failWithBox(gfx, "Error !!!", screen::red, "This season is open in another korvant !",
                     "Process id of that korvant: " + seasonLockHolder(lock),
                     "Finish or close that korvant, then run util again !", "Press any key to exit");
     }
     if (lock.status() == platform::FileLock::Status::Failed) {
-        failWithBox(ctx, "Error !!!", screen::red,
+        failWithBox(gfx, "Error !!!", screen::red,
                     "The season lock file could not be opened:", seasonLockFileName,
                     "Korvant must be able to write in its own folder !", "Press any key to exit");
     }

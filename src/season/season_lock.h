@@ -7,6 +7,7 @@
 
 #include "platform/file_lock.h"
 #include "records/context.h"
+#include "screen/graphics.h"
 
 namespace korvant {
 
@@ -21,6 +22,6 @@ std::string seasonLockHolder(const platform::FileLock& lock);
 
 // korvant's start: the lock, or a box saying why it cannot be had and the end with status 1,
 // nothing in the season folder touched.
-platform::FileLock lockSeasonOrEnd(Context& ctx);
+platform::FileLock lockSeasonOrEnd(screen::Graphics& gfx);
 
 }  // namespace korvant

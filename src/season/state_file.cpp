@@ -47,32 +47,32 @@ std::string fromOwnFolder(const SeasonState& s, const std::string& path) {
 }
 
 // Shows a box of the path prompt; true when the user leaves with ESC.
-bool refusedPathLeaves(Context& ctx, std::string_view problem, std::string_view path) {
-    return screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, problem, path, exitOrRetry) ==
+bool refusedPathLeaves(screen::Graphics& gfx, std::string_view problem, std::string_view path) {
+    return screen::showMessageBox(gfx, "Error !!!", screen::red, problem, path, exitOrRetry) ==
            platform::keys::escape;
 }
 
 // Asks for the simulator's path until it names an existing file whose name fits gameExeName.
 // False when the user leaves with ESC.
-bool askGamePath(Context& ctx, std::string& path) {
+bool askGamePath(screen::Graphics& gfx, std::string& path) {
     for (;;) {
         path.clear();
-        screen::inputLine(ctx.gfx, pathPromptY, pathPrompt, pathBufferSize, path);
+        screen::inputLine(gfx, pathPromptY, pathPrompt, pathBufferSize, path);
         platform::lowerCaseInPlace(path);
         // The typed path must name a file: a folder would leave no program to start.
         const platform::FileSize found = platform::fileSize(path);
         if (found.no() || found.error() == EISDIR) {
-            if (refusedPathLeaves(ctx, "The following file was not found in your system", path)) {
+            if (refusedPathLeaves(gfx, "The following file was not found in your system", path)) {
                 return false;
             }
         } else if (found.unknown()) {
             const std::string problem =
                 "The following file could not be examined (" + found.reason() + ")";
-            if (refusedPathLeaves(ctx, problem, path)) {
+            if (refusedPathLeaves(gfx, problem, path)) {
                 return false;
             }
         } else if (fileNameTooLong(path)) {
-            if (refusedPathLeaves(ctx, "The file name of this path is longer than 25 characters",
+            if (refusedPathLeaves(gfx, "The file name of this path is longer than 25 characters",
                                   path)) {
                 return false;
             }
@@ -83,9 +83,9 @@ bool askGamePath(Context& ctx, std::string& path) {
 }
 
 // Asks for the path; leaving the prompt (ESC or closing the window) is the same way out.
-bool askGamePathOrLeave(Context& ctx, std::string& path) {
+bool askGamePathOrLeave(screen::Graphics& gfx, std::string& path) {
     try {
-        return askGamePath(ctx, path);
+        return askGamePath(gfx, path);
     } catch (const screen::CloseRequested&) {
         return false;
     }
@@ -99,15 +99,15 @@ void deleteStateFile(Context& ctx) {
 // First start of a season: race 1 and the typed path, written whole once the path is known
 // (a full disk or a failing write leaves no half file that a later start would refuse), then
 // held open as at a later start.
-void createStateFile(Context& ctx) {
+void createStateFile(screen::Graphics& gfx, Context& ctx) {
     std::string& path = ctx.state.gamePath;
-    if (!askGamePathOrLeave(ctx, path)) {
+    if (!askGamePathOrLeave(gfx, path)) {
         endWithFailure();
     }
     if (const platform::FileStatus written = platform::writeWholeFile(
             stateFileName, formats::encodeStateFile(1, path), platform::FileMode::Binary);
         !written) {
-        failWithBox(ctx, "Error !!!", screen::red,
+        failWithBox(gfx, "Error !!!", screen::red,
                     "The season state file could not be written:", stateFileName,
                     reasonLine(written.error()), exitAndCorrect);
     }
@@ -115,57 +115,57 @@ void createStateFile(Context& ctx) {
                                          platform::FileMode::Binary);
 }
 
-[[noreturn]] void failDamaged(Context& ctx, std::string_view reason) {
-    failWithBox(ctx, "Error !!!", screen::black, damagedFile, reason, exitAndCorrect);
+[[noreturn]] void failDamaged(screen::Graphics& gfx, std::string_view reason) {
+    failWithBox(gfx, "Error !!!", screen::black, damagedFile, reason, exitAndCorrect);
 }
 
-[[noreturn]] void failTooShort(Context& ctx) {
-    showClosingBox(ctx, "Error !!!", screen::black, damagedFile,
+[[noreturn]] void failTooShort(screen::Graphics& gfx, Context& ctx) {
+    showClosingBox(gfx, "Error !!!", screen::black, damagedFile,
                    "The size of this file is illegal !", exitAndCorrect);
     deleteStateFile(ctx);
     endWithFailure();
 }
 
 // The box for a state file the codec refuses; nothing for one korvant can use.
-void refuseDamaged(Context& ctx, formats::StateFileStatus status) {
+void refuseDamaged(screen::Graphics& gfx, Context& ctx, formats::StateFileStatus status) {
     using Status = formats::StateFileStatus;
     switch (status) {
         case Status::Ok:
             return;
         case Status::TooShort:
-            failTooShort(ctx);
+            failTooShort(gfx, ctx);
         case Status::BadRace:
-            failDamaged(ctx, "The race number stored in this file is illegal !");
+            failDamaged(gfx, "The race number stored in this file is illegal !");
         case Status::PathTooLong:
-            failDamaged(ctx, "The path stored in this file is longer than 79 characters !");
+            failDamaged(gfx, "The path stored in this file is longer than 79 characters !");
         case Status::NameTooLong:
-            failDamaged(ctx, "The file name in the stored path is longer than 25 characters !");
+            failDamaged(gfx, "The file name in the stored path is longer than 25 characters !");
     }
 }
 
 // A later start: race number and path from the existing file. A path cut short by the end of
 // the file is taken as far as it goes.
-void readStateFile(Context& ctx) {
+void readStateFile(screen::Graphics& gfx, Context& ctx) {
     ctx.stateFile = platform::File::open(stateFileName, platform::OpenKind::ReadWrite,
                                          platform::FileMode::Binary);
     if (!ctx.stateFile) {
         // Not a damaged file: one that could not be opened is kept as it is.
-        failOnFileError(ctx, "could not be opened", stateFileName, ctx.stateFile.error());
+        failOnFileError(gfx, "could not be opened", stateFileName, ctx.stateFile.error());
     }
     const platform::FileSize size = ctx.stateFile.size();
     if (!size.yes()) {
-        failOnFileError(ctx, "could not be examined", stateFileName, size.error());
+        failOnFileError(gfx, "could not be examined", stateFileName, size.error());
     }
     if (size.bytes() <= 2) {
-        failTooShort(ctx);  // only a file that really is too short is the damaged one
+        failTooShort(gfx, ctx);  // only a file that really is too short is the damaged one
     }
     std::string bytes(formats::stateFileMaxSize, '\0');
     bytes.resize(ctx.stateFile.read(bytes.data(), bytes.size()));
     if (ctx.stateFile.readFailed()) {
-        failOnFileError(ctx, "could not be read", stateFileName, ctx.stateFile.error());
+        failOnFileError(gfx, "could not be read", stateFileName, ctx.stateFile.error());
     }
     const formats::StateFileReading reading = formats::decodeStateFile(bytes);
-    refuseDamaged(ctx, reading.status);
+    refuseDamaged(gfx, ctx, reading.status);
     ctx.state.raceNumber = reading.raceNumber;
     ctx.state.gamePath = reading.gamePath;
 }
@@ -187,22 +187,22 @@ void rememberOwnFolder(Context& ctx) {
     platform::rememberFolder(ctx.state.savedFolder);
 }
 
-bool loadOrCreateStateFile(Context& ctx) {
+bool loadOrCreateStateFile(screen::Graphics& gfx, Context& ctx) {
     const platform::FileAnswer found = platform::fileExists(stateFileName);
     if (found.unknown()) {
         // Never a first start: the season may well be under way.
-        failOnFileError(ctx, "could not be examined", stateFileName, found.error());
+        failOnFileError(gfx, "could not be examined", stateFileName, found.error());
     }
     if (found.yes()) {
-        readStateFile(ctx);
+        readStateFile(gfx, ctx);
     } else {
-        createStateFile(ctx);
+        createStateFile(gfx, ctx);
     }
     platform::lowerCaseInPlace(ctx.state.gamePath);
     return found.no();
 }
 
-void checkInstallation(Context& ctx) {
+void checkInstallation(screen::Graphics& gfx, Context& ctx) {
     SeasonState& s = ctx.state;
     s.gamePath = fromOwnFolder(s, s.gamePath);
     s.gameExeName = std::string(formats::exeNameOf(s.gamePath));
@@ -210,20 +210,20 @@ void checkInstallation(Context& ctx) {
     const std::string archivePath = s.carSetFolder + std::string(carSetArchive);
     const platform::FileAnswer archive = platform::fileExists(archivePath);
     if (archive.unknown()) {
-        failOnFileError(ctx, "could not be examined", archivePath, archive.error());
+        failOnFileError(gfx, "could not be examined", archivePath, archive.error());
     }
     if (archive.no()) {
-        failWithBox(ctx, "Error !!!", screen::red,
+        failWithBox(gfx, "Error !!!", screen::red,
                     "You must use WVYDH78 carset (by Tamsworth) for Indycar 2 !!!",
                     "I can't find 'fedex.dat' file !", exitAndCorrect);
     }
     s.rosterPath = s.carSetFolder + formats::roster::fileName;
     const platform::FileAnswer rosterFound = platform::fileExists(s.rosterPath);
     if (rosterFound.unknown()) {
-        failOnFileError(ctx, "could not be examined", s.rosterPath, rosterFound.error());
+        failOnFileError(gfx, "could not be examined", s.rosterPath, rosterFound.error());
     }
     if (rosterFound.no()) {
-        failWithBox(ctx, "Error !!!", screen::black,
+        failWithBox(gfx, "Error !!!", screen::black,
                     "I'cant find 'drivers2.txt' file in the 'wvydh78' carset directory !",
                     "Please check your carset directory !", "Press any key to exit");
     }

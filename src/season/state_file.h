@@ -7,6 +7,7 @@
 
 #include "records/context.h"
 #include "records/race_files.h"
+#include "screen/graphics.h"
 
 namespace korvant {
 
@@ -23,13 +24,13 @@ void rememberOwnFolder(Context& ctx);
 // after its message box when the file is damaged or the user leaves the path prompt, and
 // after a box naming the system's reason when it cannot be examined, opened or read (the file
 // then kept). True at a first start (no korvant.ini was there).
-bool loadOrCreateStateFile(Context& ctx);
+bool loadOrCreateStateFile(screen::Graphics& gfx, Context& ctx);
 
 // Sets gameExeName, carSetFolder and rosterPath from gamePath and checks that the car set's
 // archive and roster exist; ends the program after its message box when one is missing. A
 // gamePath relative to the own folder is first prefixed with that folder, so that every
 // derived path names the same file from the game folder too.
-void checkInstallation(Context& ctx);
+void checkInstallation(screen::Graphics& gfx, Context& ctx);
 
 // Writes byte 0 for the current raceNumber into the existing korvant.ini of the own folder;
 // the path stays. The file is flushed to disk and closed. False when the file cannot be

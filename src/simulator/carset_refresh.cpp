@@ -37,10 +37,10 @@ void setReadOnly(std::string_view path, bool readOnly) {
                                            : *attributes & ~platform::attrReadOnly);
 }
 
-bool askForRefresh(korvant::Context& ctx) {
+bool askForRefresh(screen::Graphics& gfx) {
     for (;;) {
         const int key = screen::showMessageBox(
-            ctx.gfx, "Question !!!", 0, "Would you like to run patch to update carset",
+            gfx, "Question !!!", 0, "Would you like to run patch to update carset",
             "with all the cars painting and 'drivers2.txt' values ?", "Select (Y=yes or N=no)",
             "WARNING: if you select NO - the standings may be incorrect !!!");
         if (key == 'Y' || key == 'y') {
@@ -103,16 +103,16 @@ int copyRaceFile(std::string_view destination, std::string_view source, platform
     return output.commit({.readOnly = false, .overReadOnly = true}) ? 0 : 1;
 }
 
-void refreshCarSet(korvant::Context& ctx) {
-    if (!askForRefresh(ctx)) {
+void refreshCarSet(screen::Graphics& gfx, korvant::Context& ctx) {
+    if (!askForRefresh(gfx)) {
         return;
     }
-    ctx.gfx.shutdown();
+    gfx.shutdown();
     copyRaceFiles(ctx.state);
     runRaceBatchFile(ctx.state);
-    ctx.gfx.start();
-    screen::drawMenuScreen(ctx.gfx, ctx.state);
-    screen::showMessageBox(ctx.gfx, "Message !!!", 0, "Carset was patched with current race data",
+    gfx.start();
+    screen::drawMenuScreen(gfx, ctx.state);
+    screen::showMessageBox(gfx, "Message !!!", 0, "Carset was patched with current race data",
                            "Please report if any car painjobs are incorrect",
                            "Press any key to continue");
 }

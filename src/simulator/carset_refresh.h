@@ -8,6 +8,7 @@
 #include "records/context.h"
 #include "records/race_files.h"
 #include "records/season.h"
+#include "screen/graphics.h"
 
 namespace simulator {
 
@@ -21,6 +22,6 @@ constexpr std::size_t copyBufferSize = 8192;
 int copyRaceFile(std::string_view destination, std::string_view source, platform::FileMode mode);
 
 // The question, the copies of the race's car-set files and the batch file run.
-void refreshCarSet(korvant::Context& ctx);
+void refreshCarSet(screen::Graphics& gfx, korvant::Context& ctx);
 
 }  // namespace simulator

@@ -22,9 +22,9 @@ constexpr int parameterBoxY = 150;
 constexpr int parameterBufferSize = 80;
 constexpr int pauseBeforeRun = 2;
 
-void reportOptionsProblem(korvant::Context& ctx, std::string_view what,
+void reportOptionsProblem(screen::Graphics& gfx, std::string_view what,
                           std::string_view optionsPath) {
-    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, what, optionsPath,
+    screen::showMessageBox(gfx, "Error !!!", screen::red, what, optionsPath,
                            "Press any key to continue");
 }
 
@@ -32,7 +32,7 @@ void reportOptionsProblem(korvant::Context& ctx, std::string_view what,
 // session is left by an exception (a closed window, graphics that cannot come back).
 class SessionRestore {
 public:
-    explicit SessionRestore(korvant::Context& ctx) : ctx_(ctx) {}
+    SessionRestore(screen::Graphics& gfx, korvant::Context& ctx) : gfx_(gfx), ctx_(ctx) {}
     ~SessionRestore() {
         if (active_) {
             putBack(false);  // on the way out of an exception: no box can be shown
@@ -49,12 +49,13 @@ public:
     void putBack(bool report = true) {
         active_ = false;
         if (!restoreGameOptions(saved_, optionsPath_) && report) {
-            reportOptionsProblem(ctx_, "The game options could not be put back:", optionsPath_);
+            reportOptionsProblem(gfx_, "The game options could not be put back:", optionsPath_);
         }
         platform::restoreFolder(ctx_.state.savedFolder);
     }
 
 private:
+    screen::Graphics& gfx_;
     korvant::Context& ctx_;
     std::string optionsPath_;
     SavedOptions saved_;  // nothing to put back until a patch found the file
@@ -66,34 +67,34 @@ void enterGameFolder(korvant::SeasonState& state) {
     platform::restoreFolder(state.gamePath);
 }
 
-std::vector<std::string> askParameters(korvant::Context& ctx) {
+std::vector<std::string> askParameters(screen::Graphics& gfx) {
     std::string text;
-    screen::inputLine(ctx.gfx, parameterBoxY,
+    screen::inputLine(gfx, parameterBoxY,
                       "Please input parameters for your Indycar 2 (ENTER for none)",
                       parameterBufferSize, text);
     return simulatorArguments(text);
 }
 
-void patchOptions(korvant::Context& ctx, SessionRestore& restore) {
+void patchOptions(screen::Graphics& gfx, korvant::Context& ctx, SessionRestore& restore) {
     std::string optionsPath = optionsFilePath(ctx.state.gamePath);
     const SavedOptions saved = patchGameOptions(optionsPath, ctx.state.race);
     if (saved.failed) {
-        reportOptionsProblem(ctx, "The game options could not be patched:", optionsPath);
+        reportOptionsProblem(gfx, "The game options could not be patched:", optionsPath);
     }
     restore.optionsPatchedAt(std::move(optionsPath), saved);
 }
 
 // A DOS simulator needs DOSBox, and parameters DOS and DOSBox can pass on; the user is told
 // what stopped it.
-void showDosRunFailure(korvant::Context& ctx, int status) {
+void showDosRunFailure(screen::Graphics& gfx, int status) {
     if (status == dos::runNoDosbox) {
-        screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
+        screen::showMessageBox(gfx, "Error !!!", screen::red,
                                "Your Indycar 2 is a DOS program and DOSBox was not found",
                                "Install it with: apt-get install dosbox",
                                "or set KORVANT_DOSBOX to the DOSBox program to use",
                                "Press any key to continue");
     } else if (status == dos::runCommandTailRefused) {
-        screen::showMessageBox(ctx.gfx, "Error !!!", screen::red,
+        screen::showMessageBox(gfx, "Error !!!", screen::red,
                                "Your Indycar 2 is a DOS program and cannot get these parameters",
                                "At most 126 characters, and none of < > | %",
                                "Press any key to continue");
@@ -102,29 +103,30 @@ void showDosRunFailure(korvant::Context& ctx, int status) {
 
 // Hands the machine to the simulator and takes it back with the race menu drawn. The result
 // files are noted as they are just before the simulator starts.
-void runSimulator(korvant::Context& ctx, const std::vector<std::string>& arguments,
-                  SessionResults& results, const std::vector<std::string>& resultPaths) {
-    ctx.gfx.present();
+void runSimulator(screen::Graphics& gfx, korvant::Context& ctx,
+                  const std::vector<std::string>& arguments, SessionResults& results,
+                  const std::vector<std::string>& resultPaths) {
+    gfx.present();
     ctx.clock.pause(pauseBeforeRun);
-    ctx.gfx.shutdown();
+    gfx.shutdown();
     results.markStart(resultPaths);
     const int status = dos::runProgram(ctx.state.gameExeName, arguments);
-    ctx.gfx.start();
-    screen::drawMenuScreen(ctx.gfx, ctx.state);
-    showDosRunFailure(ctx, status);
+    gfx.start();
+    screen::drawMenuScreen(gfx, ctx.state);
+    showDosRunFailure(gfx, status);
 }
 
-void showMissingFile(korvant::Context& ctx, std::string_view what, std::string_view path,
+void showMissingFile(screen::Graphics& gfx, std::string_view what, std::string_view path,
                      std::string_view consequence) {
-    screen::showMessageBox(ctx.gfx, "Error !!!", screen::red, what, path, consequence,
+    screen::showMessageBox(gfx, "Error !!!", screen::red, what, path, consequence,
                            "Press any key to continue");
 }
 
 // The closing box of a session that completed; a window closed there leaves the session
 // completed.
-void showSessionOver(korvant::Context& ctx, std::string_view line1, std::string_view line2) {
+void showSessionOver(screen::Graphics& gfx, std::string_view line1, std::string_view line2) {
     try {
-        screen::showMessageBox(ctx.gfx, "Info !", screen::white, line1, line2,
+        screen::showMessageBox(gfx, "Info !", screen::white, line1, line2,
                                "Press any key to continue");
     } catch (const screen::CloseRequested&) {
         throw ClosedAfterSession{};
@@ -133,24 +135,24 @@ void showSessionOver(korvant::Context& ctx, std::string_view line1, std::string_
 
 // A result file the simulator did not write in this session: the box names it; the file is
 // left as it is.
-void showOldFile(korvant::Context& ctx, std::string_view path, std::string_view consequence) {
-    showMissingFile(ctx,
+void showOldFile(screen::Graphics& gfx, std::string_view path, std::string_view consequence) {
+    showMissingFile(gfx,
                     "The game saved no new results: this file is from an earlier session:", path,
                     consequence);
 }
 
 // True when the session left a fresh file at `path`; otherwise the box for a missing or an
 // old file.
-bool hasFreshFile(korvant::Context& ctx, const SessionResults& results, std::string_view path,
+bool hasFreshFile(screen::Graphics& gfx, const SessionResults& results, std::string_view path,
                   std::string_view missing, std::string_view consequence) {
     switch (results.check(path)) {
         case ResultFile::Fresh:
             return true;
         case ResultFile::Missing:
-            showMissingFile(ctx, missing, path, consequence);
+            showMissingFile(gfx, missing, path, consequence);
             return false;
         case ResultFile::Old:
-            showOldFile(ctx, path, consequence);
+            showOldFile(gfx, path, consequence);
             return false;
     }
     return false;
@@ -158,64 +160,64 @@ bool hasFreshFile(korvant::Context& ctx, const SessionResults& results, std::str
 
 }  // namespace
 
-int runQualifyingSession(korvant::Context& ctx) {
+int runQualifyingSession(screen::Graphics& gfx, korvant::Context& ctx) {
     korvant::SeasonState& state = ctx.state;
     completePath(state.qualResultsPath, "qual.stn",
                  korvant::simulatorQualifyingName(state.raceTag));
     platform::rememberFolder(state.savedFolder);
-    screen::showMessageBox(ctx.gfx, "Info !", 0, "Now the game will start !!!!",
+    screen::showMessageBox(gfx, "Info !", 0, "Now the game will start !!!!",
                            "Please qualify and save the qualification results with correct name",
                            "Press any key to continue");
-    SessionRestore restore(ctx);
+    SessionRestore restore(gfx, ctx);
     enterGameFolder(state);
-    const std::vector<std::string> arguments = askParameters(ctx);
-    patchOptions(ctx, restore);
+    const std::vector<std::string> arguments = askParameters(gfx);
+    patchOptions(gfx, ctx, restore);
     // The saved game's name is known before the run; it is completed here so that the file
     // can be noted as the simulator finds it.
     completePath(state.saveFilePath, "racesave.bin", "racesave.bin");
     SessionResults results;
-    runSimulator(ctx, arguments, results, {state.saveFilePath, state.qualResultsPath});
+    runSimulator(gfx, ctx, arguments, results, {state.saveFilePath, state.qualResultsPath});
     restore.putBack();
 
     constexpr std::string_view noRace = "I can't start the race";
-    if (!hasFreshFile(ctx, results, state.saveFilePath,
+    if (!hasFreshFile(gfx, results, state.saveFilePath,
                       "Saved qualify results (BIN file) was not found", noRace) ||
-        !hasFreshFile(ctx, results, state.qualResultsPath,
+        !hasFreshFile(gfx, results, state.qualResultsPath,
                       "Following file (qualify results) was not found:", noRace)) {
         return 1;
     }
-    showSessionOver(ctx, "Qualification is over !!!!", "Now you can run the race session");
+    showSessionOver(gfx, "Qualification is over !!!!", "Now you can run the race session");
     return 0;
 }
 
-int runRaceSession(korvant::Context& ctx) {
+int runRaceSession(screen::Graphics& gfx, korvant::Context& ctx) {
     korvant::SeasonState& state = ctx.state;
     completePath(state.raceResultsPath, "race.stn", korvant::raceReportName(state.raceTag));
     platform::rememberFolder(state.savedFolder);
     screen::showMessageBox(
-        ctx.gfx, "Info !", 0, "Now the game will start !!!!",
+        gfx, "Info !", 0, "Now the game will start !!!!",
         "Please run the Race and save the race results with correct name",
         "You may also exit the race and return later to race, but do not save results",
         "Press any key to continue");
-    SessionRestore restore(ctx);
+    SessionRestore restore(gfx, ctx);
     enterGameFolder(state);
-    const std::vector<std::string> arguments = askParameters(ctx);
-    patchOptions(ctx, restore);
-    varyDriverStrengths(ctx);
+    const std::vector<std::string> arguments = askParameters(gfx);
+    patchOptions(gfx, ctx, restore);
+    varyDriverStrengths(gfx, ctx);
     SessionResults results;
-    runSimulator(ctx, arguments, results, {state.raceResultsPath});
+    runSimulator(gfx, ctx, arguments, results, {state.raceResultsPath});
     const bool raced = results.check(state.raceResultsPath) == ResultFile::Fresh;
     if (raced) {
-        restoreDriverStrengths(ctx);
+        restoreDriverStrengths(gfx, ctx);
     }
     restore.putBack();
 
-    if (!hasFreshFile(ctx, results, state.raceResultsPath,
+    if (!hasFreshFile(gfx, results, state.raceResultsPath,
                       "Following file (Race results) was not found:",
                       "I can't generate the standings and statistics")) {
         return 1;
     }
-    showSessionOver(ctx, "Race is over !!!!", "Now you can generate the standings and statistics");
+    showSessionOver(gfx, "Race is over !!!!", "Now you can generate the standings and statistics");
     return 0;
 }
 

@@ -12,8 +12,8 @@ struct ClosedAfterSession : screen::CloseRequested {};
 
 // 0 when the session produced the saved game and the qualifying results, else 1. Both throw
 // ClosedAfterSession when the window is closed at their closing box.
-int runQualifyingSession(korvant::Context& ctx);
+int runQualifyingSession(screen::Graphics& gfx, korvant::Context& ctx);
 // 0 when the session produced the race results, else 1.
-int runRaceSession(korvant::Context& ctx);
+int runRaceSession(screen::Graphics& gfx, korvant::Context& ctx);
 
 }  // namespace simulator

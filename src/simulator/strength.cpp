@@ -57,11 +57,11 @@ void dropBackup(const std::string& backupPath) {
 }
 
 // The box of a failure; `error`, when not 0, is the host's error code, whose reason is shown.
-void reportRosterProblem(korvant::Context& ctx, std::string_view what, std::string_view path,
+void reportRosterProblem(screen::Graphics& gfx, std::string_view what, std::string_view path,
                          int error = 0) {
     const std::string outcome = "The drivers' roster was left as it is";
     screen::showMessageBox(
-        ctx.gfx, "Error !!!", screen::red, what, path,
+        gfx, "Error !!!", screen::red, what, path,
         error == 0 ? outcome : "Reason: " + platform::systemReason(error) + " - " + outcome,
         "Press any key to continue");
 }
@@ -103,7 +103,7 @@ std::string rosterBackupPath(std::string_view rosterPath) {
     return platform::withExtension(rosterPath, ".rnd");
 }
 
-void varyDriverStrengths(korvant::Context& ctx) {
+void varyDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx) {
     RatingRandom random(static_cast<std::uint32_t>(ctx.clock.seconds()));
     const std::string& rosterPath = ctx.state.rosterPath;
     const std::string backupPath = rosterBackupPath(rosterPath);
@@ -113,52 +113,52 @@ void varyDriverStrengths(korvant::Context& ctx) {
     }
     if (backup.unknown()) {
         // Whether the roster is still varied cannot be told: nothing is changed.
-        reportRosterProblem(ctx, notVaried, backupPath, backup.error());
+        reportRosterProblem(gfx, notVaried, backupPath, backup.error());
         return;
     }
     // The roster is never missing: the backup is a copy of it, and the varied roster replaces
     // it in one step once both are on disk.
     const platform::FileContents original = platform::wholeFile(rosterPath);
     if (!original.yes()) {
-        reportRosterProblem(ctx, notVaried, rosterPath, original.error());
+        reportRosterProblem(gfx, notVaried, rosterPath, original.error());
         return;
     }
     const platform::FileAttributes noted = platform::attributesOf(rosterPath);
     if (!noted.yes()) {
-        reportRosterProblem(ctx, notVaried, rosterPath, noted.error());
+        reportRosterProblem(gfx, notVaried, rosterPath, noted.error());
         return;
     }
     platform::NewFile varied;
     if (const int error = writeVariedRoster(rosterPath, varied, random); error != 0) {
-        reportRosterProblem(ctx, notVaried, rosterPath, error);
+        reportRosterProblem(gfx, notVaried, rosterPath, error);
         return;
     }
     const bool backupReadOnly = (noted.bits() & platform::attrReadOnly) != 0;
     if (const platform::FileStatus written = platform::writeWholeFile(
             backupPath, original.bytes(), platform::FileMode::Binary, {.readOnly = backupReadOnly});
         !written) {
-        reportRosterProblem(ctx, notVaried, backupPath, written.error());
+        reportRosterProblem(gfx, notVaried, backupPath, written.error());
         return;
     }
     if (const platform::FileStatus committed =
             varied.commit({.readOnly = true, .overReadOnly = true});
         !committed) {
         dropBackup(backupPath);
-        reportRosterProblem(ctx, notVaried, rosterPath, committed.error());
+        reportRosterProblem(gfx, notVaried, rosterPath, committed.error());
     }
 }
 
-void restoreDriverStrengths(korvant::Context& ctx) {
+void restoreDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx) {
     const std::string& rosterPath = ctx.state.rosterPath;
     const std::string backupPath = rosterBackupPath(rosterPath);
     constexpr const char* notPutBack = "The roster backup could not be put back:";
     const platform::FileAnswer backup = platform::fileExists(backupPath);
     if (backup.no()) {
-        reportRosterProblem(ctx, "Following file (roster backup) was not found:", backupPath);
+        reportRosterProblem(gfx, "Following file (roster backup) was not found:", backupPath);
         return;
     }
     if (backup.unknown()) {
-        reportRosterProblem(ctx, notPutBack, backupPath, backup.error());
+        reportRosterProblem(gfx, notPutBack, backupPath, backup.error());
         return;
     }
     // The backup takes the roster's attributes and read-only before it is renamed over the
@@ -166,7 +166,7 @@ void restoreDriverStrengths(korvant::Context& ctx) {
     // backup with the archive attribute.
     const platform::FileAttributes noted = platform::attributesOf(rosterPath);
     if (noted.unknown()) {
-        reportRosterProblem(ctx, notPutBack, rosterPath, noted.error());
+        reportRosterProblem(gfx, notPutBack, rosterPath, noted.error());
         return;
     }
     const unsigned attributes = noted.yes() ? noted.bits() : platform::attrArchive;
@@ -176,7 +176,7 @@ void restoreDriverStrengths(korvant::Context& ctx) {
         status = platform::replaceFile(backupPath, rosterPath, true);
     }
     if (!status) {
-        reportRosterProblem(ctx, notPutBack, backupPath, status.error());
+        reportRosterProblem(gfx, notPutBack, backupPath, status.error());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "records/context.h"
+#include "screen/graphics.h"
 
 namespace simulator {
 
@@ -34,9 +35,9 @@ void varyRatingLine(std::string& line, int percentage);
 std::string rosterBackupPath(std::string_view rosterPath);
 
 // Moves the roster to its backup and writes a varied roster, unless the backup exists.
-void varyDriverStrengths(korvant::Context& ctx);
+void varyDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx);
 
 // Puts the backup back in the roster's place, read-only.
-void restoreDriverStrengths(korvant::Context& ctx);
+void restoreDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx);
 
 }  // namespace simulator

@@ -95,19 +95,19 @@ void ScoringTest::tryEveryFault(const std::function<void()>& prepare,
 bool ScoringTest::computeGrid(bool playerFound) {
     const scoring::GridStatus status =
         scoring::computeQualifyingGrid(ctx.state, ctx.drivers, ctx.qualifyingOrder, playerFound);
-    korvant::showGridFailure(ctx, status);
+    korvant::showGridFailure(graphics, ctx, status);
     return status == scoring::GridStatus::Computed;
 }
 
 bool ScoringTest::capture(std::string_view simResultsPath) {
     const scoring::CaptureStatus status = scoring::captureRaceResults(ctx.state, simResultsPath);
-    korvant::showCaptureFailure(ctx, status, simResultsPath);
+    korvant::showCaptureFailure(graphics, ctx, status, simResultsPath);
     return status == scoring::CaptureStatus::Stored;
 }
 
 int ScoringTest::score() {
     const scoring::ScoringStatus status = scoring::scoreRace(ctx.state, ctx.drivers);
-    korvant::showScoringFailure(ctx, status);
+    korvant::showScoringFailure(graphics, ctx, status);
     return status == scoring::ScoringStatus::Scored ? 0 : 1;
 }
 

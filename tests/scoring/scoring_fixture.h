@@ -63,7 +63,7 @@ protected:
     testing_support::RecordingPresenter presenter;
     screen::Graphics graphics{presenter};
     testing_support::FakeClock clock;
-    korvant::Context ctx{graphics, clock};
+    korvant::Context ctx{clock};
 };
 
 }  // namespace scoring_test

@@ -34,7 +34,7 @@ std::string backslashed(std::string path) {
 // The calendar step on its own, after a successful start-up up to it.
 class CalendarStepTest : public testing::Test {
 protected:
-    CalendarStepTest() : graphics(folder.presenter), ctx(graphics, folder.clock) {
+    CalendarStepTest() : graphics(folder.presenter), ctx(folder.clock) {
         ctx.state.ownFolder = folder.root().string();
         ctx.state.gamePath = platform::lowerCase(folder.gamePath());
     }
@@ -58,7 +58,7 @@ TEST_F(CalendarStepTest, TakesTheRaceLineOfTheRaceNumber) {
     folder.writeQualifyingReference(2);
     ctx.state.raceNumber = 2;
 
-    korvant::readCalendar(ctx);
+    korvant::readCalendar(graphics, ctx);
 
     const korvant::SeasonState& s = ctx.state;
     EXPECT_FALSE(s.stopRequested);
@@ -87,7 +87,7 @@ TEST_F(CalendarStepTest, AcceptsLineFeedEndsAndLastLineWithoutEnd) {
     folder.addTrack("michigan");
     folder.writeQualifyingReference(1);
 
-    korvant::readCalendar(ctx);
+    korvant::readCalendar(graphics, ctx);
 
     EXPECT_EQ(ctx.state.race.trackName, "michigan");
     EXPECT_EQ(ctx.state.race.direction, 96);

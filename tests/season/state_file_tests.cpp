@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Operations on a context of their own, without a run.
 class StateContextTest : public testing::Test {
 protected:
-    StateContextTest() : graphics(folder.presenter), ctx(graphics, folder.clock) {
+    StateContextTest() : graphics(folder.presenter), ctx(folder.clock) {
         ctx.state.ownFolder = folder.root().string();
     }
 
@@ -375,7 +375,7 @@ TEST_F(StateContextTest, DerivesCarSetPaths) {
     writeFile(folder / "indycar/cars/wvydh78/wvydh78.dat", "x");
     writeFile(folder / "indycar/cars/wvydh78/drivers2.txt", "x");
 
-    korvant::checkInstallation(ctx);
+    korvant::checkInstallation(graphics, ctx);
 
     std::string carSet = root + "\\indycar\\cars\\wvydh78\\";
     std::replace(carSet.begin(), carSet.end(), '/', '\\');
@@ -391,8 +391,8 @@ TEST_F(StateContextTest, RelativeGamePathStillNamesItsFilesFromTheGameFolder) {
     folder.prepareSeason();
     writeFile(folder / "sim/gameopts.cfg", "options");
 
-    korvant::checkInstallation(ctx);
-    korvant::readCalendar(ctx);
+    korvant::checkInstallation(graphics, ctx);
+    korvant::readCalendar(graphics, ctx);
     ASSERT_FALSE(ctx.state.stopRequested);
     std::string gameFolder = ctx.state.gamePath;
     simulator::cutToGameFolder(gameFolder);
@@ -410,7 +410,7 @@ TEST_F(StateContextTest, RelativeGamePathStillNamesItsFilesFromTheGameFolder) {
 TEST_F(StateContextTest, StoredPathIsLowerCased) {
     folder.writeStateFile(82, "SIM\\INDY.EXE");
 
-    korvant::loadOrCreateStateFile(ctx);
+    korvant::loadOrCreateStateFile(graphics, ctx);
     ctx.stateFile.close();
 
     EXPECT_EQ(ctx.state.raceNumber, 2);

@@ -173,7 +173,7 @@ protected:
 TEST_F(CarSetRefresh, YesCopiesTheFilesAndRunsTheBatchFileInTheCarSet) {
     answer("Y");
     presenter.pushKey(' ');  // the closing message
-    simulator::refreshCarSet(ctx);
+    simulator::refreshCarSet(graphics, ctx);
 
     EXPECT_EQ(readFile(carSet / "go03.bat"), "cd > ran.txt\r\necho race >> ran.txt\r\n");
     EXPECT_EQ(readFile(carSet / "mip03.exe"), readFile(races / "mip03.exe"));
@@ -192,7 +192,7 @@ TEST_F(CarSetRefresh, YesCopiesTheFilesAndRunsTheBatchFileInTheCarSet) {
 TEST_F(CarSetRefresh, OtherKeysAskAgainAndNoChangesNothing) {
     const std::string roster = readFile(carSet / "drivers2.txt");
     answer(std::string("x\0Hn", 4));
-    simulator::refreshCarSet(ctx);
+    simulator::refreshCarSet(graphics, ctx);
 
     EXPECT_EQ(presenter.pendingKeys(), 0u);
     // x, the extended key's two bytes, then n
@@ -209,7 +209,7 @@ TEST_F(CarSetRefresh, ReadOnlyRaceFilesAreSkippedAndTheOldBatchFileRuns) {
     writeFile(carSet / "go03.bat", "echo old > ran.txt\r\n");
     writeFile(carSet / "mip03.exe", "old program");
     answer("y ");
-    simulator::refreshCarSet(ctx);
+    simulator::refreshCarSet(graphics, ctx);
 
     EXPECT_EQ(readFile(carSet / "go03.bat"), "echo old > ran.txt\r\n");
     EXPECT_EQ(readFile(carSet / "mip03.exe"), "old program");
@@ -224,7 +224,7 @@ TEST_F(CarSetRefresh, RaceTwelveUsesItsOwnFolderAndNames) {
     writeFile(own / "races" / "12" / "mip12.exe", "program 12");
     writeFile(own / "races" / "12" / "drivers2.txt", "roster 12\n");
     answer("y ");
-    simulator::refreshCarSet(ctx);
+    simulator::refreshCarSet(graphics, ctx);
 
     EXPECT_EQ(readFile(carSet / "mip12.exe"), "program 12");
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), "roster 12\r\n");
@@ -242,7 +242,7 @@ TEST_F(CarSetRefresh, OwnFolderInCapitalsStillGivesItsRaceFiles) {
     writeFile(mixed / "Races" / "03" / "drivers2.txt", "mixed roster\n");
     ctx.state.ownFolder = mixed.string();
     answer("y ");
-    simulator::refreshCarSet(ctx);
+    simulator::refreshCarSet(graphics, ctx);
 
     EXPECT_EQ(readFile(carSet / "mip03.exe"), "mixed program");
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), "mixed roster\r\n");
@@ -253,7 +253,7 @@ TEST_F(CarSetRefresh, MissingRaceFilesStillEndWithTheClosingMessage) {
     fs::remove_all(own / "races");
     const std::string roster = readFile(carSet / "drivers2.txt");
     answer("Y ");
-    simulator::refreshCarSet(ctx);
+    simulator::refreshCarSet(graphics, ctx);
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), roster);
     EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
     EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{refreshQuestionBox, patchedBox}));

@@ -77,7 +77,7 @@ TEST_F(RealDosbox, AQualifyingSessionRunsTheDosSimulatorAndReadsWhatItSaved) {
     typeParameters("-x fast");
     presenter.pushKey(' ');
 
-    EXPECT_EQ(simulator::runQualifyingSession(ctx), 0);
+    EXPECT_EQ(simulator::runQualifyingSession(graphics, ctx), 0);
 
     const auto boxes = presenter.boxes();
     ASSERT_EQ(boxes.size(), 2u);
@@ -104,7 +104,7 @@ TEST_F(RealDosbox, TheSameSimulatorAsACommandFileRunsToo) {
     typeParameters("");
     presenter.pushKey(' ');
 
-    EXPECT_EQ(simulator::runQualifyingSession(ctx), 0);
+    EXPECT_EQ(simulator::runQualifyingSession(graphics, ctx), 0);
     EXPECT_EQ(readFile(game / "TAIL.TXT"), "");
 }
 
@@ -123,7 +123,7 @@ TEST_F(RealDosbox, ARaceBatchFileRunsTheDosMipProgramAndTheNativeMForge) {
     makeReadOnly(races / "drivers2.txt");
     presenter.pushKeys("y ");
 
-    simulator::refreshCarSet(ctx);
+    simulator::refreshCarSet(graphics, ctx);
 
     EXPECT_EQ(readFile(carSet / "MIP.OUT"), " fast cars");
     EXPECT_EQ(readFile(carSet / "mip.txt"), " fast cars");
@@ -153,7 +153,7 @@ TEST_F(RealDosbox, ADosProgramOfARaceBatchFileGetsTheSameDrive) {
     writeFile(races / "drivers2.txt", "race roster\n");
     presenter.pushKeys("y ");
 
-    simulator::refreshCarSet(ctx);
+    simulator::refreshCarSet(graphics, ctx);
 
     EXPECT_EQ(readFile(game / "X.TXT"), "up two");
     EXPECT_EQ(readFile(game / "ROOT.TXT"), "root");

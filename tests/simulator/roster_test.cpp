@@ -25,7 +25,7 @@ protected:
     screen::HeadlessPresenter presenter;
     screen::Graphics graphics{presenter};
     testing_support::FakeClock clock;
-    korvant::Context ctx{graphics, clock};
+    korvant::Context ctx{clock};
 };
 
 struct NameCase {

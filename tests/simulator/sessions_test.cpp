@@ -39,7 +39,7 @@ protected:
         presenter.pushKey(' ');
         typeParameters(parameters);
         presenter.pushKey(' ');
-        return simulator::runQualifyingSession(ctx);
+        return simulator::runQualifyingSession(graphics, ctx);
     }
     std::string trackText() const { return platform::lowerCase(gameFolderText) + "tracks\\indy\\"; }
     MessageBoxText noSavedGameBox() const {
@@ -54,7 +54,7 @@ protected:
         presenter.pushKey(' ');
         typeParameters(parameters);
         presenter.pushKeys("  ");  // why it did not run, then the missing saved game
-        return simulator::runQualifyingSession(ctx);
+        return simulator::runQualifyingSession(graphics, ctx);
     }
 };
 
@@ -250,7 +250,7 @@ TEST_F(QualifyingSession, GraphicsThatCannotComeBackStillLeaveOptionsAndFolderBa
     presenter.failOpenWith("no display");
     presenter.pushKey(' ');
     typeParameters("qual:03:indy:42:scribble");
-    EXPECT_THROW(simulator::runQualifyingSession(ctx), platform::ProgramExit);
+    EXPECT_THROW(simulator::runQualifyingSession(graphics, ctx), platform::ProgramExit);
     EXPECT_EQ(readFile(game / "gameopts.cfg").substr(0, 157), optionsPattern().substr(0, 157));
     EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
@@ -267,7 +267,7 @@ protected:
         presenter.pushKey(' ');
         typeParameters(parameters);
         presenter.pushKey(' ');
-        return simulator::runRaceSession(ctx);
+        return simulator::runRaceSession(graphics, ctx);
     }
     std::string roster() const { return readFile(carSet / "drivers2.txt"); }
     fs::path backup() const { return carSet / "drivers2.rnd"; }

@@ -62,7 +62,7 @@ protected:
     RecordingPresenter presenter;
     screen::Graphics graphics{presenter};
     testing_support::FakeClock clock;
-    korvant::Context ctx{graphics, clock};
+    korvant::Context ctx{clock};
 };
 
 // Makes a file standard input for the life of the object (a child started meanwhile

@@ -123,7 +123,7 @@ protected:
 
 TEST_F(StrengthVariation, VariesEveryDriverLineWithOneDrawEachAndKeepsTheBackup) {
     const std::string original = roster();
-    simulator::varyDriverStrengths(ctx);
+    simulator::varyDriverStrengths(graphics, ctx);
 
     EXPECT_EQ(readFile(backup()), original);
     EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
@@ -145,7 +145,7 @@ TEST_F(StrengthVariation, VariesEveryDriverLineWithOneDrawEachAndKeepsTheBackup)
 TEST_F(StrengthVariation, WithABackupPresentNothingChanges) {
     writeFile(backup(), "the true ratings\r\n");
     const std::string varied = roster();
-    simulator::varyDriverStrengths(ctx);
+    simulator::varyDriverStrengths(graphics, ctx);
     EXPECT_EQ(roster(), varied);
     EXPECT_EQ(readFile(backup()), "the true ratings\r\n");
 }
@@ -161,9 +161,9 @@ MessageBoxText rosterProblemBox(std::string what, std::string path, std::string 
 
 TEST_F(StrengthVariation, VaryThenRestoreGivesTheRosterBackReadOnly) {
     const std::string original = roster();
-    simulator::varyDriverStrengths(ctx);
+    simulator::varyDriverStrengths(graphics, ctx);
     ASSERT_NE(roster(), original);
-    simulator::restoreDriverStrengths(ctx);
+    simulator::restoreDriverStrengths(graphics, ctx);
     EXPECT_EQ(roster(), original);
     EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
     EXPECT_FALSE(fs::exists(backup()));
@@ -172,7 +172,7 @@ TEST_F(StrengthVariation, VaryThenRestoreGivesTheRosterBackReadOnly) {
 TEST_F(StrengthVariation, RestoreWithoutBackupLeavesTheRosterAndSaysSo) {
     const std::string original = roster();
     presenter.pushKey(' ');
-    simulator::restoreDriverStrengths(ctx);
+    simulator::restoreDriverStrengths(graphics, ctx);
     EXPECT_EQ(roster(), original);
     EXPECT_EQ(presenter.boxes(), std::vector<MessageBoxText>{rosterProblemBox(
                                      "Following file (roster backup) was not found:",
@@ -182,7 +182,7 @@ TEST_F(StrengthVariation, RestoreWithoutBackupLeavesTheRosterAndSaysSo) {
 TEST_F(StrengthVariation, RosterThatCannotBeMovedIsLeftAndReported) {
     fs::remove(carSet / "drivers2.txt");
     presenter.pushKey(' ');
-    simulator::varyDriverStrengths(ctx);
+    simulator::varyDriverStrengths(graphics, ctx);
     EXPECT_FALSE(fs::exists(backup()));
     EXPECT_EQ(presenter.boxes(),
               std::vector<MessageBoxText>{rosterProblemBox(
@@ -242,15 +242,15 @@ protected:
 
 TEST_F(StrengthFaults, VaryFailingAtAnyStepLeavesTheRosterAsItWasAndSaysSo) {
     testing_support::makeReadOnly(carSet / "drivers2.txt");
-    sweep([&] { simulator::varyDriverStrengths(ctx); },
+    sweep([&] { simulator::varyDriverStrengths(graphics, ctx); },
           filesProblemBoxes("The drivers' strength could not be varied:"));
 }
 
 TEST_F(StrengthFaults, RestoreFailingAtAnyStepLeavesTheVariedRosterAndSaysSo) {
     testing_support::makeReadOnly(carSet / "drivers2.txt");
-    simulator::varyDriverStrengths(ctx);
+    simulator::varyDriverStrengths(graphics, ctx);
     ASSERT_TRUE(fs::exists(backup()));
-    sweep([&] { simulator::restoreDriverStrengths(ctx); },
+    sweep([&] { simulator::restoreDriverStrengths(graphics, ctx); },
           filesProblemBoxes("The roster backup could not be put back:"));
 }
 
