@@ -112,3 +112,10 @@ timeheader='Pos.  Driver                                qual_time\r\n-----------
 seed qual_report speed "\t\tQualifying order in Race No 03 at indy track\r\n\r\n$speedheader$(gridrow 1 'Bo Racer' '200.000       36.000')\r\n$(gridrow 2 'Ann Player' ' 99.500       40.000')\r\n"
 seed qual_report time "\t\tQualifying order in Race No 03 at indy track\r\n\r\n$timeheader$(gridrow 1 'Ann Player' ' 60.500')\r\n$(gridrow 2 'A2345678901234567890123456789' ' 69.536')\r\n"
 seed qual_report no-rows "\t\tQualifying order in Race No 03 at indy track\r\n\r\n$timeheader"
+
+# goNN.bat: race batch files, everyday and hostile (each run in a drive of its own).
+seed batch everyday '%s' $'@echo off\r\nrem race 1\r\nmip01.exe fast\r\nattrib -r drivers2.txt\r\ncopy a.txt drivers2.txt\r\ncopy *.txt ..\\..\\sub\r\nren a.txt a.old\r\ndel *.old\r\nif exist drivers2.txt echo ok > done.txt\r\n'
+seed batch ways-out '%s' $'del ..\\..\\..\\*.txt\r\ncd ..\\..\\..\\..\r\ndel *.txt\r\ncd \\etc\r\ncopy c:\\etc\\passwd stolen.txt\r\necho hi > out\\planted.txt\r\ncopy abs stolen2.txt\r\ncopy a.txt abs\r\ndel out\\*.*\r\nd:\r\nsh -c "touch x"\r\nfind ..\\..\\.. -delete\r\ntool\r\n'
+seed batch control '%s' $'@echo off\r\nif "%1"=="" goto none\r\n: none\r\nfor %%f in (*.txt sub\\*.*) do type %%f\r\nchoice /c:yn /t:n,1 Go\r\nif errorlevel 2 goto end\r\ncall go01.bat again\r\n:end\r\necho y|del ..\\..\\sub\r\ntype a.txt > nul\r\ncopy a.txt+drivers2.txt con\r\n'
+seed batch loop '%s' $':again\r\ncopy a.txt b.txt\r\ngoto again\r\n'
+seed batch restart '%s' $'echo %0 >> count.txt\r\n%0\r\n'
