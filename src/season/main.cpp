@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -90,42 +89,36 @@ int printVersion(const Request&) {
     return 0;
 }
 
-// The window for a run that shows korvant's screen; nullptr (with the reason printed) when
-// this build has none.
-std::unique_ptr<screen::Presenter> window() {
+// Runs `serve` with the window presenter and the system clock; status 1, with the reason
+// printed, when this build has no window.
+template <typename Serve>
+int withWindow(Serve serve) {
     auto presenter = screen::makeWindowPresenter();
     if (!presenter) {
         std::printf("Graphics error: %s\n", "this build has no window support");
+        return 1;
     }
-    return presenter;
+    platform::SystemClock clock;
+    return serve(*presenter, clock);
 }
 
 int runSeason(const Request& request) {
-    auto presenter = window();
-    if (!presenter) {
-        return 1;
-    }
-    platform::SystemClock clock;
-    return korvant::serveSeasonFolder(korvant::thisInstallation(), request.folder, *presenter,
-                                      clock);
+    return withWindow([&](screen::Presenter& presenter, platform::Clock& clock) {
+        return korvant::serveSeasonFolder(korvant::thisInstallation(), request.folder, presenter,
+                                          clock);
+    });
 }
 
 int runDemo(const Request& request) {
-    auto presenter = window();
-    if (!presenter) {
-        return 1;
-    }
-    platform::SystemClock clock;
-    return korvant::serveDemo(korvant::thisInstallation(), request.folder, *presenter, clock);
+    return withWindow([&](screen::Presenter& presenter, platform::Clock& clock) {
+        return korvant::serveDemo(korvant::thisInstallation(), request.folder, presenter, clock);
+    });
 }
 
 int runLastSeason(const Request&) {
-    auto presenter = window();
-    if (!presenter) {
-        return 1;
-    }
-    platform::SystemClock clock;
-    return korvant::serveLastSeason(korvant::thisInstallation(), *presenter, clock);
+    return withWindow([](screen::Presenter& presenter, platform::Clock& clock) {
+        return korvant::serveLastSeason(korvant::thisInstallation(), presenter, clock);
+    });
 }
 
 // The undo works on the terminal, without a window.
