@@ -67,8 +67,9 @@ TEST(StateFileDiskErrors, EachFailingCallOnKorvantIniEndsWithItsBoxAndKeepsTheSe
             seen = true;
             SCOPED_TRACE("call " + std::to_string(n));
             EXPECT_EQ(result.status, 1);
-            EXPECT_EQ(box.lines[0], c.what);
-            EXPECT_EQ(box.lines[2], "Reason: Input/output error");
+            EXPECT_EQ(box, messageBox("Error !!!", screen::red, c.what, "korvant.ini",
+                                      "Reason: Input/output error",
+                                      "Press any key to exit, and correct this error !"));
             EXPECT_EQ(folder.presenter.screens.size(), 1u) << "no path prompt, no other box";
             EXPECT_EQ(differingFiles(before, seasonFiles(folder)), std::vector<std::string>{});
         }

@@ -75,10 +75,15 @@ RunOutput captured(Launch launch) {
 struct FolderCase {
     std::string label;
     std::vector<std::pair<std::string, std::string>> files;  // relative name, bytes
-    std::string firstTitle;                                  // of the first box
-    std::string firstLine;
+    MessageBoxText firstBox;                                 // of a folder korvant takes
     bool refused;
 };
+
+// The car-set refresh's question: the first box of a season korvant served.
+const MessageBoxText refreshQuestion =
+    messageBox("Question !!!", 0, "Would you like to run patch to update carset",
+               "with all the cars painting and 'drivers2.txt' values ?", "Select (Y=yes or N=no)",
+               "WARNING: if you select NO - the standings may be incorrect !!!");
 
 void PrintTo(const FolderCase& c, std::ostream* os) {
     *os << c.label;
@@ -103,11 +108,11 @@ TEST_P(SeasonFolderCheckTest, RefusesAFolderWithoutSeasonFilesBeforeWritingThere
     const std::vector<MessageBoxText> boxes = folder.presenter.boxes();
     if (c.refused) {
         EXPECT_EQ(result.status, 1);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].title, "Error !!!");
-        EXPECT_EQ(boxes[0].lines[0], c.firstLine);
-        EXPECT_EQ(boxes[0].lines[1], folder.root().string());
-        EXPECT_EQ(boxes[0].line2Colour, screen::red);
+        EXPECT_EQ(boxes,
+                  std::vector<MessageBoxText>{messageBox(
+                      "Error !!!", screen::red, "This folder is not a season folder of korvant:",
+                      folder.root().string(), "It holds neither 'korvant.cal' nor 'korvant.ini' !",
+                      "Press any key to exit, and start korvant in a season folder !")});
         EXPECT_EQ(errors, "korvant: " + folder.root().string() +
                               " is not a season folder: it holds neither korvant.cal nor "
                               "korvant.ini\n");
@@ -115,33 +120,33 @@ TEST_P(SeasonFolderCheckTest, RefusesAFolderWithoutSeasonFilesBeforeWritingThere
     } else {
         EXPECT_EQ(errors.find("not a season folder"), std::string::npos);
         ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes[0].title, c.firstTitle);
-        EXPECT_EQ(boxes[0].lines[0], c.firstLine);
+        EXPECT_EQ(boxes[0], c.firstBox);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, SeasonFolderCheckTest,
-    testing::Values(
-        FolderCase{"Empty", {}, "", "This folder is not a season folder of korvant:", true},
-        FolderCase{"RacesButNoSeasonFiles",
-                   {{"races/01/01qual.txt", "x\r\n"}, {"KORVANT.TXT", "notes\r\n"}},
-                   "",
-                   "This folder is not a season folder of korvant:",
-                   true},
-        // A calendar alone is a new season: the first start asks for the simulator's path
-        // (Enter: an empty path, which names no file).
-        FolderCase{"CalendarOnly",
-                   {{"korvant.cal", "1\r\n title\r\n"}},
-                   "Error !!!",
-                   "The following file was not found in your system",
-                   false},
-        // A state file alone is a season too; this one is damaged and said to be.
-        FolderCase{"StateFileOnly",
-                   {{"korvant.ini", "Q"}},
-                   "Error !!!",
-                   "'Korvant.ini' file is probably damaged !!!",
-                   false}),
+    testing::Values(FolderCase{"Empty", {}, {}, true},
+                    FolderCase{"RacesButNoSeasonFiles",
+                               {{"races/01/01qual.txt", "x\r\n"}, {"KORVANT.TXT", "notes\r\n"}},
+                               {},
+                               true},
+                    // A calendar alone is a new season: the first start asks for the simulator's
+                    // path (Enter: an empty path, which names no file).
+                    FolderCase{"CalendarOnly",
+                               {{"korvant.cal", "1\r\n title\r\n"}},
+                               messageBox("Error !!!", screen::red,
+                                          "The following file was not found in your system", "",
+                                          "Press any key or press ESCAPE to exit"),
+                               false},
+                    // A state file alone is a season too; this one is damaged and said to be.
+                    FolderCase{
+                        "StateFileOnly",
+                        {{"korvant.ini", "Q"}},
+                        messageBox("Error !!!", 0, "'Korvant.ini' file is probably damaged !!!",
+                                   "The size of this file is illegal !",
+                                   "Press any key to exit, and correct this error !"),
+                        false}),
     [](const auto& info) { return info.param.label; });
 
 // --- the demo lay-out -----------------------------------------------------------------------
@@ -358,7 +363,7 @@ TEST(LaunchTest, TheDemoIsLaidOutServedAndRemembered) {
     EXPECT_NE(run.output.find("Bye for now"), std::string::npos);
     const std::vector<MessageBoxText> boxes = presenter.boxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0].title, "Question !!!");  // the car-set refresh: the season was served
+    EXPECT_EQ(boxes[0], refreshQuestion);  // the season was served
     EXPECT_EQ(korvant::readLastSeason(user.installation.configFolder), season);
     EXPECT_TRUE(fs::exists(fs::path(season) / "korvant.ini"));
 }
@@ -381,7 +386,7 @@ TEST(LaunchTest, TheDesktopStartServesTheSeasonFolderServedLast) {
     EXPECT_EQ(platform::currentFolder(), season);
     EXPECT_FALSE(fs::exists(user.demoFolder())) << "the demo was laid out instead";
     ASSERT_FALSE(presenter.boxes().empty());
-    EXPECT_EQ(presenter.boxes()[0].lines[0], "Would you like to run patch to update carset");
+    EXPECT_EQ(presenter.boxes()[0], refreshQuestion);
 }
 
 struct OfferCase {
@@ -422,17 +427,20 @@ TEST_P(DemoOfferTest, OffersTheDemoWhenThereIsNoSeasonToGoBackTo) {
     EXPECT_EQ(run.status, 0) << run.errors;
     const std::vector<MessageBoxText> boxes = presenter.boxes();
     ASSERT_GE(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].title, "Question !!");
-    EXPECT_EQ(boxes[0].lines[0], c.firstLine);
-    EXPECT_EQ(boxes[0].lines[1], "Would you like to play the demo season ?");
+    EXPECT_EQ(boxes[0],
+              messageBox("Question !!", screen::white, c.firstLine,
+                         "Would you like to play the demo season ?", "Press 'y' key if YES"));
     EXPECT_EQ(fs::exists(user.demoFolder() + "/season/korvant.ini"), c.demoServed);
     if (c.demoServed) {
-        EXPECT_EQ(boxes[1].lines[0], "Would you like to run patch to update carset");
+        EXPECT_EQ(boxes[1], refreshQuestion);
         EXPECT_EQ(korvant::readLastSeason(user.installation.configFolder),
                   platform::absoluteFolder(user.demoFolder()) + "/season");
     } else {
-        EXPECT_EQ(boxes[1].title, "Info !!");
-        EXPECT_EQ(boxes[1].lines[1], "korvant SEASON-FOLDER");
+        EXPECT_EQ(boxes[1],
+                  messageBox("Info !!", screen::white,
+                             "To play a season of your own, start korvant on its folder:",
+                             "korvant SEASON-FOLDER", "(the folder of korvant.cal and races/)",
+                             "Press any key to exit"));
         EXPECT_FALSE(fs::exists(user.demoFolder()));
     }
 }

@@ -20,10 +20,13 @@ TEST(ModeCheck, SpeedsAgainstLapTimesWriteNoGrid) {
         const char* track;
         const char* word;  // the session word the player typed
         const char* which;
+        const char* setFor;  // the values the real qualifying holds
     };
     const Case cases[] = {
-        {1, "miami", "q:1:miami:7:time", "01qual.stn holds lap times, 01qual.txt holds speeds"},
-        {3, "phoenix", "q:3:phoenix:7", "03qual.stn holds speeds, 03qual.txt holds lap times"},
+        {1, "miami", "q:1:miami:7:time", "01qual.stn holds lap times, 01qual.txt holds speeds",
+         "speeds"},
+        {3, "phoenix", "q:3:phoenix:7", "03qual.stn holds speeds, 03qual.txt holds lap times",
+         "lap times"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -44,11 +47,13 @@ TEST(ModeCheck, SpeedsAgainstLapTimesWriteNoGrid) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
 
-        const MessageBoxText box = folder.presenter.boxes().back();
-        EXPECT_EQ(box.title, "Error !!!");
-        EXPECT_EQ(box.lines[0], "The qualifying results and the real qualifying don't match !");
-        EXPECT_EQ(box.lines[1], c.which);
-        EXPECT_EQ(box.line2Colour, screen::red);
+        EXPECT_EQ(
+            folder.presenter.boxes().back(),
+            messageBox(
+                "Error !!!", screen::red,
+                "The qualifying results and the real qualifying don't match !", c.which,
+                "No grid was written: qualify again with the game set for " + std::string(c.setFor),
+                "Press any key to continue"));
         ASSERT_FALSE(simulatorSave.empty());
         EXPECT_EQ(readFile(save), simulatorSave);
         auto after = filesBelow(folder.root(), {"sim"});

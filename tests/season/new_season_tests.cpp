@@ -110,10 +110,12 @@ TEST_F(NewSeason, EarlierSeasonMovesApartAndTheNewOneStartsEmpty) {
     folder.presenter = RecordingPresenter();
     folder.presenter.pushKeys(" ");
     EXPECT_EQ(folder.run().status, 1);
-    const MessageBoxText over = readMessageBox(folder.presenter.screens.back());
-    EXPECT_EQ(over.lines[0], "Your season is over !!!");
-    EXPECT_EQ(over.lines[3],
-              "This season's files will then be kept in 'seasons\\2026-03-08-2026-04-19' !");
+    EXPECT_EQ(
+        readMessageBox(folder.presenter.screens.back()),
+        messageBox("Warning !!", 0, "Your season is over !!!",
+                   "To race new season please delete 'korvant.ini' file and run util again !",
+                   "Press any key to exit and made those changes if you wish !",
+                   "This season's files will then be kept in 'seasons\\2026-03-08-2026-04-19' !"));
 
     EXPECT_EQ(firstStart().status, 0);
     EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x51");

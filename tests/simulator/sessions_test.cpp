@@ -331,14 +331,12 @@ TEST_F(RaceSession, AnEarlierAttemptsResultsFileCountsAsNoResults) {
     presenter.screens.clear();
 
     EXPECT_EQ(run("race:03:indy:42:nostn"), 1);
-    const auto boxes = presenter.boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].title, "Error !!!");
-    EXPECT_EQ(boxes[1].lines[0],
-              "The game saved no new results: this file is from an earlier session:");
-    EXPECT_EQ(boxes[1].lines[1], ctx.state.raceResultsPath);
-    EXPECT_EQ(boxes[1].line2Colour, screen::red);
-    EXPECT_EQ(boxes[1].lines[2], "I can't generate the standings and statistics");
+    const MessageBoxText oldResults =
+        messageBox("Error !!!", screen::red,
+                   "The game saved no new results: this file is from an earlier session:",
+                   ctx.state.raceResultsPath, "I can't generate the standings and statistics",
+                   "Press any key to continue");
+    EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{raceStartBox, oldResults}));
     EXPECT_EQ(readFile(results), earlier);
     EXPECT_NE(roster(), original);
     EXPECT_EQ(readFile(backup()), original);
