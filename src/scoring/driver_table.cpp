@@ -44,17 +44,13 @@ korvant::DriverTable loadDriverTable(const korvant::SeasonState& state) {
 }
 
 void sortByPoints(korvant::DriverTable& table, std::size_t first, std::size_t end) {
-    sortPassesUpward(table, first, end,
-                     [](const korvant::DriverRecord& earlier, const korvant::DriverRecord& later) {
-                         return earlier.points < later.points;
-                     });
+    sortStablyDownward(table, first, end,
+                       [](const korvant::DriverRecord& record) { return record.points; });
 }
 
 void sortByLapsLed(korvant::DriverTable& table, std::size_t first, std::size_t end) {
-    sortDownward(table, first, end,
-                 [](const korvant::DriverRecord& earlier, const korvant::DriverRecord& later) {
-                     return earlier.lled < later.lled;
-                 });
+    sortStablyDownward(table, first, end,
+                       [](const korvant::DriverRecord& record) { return record.lled; });
 }
 
 void sortQualifyingOrder(korvant::DriverTable& table, std::size_t first, std::size_t end,

@@ -1,6 +1,7 @@
 #pragma once
 // The driver table: loading the race's drivers from the car set's roster and the three
 // exchange sorts, built with loops whose order of comparisons decides where equal keys land.
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -41,6 +42,19 @@ void sortDownward(std::vector<Item>& items, std::size_t first, std::size_t end, 
             }
         }
     }
+}
+
+// Items first to end - 1 by a key, highest first, equal keys in the order they had: the order
+// both exchange loops give for a key compared with "<" (they never exchange equal keys), in
+// n log n steps rather than their n squared, so that a database of any size sorts at once.
+template <typename Item, typename Key>
+void sortStablyDownward(std::vector<Item>& items, std::size_t first, std::size_t end, Key key) {
+    if (first >= end || end > items.size()) {
+        return;
+    }
+    const auto begin = items.begin() + static_cast<std::ptrdiff_t>(first);
+    std::stable_sort(begin, items.begin() + static_cast<std::ptrdiff_t>(end),
+                     [&](const Item& a, const Item& b) { return key(b) < key(a); });
 }
 
 // Records first to end - 1 by points, highest first; equal points keep their order.

@@ -41,6 +41,12 @@ korvant::DriverRecord recordFromResultLine(std::string_view line, std::size_t k)
     return record;
 }
 
+// True when a result line names a driver: a blank name is no driver of the race.
+bool isDriverLine(std::string_view line) {
+    const std::string name = formats::parseResultLine(line).name;
+    return name.find_first_not_of(" \t\n\r\f\v") != std::string::npos;
+}
+
 // A race's record and the index of the result line it came from, which travels with it
 // through the sorts.
 struct ScoredLine {
@@ -103,21 +109,22 @@ int pointsForIndex(std::size_t k) {
     return k < pointsTable.size() ? pointsTable[k] : 0;
 }
 
+bool isScoredLine(std::string_view line) {
+    return formats::isResultLine(line) && isDriverLine(line);
+}
+
 ScoredRace scoreRaceLines(const std::vector<std::string>& lines) {
     std::vector<ScoredLine> scored;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (formats::isResultLine(lines[i])) {
+    for (std::size_t i = 0; i < lines.size() && scored.size() < korvant::driverTableSize; ++i) {
+        if (isScoredLine(lines[i])) {
             scored.push_back({recordFromResultLine(lines[i], scored.size()), i});
         }
     }
-    sortDownward(scored, 0, scored.size(), [](const ScoredLine& earlier, const ScoredLine& later) {
-        return earlier.record.lled < later.record.lled;
-    });
+    sortStablyDownward(scored, 0, scored.size(),
+                       [](const ScoredLine& entry) { return entry.record.lled; });
     giveLapsLedBonus(scored);
-    sortPassesUpward(scored, 0, scored.size(),
-                     [](const ScoredLine& earlier, const ScoredLine& later) {
-                         return earlier.record.points < later.record.points;
-                     });
+    sortStablyDownward(scored, 0, scored.size(),
+                       [](const ScoredLine& entry) { return entry.record.points; });
     ScoredRace race;
     for (ScoredLine& entry : scored) {
         race.table.push_back(std::move(entry.record));

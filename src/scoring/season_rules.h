@@ -17,9 +17,13 @@ namespace scoring {
 // The points of the result line with index k among the result lines (0 past the table).
 int pointsForIndex(std::size_t k);
 
-// The records of one race from its result lines (any other lines are skipped), with points,
-// pole and laps-led bonuses given and sorted by points, as the scoring's steps 2 to 4 do;
-// lineOf[i] is the index in `lines` of the result line that record i came from.
+// True for a result line that is scored: one whose driver name is not blank.
+bool isScoredLine(std::string_view line);
+
+// The records of one race from its result lines (any other lines are skipped, and so are
+// result lines with a blank driver name), at most driverTableSize of them (the first ones),
+// with points, pole and laps-led bonuses given and sorted by points, as the scoring's steps 2
+// to 4 do; lineOf[i] is the index in `lines` of the result line that record i came from.
 struct ScoredRace {
     korvant::DriverTable table;
     std::vector<std::size_t> lineOf;

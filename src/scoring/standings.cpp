@@ -1,13 +1,14 @@
 #include "scoring/standings.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "formats/result_files.h"
+#include "formats/text_lines.h"
 #include "platform/files.h"
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
 #include "scoring/report_files.h"
+#include "scoring/season_rules.h"
 
 namespace scoring {
 namespace {
@@ -47,70 +48,120 @@ struct StandingsOutcome {
     std::vector<std::string> databaseLines;
 };
 
-bool buildDatabase(const korvant::DriverTable& race, StandingsOutcome& scored) {
-    if (!platform::exists(korvant::databaseFileName)) {
+ScoringResult failure(ScoringStatus status, int error) {
+    return ScoringResult{status, error};
+}
+
+// The captured results as korvant reads them, up to the last line the scoring uses (the
+// driverTableSize-th result line that names a driver): nothing after it is read.
+struct RaceLines {
+    ScoringResult result;  // Scored when they were read
+    std::vector<std::string> lines;
+    bool holdsNul = false;  // a NUL byte: no text the simulator wrote
+};
+
+RaceLines readRaceLines(const std::string& path) {
+    RaceLines race;
+    platform::File file =
+        platform::File::open(path, platform::OpenKind::Read, platform::FileMode::Text);
+    if (!file) {
+        race.result = platform::meansMissing(file.error())
+                          ? failure(ScoringStatus::RaceResultsMissing, 0)
+                          : failure(ScoringStatus::RaceResultsUnreadable, file.error());
+        return race;
+    }
+    std::size_t scored = 0;
+    std::string line;
+    while (scored < korvant::driverTableSize && file.readLine(line, resultBufferSize)) {
+        race.holdsNul = race.holdsNul || line.find('\0') != std::string::npos;
+        scored += isScoredLine(line) ? 1 : 0;
+        race.lines.push_back(line);
+    }
+    if (file.readFailed()) {
+        race.result = failure(ScoringStatus::RaceResultsUnreadable, file.error());
+    }
+    return race;
+}
+
+ScoringResult buildDatabase(const korvant::DriverTable& race, StandingsOutcome& scored) {
+    const platform::FileAnswer found = platform::fileExists(korvant::databaseFileName);
+    if (found.unknown()) {
+        // Never the first race: the database may hold the whole season.
+        return failure(ScoringStatus::DatabaseUnexamined, found.error());
+    }
+    if (found.no()) {
         for (const korvant::DriverRecord& record : race) {
             scored.databaseLines.push_back(databaseLine(record));
         }
         scored.standings = race;
-        return true;
+        return {};
     }
-    std::vector<std::string> oldLines;
-    if (!readTextLines(korvant::databaseFileName, databaseBufferSize, oldLines)) {
-        return false;
+    const formats::TextLines old =
+        formats::readTextLines(korvant::databaseFileName, databaseBufferSize);
+    if (old.status != formats::TextLines::Status::Read) {
+        return failure(ScoringStatus::DatabaseUnreadable, old.error);
     }
-    scored.databaseLines = mergeDatabase(oldLines, race);
+    scored.databaseLines = mergeDatabase(old.lines, race);
     scored.standings = tableFromDatabase(scored.databaseLines);
     sortByPoints(scored.standings, 0, scored.standings.size());
-    return true;
+    return {};
 }
 
-bool isReadOnly(std::string_view path) {
-    const std::optional<unsigned> attributes = platform::getAttributes(path);
-    return attributes && (*attributes & platform::attrReadOnly) != 0;
-}
-
-// korvant.tmp and the new NNstand.stn are written whole first; then the report replaces the
-// old one and korvant.tmp replaces korvant.pts last, so that a failure at any step leaves the
-// database as it was and scoring the race again gives the same result.
-ScoringStatus writeScoredFiles(const korvant::SeasonState& state, const StandingsOutcome& scored) {
+// The new database and the new NNstand.stn are written whole first; then the report replaces
+// the old one and the database replaces korvant.pts last, so that a failure at any step leaves
+// the database as it was and scoring the race again gives the same result.
+ScoringResult writeScoredFiles(const korvant::SeasonState& state, const StandingsOutcome& scored) {
     const std::string reportName = korvant::standingsReportName(state.raceTag);
-    const std::string databaseTemporary = korvant::databaseTempFileName;
-    if (isReadOnly(korvant::databaseFileName)) {
-        return ScoringStatus::DatabaseReadOnly;
+    const platform::FileAttributes attributes = platform::attributesOf(korvant::databaseFileName);
+    if (attributes.unknown()) {
+        return failure(ScoringStatus::DatabaseUnexamined, attributes.error());
     }
-    if (!writeWhole(databaseTemporary, joined(scored.databaseLines), platform::FileMode::Text)) {
-        return ScoringStatus::DatabaseTemporaryUnwritten;
+    if (attributes.yes() && (attributes.bits() & platform::attrReadOnly) != 0) {
+        return failure(ScoringStatus::DatabaseReadOnly, 0);
     }
-    if (!platform::writeWholeFile(reportName, standingsReportText(state, scored.standings),
-                                  platform::FileMode::Text)) {
-        platform::removeFile(databaseTemporary);
-        return ScoringStatus::StandingsUnwritten;
+    platform::NewFile database =
+        platform::NewFile::create(korvant::databaseFileName, platform::FileMode::Text);
+    if (!database || !database.write(joined(scored.databaseLines))) {
+        return failure(ScoringStatus::DatabaseTemporaryUnwritten, database.error());
     }
-    if (!platform::replaceFile(databaseTemporary, korvant::databaseFileName)) {
-        platform::removeFile(databaseTemporary);
-        return ScoringStatus::DatabaseNotReplaced;
+    if (const platform::FileStatus written = platform::writeWholeFile(
+            reportName, standingsReportText(state, scored.standings), platform::FileMode::Text);
+        !written) {
+        return failure(ScoringStatus::StandingsUnwritten, written.error());
     }
-    return ScoringStatus::Scored;
+    if (const platform::FileStatus replaced = database.commit(); !replaced) {
+        return failure(ScoringStatus::DatabaseNotReplaced, replaced.error());
+    }
+    return {};
 }
 
 }  // namespace
 
-ScoringStatus scoreRace(const korvant::SeasonState& state, korvant::DriverTable& drivers) {
+ScoringResult scoreRaceFiles(const korvant::SeasonState& state, korvant::DriverTable& drivers) {
     drivers.clear();
-    std::vector<std::string> lines;
-    if (!readTextLines(korvant::raceReportName(state.raceTag), resultBufferSize, lines)) {
-        return ScoringStatus::RaceResultsMissing;
+    const RaceLines race = readRaceLines(korvant::raceReportName(state.raceTag));
+    if (race.result.status != ScoringStatus::Scored) {
+        return race.result;
+    }
+    const korvant::DriverTable raceTable =
+        race.holdsNul ? korvant::DriverTable{} : scoreResultLines(race.lines);
+    if (raceTable.empty()) {
+        return failure(ScoringStatus::RaceResultsEmpty, 0);  // nothing is written
     }
     StandingsOutcome scored;
-    if (!buildDatabase(scoreResultLines(lines), scored)) {
-        return ScoringStatus::DatabaseUnreadable;
+    if (const ScoringResult built = buildDatabase(raceTable, scored);
+        built.status != ScoringStatus::Scored) {
+        return built;
     }
-    const ScoringStatus written = writeScoredFiles(state, scored);
-    if (written == ScoringStatus::Scored) {
+    const ScoringResult written = writeScoredFiles(state, scored);
+    if (written.status == ScoringStatus::Scored) {
         drivers = std::move(scored.standings);
     }
     return written;
+}
+
+ScoringStatus scoreRace(const korvant::SeasonState& state, korvant::DriverTable& drivers) {
+    return scoreRaceFiles(state, drivers).status;
 }
 
 }  // namespace scoring

@@ -9,17 +9,29 @@ namespace scoring {
 
 enum class ScoringStatus {
     Scored,
-    RaceResultsMissing,          // NNrace.stn of the own folder cannot be opened or read
+    RaceResultsMissing,          // NNrace.stn of the own folder is not there
+    RaceResultsUnreadable,       // NNrace.stn is there but cannot be opened or read
+    RaceResultsEmpty,            // NNrace.stn holds no result line that names a driver
+    DatabaseUnexamined,          // whether korvant.pts is there (or read-only) cannot be told
     DatabaseUnreadable,          // korvant.pts is there but cannot be read
     DatabaseReadOnly,            // korvant.pts is read-only
-    DatabaseTemporaryUnwritten,  // korvant.tmp could not be written
+    DatabaseTemporaryUnwritten,  // the new database could not be written
     StandingsUnwritten,          // NNstand.stn could not be written
-    DatabaseNotReplaced,         // korvant.tmp could not replace korvant.pts
+    DatabaseNotReplaced,         // the new database could not replace korvant.pts
+};
+
+// What scoring gave: the status, and for a failed file call the host's error code.
+struct ScoringResult {
+    ScoringStatus status = ScoringStatus::Scored;
+    int error = 0;
 };
 
 // Scores the captured NNrace.stn of the own folder into korvant.pts and writes NNstand.stn;
 // `drivers` holds the standings after it (and is empty when it is not Scored). On any
-// failure korvant.pts is kept as it was and nothing is left behind.
+// failure korvant.pts is kept as it was and nothing is left behind. The new database is
+// written as a new file of its own (never through korvant.tmp or a link of that name).
+ScoringResult scoreRaceFiles(const korvant::SeasonState& state, korvant::DriverTable& drivers);
+// The same, the status alone.
 ScoringStatus scoreRace(const korvant::SeasonState& state, korvant::DriverTable& drivers);
 
 }  // namespace scoring

@@ -12,6 +12,7 @@
 #include "screen/graphics.h"
 #include "screen/panels.h"
 #include "screen/result_viewers.h"
+#include "season/fatal_error.h"
 #include "season/qualifying_check.h"
 
 namespace korvant {
@@ -66,32 +67,50 @@ void showGridFailure(screen::Graphics& gfx, Context& ctx, scoring::GridStatus st
     }
 }
 
-void showScoringFailure(screen::Graphics& gfx, Context& ctx, scoring::ScoringStatus status) {
-    switch (status) {
+void showScoringFailure(screen::Graphics& gfx, Context& ctx, scoring::ScoringResult result) {
+    // The consequence line of a failed file call gives the system's reason first.
+    const auto because = [&](std::string_view consequence) {
+        return reasonLine(result.error) + " - " + std::string(consequence);
+    };
+    switch (result.status) {
         case scoring::ScoringStatus::RaceResultsMissing:
             screen::showMessageBox(
                 gfx, "Error !!!", screen::red,
                 "Following file (Race results) was not found:", raceReportName(ctx.state.raceTag),
                 "Probably Race yet to be run !!!!", pressAnyKey);
             break;
+        case scoring::ScoringStatus::RaceResultsUnreadable:
+            showFileError(gfx, "Following file (Race results) could not be read:",
+                          raceReportName(ctx.state.raceTag),
+                          because("the season was not moved on"));
+            break;
+        case scoring::ScoringStatus::RaceResultsEmpty:
+            showFileError(gfx, "Following file (Race results) holds no results:",
+                          raceReportName(ctx.state.raceTag), "The season was not moved on");
+            break;
+        case scoring::ScoringStatus::DatabaseUnexamined:
+            showFileError(gfx, "The following file could not be examined:", databaseFileName,
+                          because("korvant.pts is unchanged"));
+            break;
         case scoring::ScoringStatus::DatabaseUnreadable:
             showFileError(gfx, "The following file could not be read:", databaseFileName,
-                          "The standings were not generated");
+                          because("the standings were not generated"));
             break;
         case scoring::ScoringStatus::DatabaseReadOnly:
             showFileError(gfx, "The following file is read-only:", databaseFileName,
                           standingsNotGenerated);
             break;
         case scoring::ScoringStatus::DatabaseTemporaryUnwritten:
-            showFileError(gfx, couldNotWrite, databaseTempFileName, standingsNotGenerated);
+            showFileError(gfx, couldNotWrite, databaseFileName,
+                          because("korvant.pts is unchanged"));
             break;
         case scoring::ScoringStatus::StandingsUnwritten:
             showFileError(gfx, couldNotWrite, standingsReportName(ctx.state.raceTag),
-                          standingsNotGenerated);
+                          because("korvant.pts is unchanged"));
             break;
         case scoring::ScoringStatus::DatabaseNotReplaced:
             showFileError(gfx, couldNotWrite, databaseFileName,
-                          "The season database was not updated");
+                          because("the season database was not updated"));
             break;
         case scoring::ScoringStatus::Scored:
             break;
@@ -149,9 +168,9 @@ void showRaceView(screen::Graphics& gfx, Context& ctx) {
 }
 
 int scoreRaceStep(screen::Graphics& gfx, Context& ctx) {
-    const scoring::ScoringStatus status = scoring::scoreRace(ctx.state, ctx.drivers);
-    showScoringFailure(gfx, ctx, status);
-    return status == scoring::ScoringStatus::Scored ? 0 : 1;
+    const scoring::ScoringResult result = scoring::scoreRaceFiles(ctx.state, ctx.drivers);
+    showScoringFailure(gfx, ctx, result);
+    return result.status == scoring::ScoringStatus::Scored ? 0 : 1;
 }
 
 void showStandingsView(screen::Graphics& gfx, Context& ctx) {

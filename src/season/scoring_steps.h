@@ -35,6 +35,6 @@ void showStandingsView(screen::Graphics& gfx, Context& ctx);
 void showGridFailure(screen::Graphics& gfx, Context& ctx, scoring::GridStatus status);
 void showCaptureFailure(screen::Graphics& gfx, Context& ctx, scoring::CaptureStatus status,
                         std::string_view simResultsPath);
-void showScoringFailure(screen::Graphics& gfx, Context& ctx, scoring::ScoringStatus status);
+void showScoringFailure(screen::Graphics& gfx, Context& ctx, scoring::ScoringResult result);
 
 }  // namespace korvant

@@ -69,11 +69,12 @@ std::vector<std::string> ScoringTest::ownFiles() const {
 
 void ScoringTest::tryEveryFault(const std::function<void()>& prepare,
                                 const std::function<bool()>& attempt,
-                                const std::function<void(bool succeeded)>& check) {
+                                const std::function<void(bool succeeded)>& check,
+                                const std::vector<platform::FileCall>& kinds, bool reasonShown) {
     prepare();
     bool succeeded = false;
     const std::vector<testing_support::FaultStep> steps =
-        testing_support::faultSteps([&] { succeeded = attempt(); });
+        testing_support::faultSteps([&] { succeeded = attempt(); }, kinds);
     ASSERT_TRUE(succeeded);
     check(true);
     for (const testing_support::FaultStep& step : steps) {
@@ -86,6 +87,10 @@ void ScoringTest::tryEveryFault(const std::function<void()>& prepare,
         EXPECT_TRUE(testing_support::runWithFault(step, [&] { succeeded = attempt(); }));
         if (!succeeded) {
             EXPECT_EQ(presenter.boxes().size(), boxesBefore + 1);
+        }
+        if (!succeeded && reasonShown && !presenter.boxes().empty()) {
+            EXPECT_EQ(presenter.boxes().back().lines[2].rfind("Reason: Input/output error", 0), 0u)
+                << presenter.boxes().back();
         }
         check(succeeded);
     }
@@ -106,9 +111,9 @@ bool ScoringTest::capture(std::string_view simResultsPath) {
 }
 
 int ScoringTest::score() {
-    const scoring::ScoringStatus status = scoring::scoreRace(ctx.state, ctx.drivers);
-    korvant::showScoringFailure(graphics, ctx, status);
-    return status == scoring::ScoringStatus::Scored ? 0 : 1;
+    const scoring::ScoringResult result = scoring::scoreRaceFiles(ctx.state, ctx.drivers);
+    korvant::showScoringFailure(graphics, ctx, result);
+    return result.status == scoring::ScoringStatus::Scored ? 0 : 1;
 }
 
 }  // namespace scoring_test

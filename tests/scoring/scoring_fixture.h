@@ -13,6 +13,7 @@
 
 #include "records/context.h"
 #include "screen/graphics.h"
+#include "support/fault_sweep.h"
 #include "support/recording_presenter.h"
 #include "testkit/fake_clock.h"
 #include "testkit/scratch_folder.h"
@@ -48,9 +49,13 @@ protected:
     // Runs `attempt` once counting the platform's file calls, then again with each of those
     // calls failing in turn, `prepare` making the files afresh before every run. A failed
     // run must have shown a message box; `check` then looks at the files, told whether the
-    // run succeeded.
-    void tryEveryFault(const std::function<void()>& prepare, const std::function<bool()>& attempt,
-                       const std::function<void(bool succeeded)>& check);
+    // run succeeded. The calls of `kinds` fail; with `reasonShown` the box of a failed run
+    // gives the system's reason first on its third line.
+    void tryEveryFault(
+        const std::function<void()>& prepare, const std::function<bool()>& attempt,
+        const std::function<void(bool succeeded)>& check,
+        const std::vector<platform::FileCall>& kinds = testing_support::operationFileCalls(),
+        bool reasonShown = false);
 
     // The scoring's rules on ctx as korvant's steps run them, each followed by the box its
     // failure shows: the grid of ctx.drivers, the capture of the simulator's file and the

@@ -129,20 +129,36 @@ TEST(ScoreResultLines, SayWhichLineEachRecordCameFrom) {
     EXPECT_EQ(race.table[3].points, 12);
 }
 
-TEST(ScoreResultLines, LinesPastTheFortiethTakeNoPointsAndAreAllKept) {
+// Past the twelfth result line no points; past the 45th (the table's size) no driver of the
+// race: the reader stops there.
+TEST(ScoreResultLines, LinesPastTheFortiethTakeNoPointsAndThoseOfATableAreKept) {
     std::vector<std::string> lines;
     for (int k = 0; k < 50; ++k) {
         lines.push_back(
             resultLine(k + 1, k + 1, k + 1, "Driver " + std::to_string(k), 100, k == 0 ? 5 : 0));
     }
     const auto table = scoring::scoreResultLines(lines);
-    ASSERT_EQ(table.size(), 50u);
+    ASSERT_EQ(table.size(), korvant::driverTableSize);
     EXPECT_EQ(table[0].points, 22);
     EXPECT_EQ(table[11].points, 1);
-    for (std::size_t k = 12; k < 50; ++k) {
+    for (std::size_t k = 12; k < korvant::driverTableSize; ++k) {
         EXPECT_EQ(table[k].points, 0) << k;
         EXPECT_EQ(table[k].name, "Driver " + std::to_string(k));
     }
+}
+
+// A result line whose driver name is blank (a line of blanks after the "#", or a CR-only
+// file read as one line) is no driver: it takes no points and no place.
+TEST(ScoreResultLines, ABlankDriverNameIsNotScored) {
+    const std::vector<std::string> lines = {
+        resultLine(1, 7, 1, "", 100, 50),
+        resultLine(2, 8, 2, "Ann Player", 100, 10),
+        resultLine(3, 9, 3, "   ", 100, 0),
+    };
+    const auto table = scoring::scoreResultLines(lines);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].name, "Ann Player");
+    EXPECT_EQ(table[0].points, 20 + 1);  // the first scored line, and the most laps led
 }
 
 TEST(DatabaseLines, AreWrittenAndReadAtFixedColumns) {
@@ -332,14 +348,49 @@ TEST_F(ScoreRace, MissingRaceResultsAreReported) {
     EXPECT_FALSE(exists("03stand.stn"));
 }
 
+// A captured NNrace.stn that holds no result line naming a driver is no race: a box says so,
+// and nothing is written (the season is not moved on).
+TEST_F(ScoreRace, ResultsThatHoldNoRaceAreNotScored) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"binary", std::string("\x7f"
+                               "ELF\x02\x01\x01\0\0\0 #1 \xff\xfe",
+                               18)},
+        {"CR only", "\r\r\r\r"},
+        // Lines ended by CR alone are read as one line, whose name column is blank.
+        {"CR ends", " 1  #12\r 2  #3\r 3  #7\r"},
+        {"NUL bytes", std::string(" 1   #12  1         Ann\0Player\r\n", 35)},
+        {"blanks for names", " 1   #12  1                           200   120\r\n"},
+        {"headers alone", "Pos  # Car Driver\r\n====\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write("korvant.pts", "kept\r\n");
+        write("03race.stn", c.bytes);
+        presenter.pushKeys(" ");
+        const std::size_t before = presenter.boxes().size();
+        EXPECT_EQ(score(), 1);
+        ASSERT_EQ(presenter.boxes().size(), before + 1);
+        EXPECT_EQ(presenter.boxes().back(),
+                  testing_support::messageBox(
+                      "Error !!!", screen::red, "Following file (Race results) holds no results:",
+                      "03race.stn", "The season was not moved on", "Press any key to continue"));
+        EXPECT_EQ(read("korvant.pts"), "kept\r\n");
+        EXPECT_FALSE(exists("03stand.stn"));
+    }
+}
+
 TEST_F(ScoreRace, FilesThatCannotBeWrittenAreNamedAndTheDatabaseIsUnchanged) {
     const std::string database = withCrLf(dbLine(boAfterOne));
     struct Case {
         const char* readOnly;
         const char* named;
     };
-    for (const Case c : {Case{"korvant.pts", "korvant.pts"}, Case{"korvant.tmp", "korvant.tmp"},
-                         Case{"03stand.stn", "03stand.stn"}}) {
+    for (const Case c : {Case{"korvant.pts", "korvant.pts"}, Case{"03stand.stn", "03stand.stn"}}) {
         SCOPED_TRACE(c.readOnly);
         write("korvant.pts", database);
         write("03stand.stn", "old standings\r\n");
@@ -360,9 +411,37 @@ TEST_F(ScoreRace, FilesThatCannotBeWrittenAreNamedAndTheDatabaseIsUnchanged) {
         EXPECT_EQ(files, (std::vector<std::string>{"03race.stn", "03stand.stn", "korvant.pts"}));
         testing_support::makeReadOnly(temp / c.readOnly, false);
     }
-    // With the files writable again the same race scores normally.
+    // With the files writable again the same race scores normally; the korvant.tmp of
+    // someone else is no file of the scoring's.
     ASSERT_EQ(score(), 0);
-    EXPECT_FALSE(exists("korvant.tmp"));
+    EXPECT_EQ(read("korvant.tmp"), "stale\r\n");
+}
+
+// korvant.tmp, the name of old for the database being rebuilt, is left alone: a player's
+// read-only file of that name and a link planted there that leads out of the folder keep what
+// they are, and the scoring writes the database all the same.
+TEST_F(ScoreRace, APlayersFileOrALinkAtKorvantTmpIsLeftAlone) {
+    const testing_support::ScratchFolder outside;
+    testing_support::writeFile(outside / "victim.txt", "outside the season");
+    const std::string database = withCrLf(dbLine(boAfterOne));
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a read-only file");
+        write("korvant.pts", database);
+        std::filesystem::remove(temp / "korvant.tmp");
+        if (link) {
+            std::filesystem::create_symlink(outside / "victim.txt", temp / "korvant.tmp");
+        } else {
+            write("korvant.tmp", "the player's own");
+            testing_support::makeReadOnly(temp / "korvant.tmp");
+        }
+        raceOne();
+        ASSERT_EQ(score(), 0);
+        EXPECT_NE(read("korvant.pts"), database);
+        EXPECT_EQ(std::filesystem::is_symlink(temp / "korvant.tmp"), link);
+        EXPECT_EQ(read("korvant.tmp"), link ? "outside the season" : "the player's own");
+        EXPECT_EQ(testing_support::readFile(outside / "victim.txt"), "outside the season");
+        testing_support::makeReadOnly(temp / "korvant.tmp", false);
+    }
 }
 
 TEST_F(ScoreRace, AFailureAtAnyFileCallKeepsTheDatabaseAndIsReported) {
@@ -389,7 +468,8 @@ TEST_F(ScoreRace, AFailureAtAnyFileCallKeepsTheDatabaseAndIsReported) {
             }
             EXPECT_EQ(ownFiles(),
                       (std::vector<std::string>{"04race.stn", "04stand.stn", "korvant.pts"}));
-        });
+        },
+        testing_support::everyFileCall(), true);
 }
 
 }  // namespace
