@@ -136,7 +136,7 @@ TEST_F(Undo, ASecondUndoGoesOneRaceFurtherBack) {
 TEST_F(Undo, OnlyYesChangesAnything) {
     playRace(1);
     const auto before = filesBelow(folder.root(), {"sim"});
-    for (const char* answer : {"n\n", "\n", "", "yes? no\n" + 3, "N\n"}) {
+    for (const char* answer : {"n\n", "\n", "", "? no\n", "N\n"}) {
         SCOPED_TRACE(answer);
         const UndoRun run = undo(answer);
         EXPECT_EQ(run.status, 0);
