@@ -624,11 +624,10 @@ private:
 
     void pause(Command& command) {
         command.out.write("Press any key to continue . . .");
-        if (command.in.fromTerminal() || !platform::inputIsTerminal()) {
-            // The keyboard, or the text that stands for it; none left goes on at once.
-            if (command.in.key() == ctrlC) {
-                watch_.markInterrupted();
-            }
+        // A key of the keyboard or of the text that stands for it; at the end of the input
+        // (no terminal) the batch goes on at once.
+        if (command.in.key() == ctrlC) {
+            watch_.markInterrupted();
         }
         command.out.line("");
     }
@@ -666,8 +665,7 @@ private:
             return std::nullopt;
         };
         std::optional<std::size_t> chosen;
-        const bool readable = command.in.fromTerminal() || !platform::inputIsTerminal();
-        while (!chosen && readable) {
+        while (!chosen) {
             const int key = command.in.key();
             if (key < 0) {
                 break;

@@ -131,10 +131,6 @@ int Input::key() {
     return static_cast<unsigned char>((*text_)[next_++]);
 }
 
-bool Input::fromTerminal() const {
-    return !text_ && platform::inputIsTerminal();
-}
-
 int Input::childDescriptor() {
     if (!text_) {
         return -1;

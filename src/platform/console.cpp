@@ -33,10 +33,6 @@ void reportOnStandardError(const char* program, const char* what, const FileStat
     std::fprintf(stderr, "%s: %s (%s)\n", program, what, status.reason().c_str());
 }
 
-bool inputIsTerminal() {
-    return ::isatty(STDIN_FILENO) != 0;
-}
-
 void clearConsole() {
     if (::isatty(STDOUT_FILENO) == 0) {
         return;

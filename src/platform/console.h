@@ -15,9 +15,6 @@ void reportOnStandardError(const char* program, const char* what, const FileStat
 // Clears the screen, only when standard output is a terminal.
 void clearConsole();
 
-// True when standard input is a terminal (a user at the keyboard).
-bool inputIsTerminal();
-
 // One key byte without echo: raw from a terminal, else the next byte of standard input.
 // Returns -1 at the end of input.
 int readKeyByte();

@@ -46,8 +46,6 @@ public:
     static Input ofText(std::string text);
     // The next byte, or -1 at the end.
     int key();
-    // True for the keyboard when standard input is a terminal.
-    bool fromTerminal() const;
     // The descriptor a child program gets as its standard input (-1: this program's own).
     int childDescriptor();
 
