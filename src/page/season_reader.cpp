@@ -34,11 +34,6 @@ std::string_view folderOf(std::string_view path) {
     return path.substr(0, platform::afterLastBackslash(path));
 }
 
-bool isAbsolute(std::string_view path) {
-    return (!path.empty() && platform::isSeparator(path[0])) ||
-           (path.size() >= 2 && path[1] == ':');
-}
-
 }  // namespace
 
 std::string seasonFile(std::string_view folder, std::string_view name) {
@@ -94,7 +89,7 @@ std::optional<SeasonProgress> readSeasonProgress(std::string_view folder) {
 
 std::string readPlayerName(std::string_view folder, std::string_view simulatorPath) {
     std::string gameFolder(folderOf(simulatorPath));
-    if (!isAbsolute(gameFolder)) {
+    if (!platform::startsAtRootOrDrive(gameFolder)) {
         gameFolder = platform::joinPath(folder, gameFolder);
     }
     const std::string rosterPath = platform::joinPath(

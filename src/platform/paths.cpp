@@ -120,6 +120,11 @@ std::size_t afterLastBackslash(std::string_view text) {
     return last == std::string_view::npos ? 0 : last + 1;
 }
 
+bool startsAtRootOrDrive(std::string_view path) {
+    const bool hasDrive = path.size() >= 2 && path[1] == ':';
+    return hasDrive || (!path.empty() && isSeparator(path.front()));
+}
+
 std::string withExtension(std::string_view path, std::string_view extension) {
     std::size_t nameStart = 0;
     for (std::size_t i = 0; i < path.size(); ++i) {

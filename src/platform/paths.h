@@ -37,6 +37,10 @@ constexpr bool isSeparator(char c) {
 // The position just after the last separator of a text; 0 for a text without one.
 std::size_t afterLastBackslash(std::string_view text);
 
+// True for a path text from the root or one that names a drive ("\games", "c:indy.exe"):
+// it does not depend on the current folder.
+bool startsAtRootOrDrive(std::string_view path);
+
 // The path text with the extension of its last component (from its last dot) replaced by
 // `extension` (given with its dot); a name without a dot gets it appended.
 std::string withExtension(std::string_view path, std::string_view extension);

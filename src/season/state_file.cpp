@@ -31,16 +31,10 @@ bool fileNameTooLong(std::string_view path) {
     return formats::exeNameOf(path).size() > exeNameLimit;
 }
 
-// A path from the root, or one that names a drive, is kept as typed.
-bool startsAtRootOrDrive(std::string_view path) {
-    const bool hasDrive = path.size() >= 2 && path[1] == ':';
-    return hasDrive || (!path.empty() && platform::isSeparator(path.front()));
-}
-
 // A path typed relative to the program's folder (where it was found) is taken from there, so
 // that the derived paths still hold once a session has made the game folder current.
 std::string fromOwnFolder(const SeasonState& s, const std::string& path) {
-    if (startsAtRootOrDrive(path)) {
+    if (platform::startsAtRootOrDrive(path)) {  // kept as typed
         return path;
     }
     return platform::joinPath(platform::lowerCase(s.ownFolder), path);

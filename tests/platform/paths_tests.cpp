@@ -166,6 +166,28 @@ TEST_F(PlatformFolderChanges, ManyNewNamesInOneFolderReadItOnce) {
     EXPECT_EQ(platform::hostPath("cars\\M299.BIN"), "Cars/m299.bin");
 }
 
+// Only a path that does not depend on the current folder is taken as it is.
+TEST(PlatformPaths, StartsAtRootOrDrive) {
+    struct Case {
+        const char* path;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"\\games\\indy.exe", true},
+        {"/home/ann/indy.exe", true},
+        {"c:\\indy.exe", true},
+        {"c:indy.exe", true},
+        {"sim\\indy.exe", false},
+        {"sim/indy.exe", false},
+        {"indy.exe", false},
+        {"", false},
+        {"c", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::startsAtRootOrDrive(c.path), c.expected) << c.path;
+    }
+}
+
 TEST(PlatformPaths, ExtensionSwapAndJoin) {
     EXPECT_EQ(platform::withExtension("cars\\wvydh78\\drivers2.txt", ".rnd"),
               "cars\\wvydh78\\drivers2.rnd");
