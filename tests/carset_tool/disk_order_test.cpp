@@ -45,12 +45,14 @@ bool straceWorks() {
 
 class DiskOrderTest : public CarSetFolder {
 protected:
-    // Runs m-forge with the arguments under strace; its disk calls.
+    // Runs m-forge with the arguments under strace; its disk calls. LeakSanitizer cannot work
+    // under a tracer: a sanitizer build runs without it here.
     std::vector<std::string> tracedRun(const std::string& args) {
         const std::string traceFile = (folder / "trace.txt").string();
-        const std::string command =
-            "strace -qq -o " + traceFile + " -e trace=fsync,fdatasync,syncfs,rename,renameat," +
-            "renameat2,unlink,unlinkat '" + MFORGE_PROGRAM + "' " + args + " >/dev/null 2>&1";
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -qq -o " + traceFile +
+                                    " -e trace=fsync,fdatasync,syncfs,rename,renameat," +
+                                    "renameat2,unlink,unlinkat '" + MFORGE_PROGRAM + "' " + args +
+                                    " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         std::vector<std::string> calls = diskCalls(traceFile);
