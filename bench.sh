@@ -42,4 +42,4 @@ mount -o loop "$work/ext4.img" "$work/mnt"
 chmod 1777 "$work/mnt"
 echo
 echo "## Scratch folders on a journaled ext4 in a loop file ($work/mnt)"
-TMPDIR="$work/mnt" "$bench" --benchmark_filter='^(pack|unpack|batch)' "$@"
+TMPDIR="$work/mnt" "$bench" --benchmark_filter='^(pack|unpack|batch|paired)' "$@"

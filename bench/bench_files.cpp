@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace bench {
 
@@ -39,6 +40,14 @@ double timeSide(const TimedSide& side) {
 }
 
 }  // namespace
+
+void settle(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+        throw std::runtime_error("cannot put " + folder.string() + " on the disk");
+    }
+    ::close(fd);
+}
 
 void pairedRuns(benchmark::State& state, const TimedSide& a, const TimedSide& b) {
     for (auto _ : state) {

@@ -32,6 +32,10 @@ auto timedCall(benchmark::State& state, Work&& work) {
     return result;
 }
 
+// Puts what the set-up wrote in `folder`'s file system on the disk (syncfs), so that a timed
+// run that syncs pays for its own writes only.
+void settle(const std::filesystem::path& folder);
+
 // One side of a paired comparison: made ready (untimed), run (timed; its exit status), then
 // its work checked.
 struct TimedSide {

@@ -110,6 +110,7 @@ void mforgeUnpackOverExisting(benchmark::State& state) {
     writeFile(folder / "wvydh78.dat", set.archiveBytes());
     set.writeMembers(folder.path());
     writeFile(folder / "wvydh78.pck", set.listText("wvydh78.dat"));
+    settle(folder.path());
     for (auto _ : state) {
         const int status = timedRun(state, folder.path(), {mforge, "wvydh78.dat", "-u"});
         if (status != 0 || !unpacked(set, folder.path())) {
@@ -153,6 +154,7 @@ void tarExtractOverExistingAndSync(benchmark::State& state) {
         return;
     }
     set.writeMembers(folder.path());
+    settle(folder.path());
     for (auto _ : state) {
         const int status =
             timedRun(state, folder.path(), {"sh", "-c", "tar xf wvydh78.tar && sync -f ."});
@@ -177,6 +179,7 @@ void pairedUnpackOverExisting(benchmark::State& state) {
         return;
     }
     set.writeMembers(theirs.path());
+    settle(mine.path());
     pairedRuns(
         state,
         {[] {},
