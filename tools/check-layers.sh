@@ -42,7 +42,8 @@ declare -A allowed=(
 
 # TEMPORARY, per file: includes the table refuses that stay only while other work in progress
 # moves them. Each line is "including file<TAB>folder it may still include". Remove a line as
-# soon as its include is gone; the check says which lines no longer match anything.
+# soon as its include is gone; the check says which lines no longer match anything. None at
+# present.
 exceptions=$(
     cat <<'EOF'
 EOF
