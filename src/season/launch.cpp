@@ -58,6 +58,22 @@ bool offerDemo(screen::Presenter& presenter, const std::optional<std::string>& r
     return yes;
 }
 
+// A season folder that cannot be entered (there is none of that name) is refused as a folder
+// without season files is: on standard error and in a box. Status 1.
+int refuseMissingFolder(screen::Presenter& presenter, const std::string& folder) {
+    screen::Graphics graphics(presenter);
+    try {
+        graphics.start();
+        screen::drawBanner(graphics);
+        reportNotSeasonFolder(graphics, folder);
+    } catch (const platform::ProgramExit&) {
+        // No window: the graphics error is printed; the sentence follows on standard error.
+        std::fprintf(stderr, "%s\n", notSeasonFolderSentence(folder).c_str());
+    }
+    graphics.shutdown();
+    return 1;
+}
+
 }  // namespace
 
 Installation thisInstallation() {
@@ -67,8 +83,7 @@ Installation thisInstallation() {
 int serveSeasonFolder(const Installation& installation, const std::string& folder,
                       screen::Presenter& presenter, platform::Clock& clock) {
     if (!folder.empty() && !platform::setCurrentFolder(folder)) {
-        complain(notSeasonFolderSentence(folder) + " (no folder of that name can be entered)");
-        return 1;
+        return refuseMissingFolder(presenter, folder);
     }
     if (currentFolderIsSeason()) {
         std::string reason;

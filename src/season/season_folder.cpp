@@ -19,16 +19,21 @@ std::string notSeasonFolderSentence(std::string_view folder) {
            " is not a season folder: it holds neither korvant.cal nor korvant.ini";
 }
 
+void reportNotSeasonFolder(screen::Graphics& gfx, std::string_view folder) {
+    std::fprintf(stderr, "%s\n", notSeasonFolderSentence(folder).c_str());
+    std::fflush(stderr);
+    showClosingBox(gfx, "Error !!!", screen::red,
+                   "This folder is not a season folder of korvant:", folder,
+                   "It holds neither 'korvant.cal' nor 'korvant.ini' !",
+                   "Press any key to exit, and start korvant in a season folder !");
+}
+
 void checkSeasonFolder(screen::Graphics& gfx, Context& ctx) {
     if (currentFolderIsSeason()) {
         return;
     }
-    std::fprintf(stderr, "%s\n", notSeasonFolderSentence(ctx.state.ownFolder).c_str());
-    std::fflush(stderr);
-    failWithBox(gfx, "Error !!!", screen::red,
-                "This folder is not a season folder of korvant:", ctx.state.ownFolder,
-                "It holds neither 'korvant.cal' nor 'korvant.ini' !",
-                "Press any key to exit, and start korvant in a season folder !");
+    reportNotSeasonFolder(gfx, ctx.state.ownFolder);
+    endWithFailure();
 }
 
 }  // namespace korvant

@@ -149,6 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
                         false}),
     [](const auto& info) { return info.param.label; });
 
+TEST(SeasonFolderCheckTest, AFolderThatIsNotThereIsRefusedTheSameWay) {
+    UserFolders user;
+    RecordingPresenter presenter;
+    testing_support::FakeClock clock;
+    presenter.pushKeys(" ");
+    const std::string missing = (user.temp / "no-such-season").string();
+
+    const RunOutput run = captured(
+        [&] { return korvant::serveSeasonFolder(user.installation, missing, presenter, clock); });
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "korvant: " + missing +
+                              " is not a season folder: it holds neither korvant.cal nor "
+                              "korvant.ini\n");
+    const std::vector<MessageBoxText> boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[0], "This folder is not a season folder of korvant:");
+    EXPECT_EQ(boxes[0].lines[1], missing);
+    EXPECT_FALSE(presenter.isOpen());
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(korvant::readLastSeason(user.installation.configFolder), std::nullopt);
+}
+
 // --- the demo lay-out -----------------------------------------------------------------------
 
 korvant::DemoSources stagedSources() {
