@@ -227,6 +227,21 @@ TEST_F(FakeDosbox, ABatchFileMountsTheGameFolderAndStartsTheProgramInItsFolder) 
     EXPECT_FALSE(fs::exists(temp / "dosbox.txt"));
 }
 
+TEST_F(FakeDosbox, CtrlCThatEndsADosProgramStopsTheBatch) {
+    writeScript(bin / "dosbox", "kill -s INT $$\n");
+    writeFile(work / "mip03.exe", mzProgram);
+    writeFile(work / "go03.bat", "@echo off\r\nmip03\r\necho after\r\n");
+    dos::BatchSetting setting;
+    setting.gameFolder = work.string();
+    {
+        const StreamRedirect out(STDOUT_FILENO, temp / "out");
+        const StreamRedirect err(STDERR_FILENO, temp / "err");
+        dos::interpretBatchFile(setting, "go03.bat");
+    }
+    EXPECT_EQ(readFile(temp / "out"), "");
+    EXPECT_EQ(readFile(temp / "err"), "^C\n");
+}
+
 // The real DOSBox, headless, ended by `timeout` if it hangs: the program runs in the folder
 // whatever its name, and gets its command tail.
 TEST(RealDosboxFolders, ProgramsRunInFoldersWithBlanksQuotesAndPercentSigns) {

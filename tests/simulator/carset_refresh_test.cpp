@@ -189,6 +189,16 @@ TEST_F(CarSetRefresh, YesCopiesTheFilesAndRunsTheBatchFileInTheCarSet) {
     EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{refreshQuestionBox, patchedBox}));
 }
 
+TEST_F(CarSetRefresh, ABatchFileThatNeverEndsIsStoppedAndTheRefreshGoesOn) {
+    writeFile(races / "go03.bat", "@echo off\necho started > ran.txt\n:again\ngoto again\n");
+    answer("y ");
+    simulator::refreshCarSet(graphics, ctx);
+
+    EXPECT_EQ(readFile(carSet / "ran.txt"), "started \r\n");
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+    EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{refreshQuestionBox, patchedBox}));
+}
+
 TEST_F(CarSetRefresh, OtherKeysAskAgainAndNoChangesNothing) {
     const std::string roster = readFile(carSet / "drivers2.txt");
     answer(std::string("x\0Hn", 4));
