@@ -98,8 +98,8 @@ void layOutDemoSeason(const fs::path& demo, const fs::path& work, const Scene& s
     }
     if (!scene.firstStart) {
         const std::string path = "sim\\standin-sim";  // relative to the season folder
-        writeBytes(work / "korvant.ini", static_cast<char>(80 + scene.raceNumber) +
-                                             (static_cast<char>(path.size()) + path));
+        writeBytes(work / "korvant.ini",
+                   formats::encodeStateFile(static_cast<std::uint8_t>(scene.raceNumber), path));
     }
     if (!scene.earlierDrivers.empty()) {
         writeSeasonDatabase(work / "korvant.pts", scene.earlierDrivers);
