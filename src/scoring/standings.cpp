@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
-#include "scoring/report_files.h"
 #include "scoring/season_rules.h"
 
 namespace scoring {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "formats/result_files.h"
+#include "formats/text_lines.h"
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
 #include "scoring/qualifying_reference.h"
-#include "scoring/report_files.h"
 #include "screen/graphics.h"
 #include "screen/panels.h"
 #include "screen/result_viewers.h"
@@ -132,9 +132,7 @@ namespace {
 
 // A report of the own folder in the reads its view makes; no lines when it cannot be read.
 std::vector<std::string> reportLines(const std::string& name) {
-    std::vector<std::string> lines;
-    scoring::readTextLines(name, formats::reportLineBufferSize, lines);
-    return lines;
+    return formats::readTextLines(name, formats::reportLineBufferSize).lines;
 }
 
 }  // namespace

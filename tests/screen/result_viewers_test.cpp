@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/result_files.h"
-#include "scoring/report_files.h"
+#include "formats/text_lines.h"
 #include "screen/screen_fixture.h"
 #include "support/screen_probe.h"
 #include "testkit/scratch_folder.h"
@@ -50,9 +50,7 @@ protected:
 
     // A report of the folder's as the season's steps read it for its view.
     static std::vector<std::string> reportLines(const std::string& name) {
-        std::vector<std::string> lines;
-        scoring::readTextLines(name, formats::reportLineBufferSize, lines);
-        return lines;
+        return formats::readTextLines(name, formats::reportLineBufferSize).lines;
     }
 
     // The screen at the last key the view waited for.
