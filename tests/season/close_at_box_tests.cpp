@@ -20,9 +20,9 @@ class CloseAtBox : public testing::Test {
 protected:
     CloseAtBox() { folder.prepareDemoSeason(); }
 
-    // Runs korvant with the keys and the window closed at the key after them; returns the line
-    // 1 of the box shown there.
-    std::string runClosingAfter(const std::string& keys) {
+    // Runs korvant with the keys and the window closed at the key after them; returns the box
+    // shown there.
+    MessageBoxText runClosingAfter(const std::string& keys) {
         folder.presenter.screens.clear();
         folder.presenter.pushKeys(keys);
         folder.presenter.closeAtKey(keys.size());
@@ -30,7 +30,7 @@ protected:
         EXPECT_EQ(result.status, 0);
         EXPECT_TRUE(result.output.ends_with(farewell)) << result.output;
         EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
-        return readMessageBox(folder.presenter.screens.back()).lines[0];
+        return readMessageBox(folder.presenter.screens.back());
     }
 
     fs::path miami() const { return folder / "sim/tracks/miami"; }
@@ -45,7 +45,9 @@ TEST_F(CloseAtBox, ClosedAtQualificationIsOverStillWritesTheGrid) {
             simulatorSave = readFile(miami() / "racesave.bin");
         }
     };
-    EXPECT_EQ(runClosingAfter("n1 q:1:miami:7\r"), "Qualification is over !!!!");
+    EXPECT_EQ(runClosingAfter("n1 q:1:miami:7\r"),
+              messageBox("Info !", screen::white, "Qualification is over !!!!",
+                         "Now you can run the race session", "Press any key to continue"));
     ASSERT_FALSE(simulatorSave.empty());
     EXPECT_NE(readFile(miami() / "racesave.bin"), simulatorSave) << "no grid in the saved game";
     const std::string report = readFile(folder / "01qual_r.stn");
@@ -59,7 +61,10 @@ TEST_F(CloseAtBox, ClosedAtQualificationIsOverStillWritesTheGrid) {
 }
 
 TEST_F(CloseAtBox, ClosedAtRaceIsOverStillCapturesTheResults) {
-    EXPECT_EQ(runClosingAfter("n1 q:1:miami:7\r  y r:1:miami:7\r"), "Race is over !!!!");
+    EXPECT_EQ(runClosingAfter("n1 q:1:miami:7\r  y r:1:miami:7\r"),
+              messageBox("Info !", screen::white, "Race is over !!!!",
+                         "Now you can generate the standings and statistics",
+                         "Press any key to continue"));
     const std::string captured = readFile(folder / "01race.stn");
     const std::string header =
         "\t\t\tRace results:\r\n\t\tRace No 01 at 'Grand Prix of Miami ' ('miami' track)\n\r";
