@@ -225,31 +225,47 @@ private:
     int devices_ = 0;
 };
 
-// Where one source file goes: into a named folder, under a wildcard pattern, to the named
-// file, or (no destination) into the current folder under its own name.
-DriveName targetFor(Command& command, const DrivePath& file,
-                    const std::optional<DriveName>& destination, std::string_view named) {
+// A copy's destination, looked at once for the whole command: a folder the files go into
+// under their own names, a wildcard name they are put under, or one file. None: the current
+// folder.
+struct CopyDestination {
+    std::optional<DriveName> name;
+    bool folder = false;
+    std::string pattern;
+};
+
+CopyDestination destinationOf(Command& command, const std::optional<DriveName>& name,
+                              std::string_view named) {
+    CopyDestination destination{name, false, {}};
+    if (!name || name->device) {
+        return destination;
+    }
+    destination.folder = named.empty() || platform::isSeparator(named.back()) ||
+                         named.back() == ':' || isFolder(command, name->path);
+    const std::string pattern = nameOf(named);
+    if (!destination.folder && hasWildcards(pattern)) {
+        destination.pattern = pattern;
+    }
+    return destination;
+}
+
+// Where one source file goes.
+DriveName targetFor(Command& command, const DrivePath& file, const CopyDestination& destination) {
     DriveName target;
     const std::string_view fileName = file.back();
-    if (!destination) {
+    if (!destination.name) {
         target.path = joined(command.drive.current(), fileName);
-        return target;
+    } else if (destination.name->device) {
+        target = *destination.name;
+    } else if (destination.folder) {
+        target.path = joined(destination.name->path, fileName);
+    } else if (!destination.pattern.empty()) {
+        target.path = joined(folderOf(destination.name->path),
+                             nameUnderPattern(destination.pattern, fileName));
+    } else {
+        target = *destination.name;
     }
-    if (destination->device) {
-        return *destination;
-    }
-    const bool namesFolder = named.empty() || platform::isSeparator(named.back()) ||
-                             named.back() == ':' || isFolder(command, destination->path);
-    if (namesFolder) {
-        target.path = joined(destination->path, fileName);
-        return target;
-    }
-    const std::string pattern = nameOf(named);
-    if (hasWildcards(pattern)) {
-        target.path = joined(folderOf(destination->path), nameUnderPattern(pattern, fileName));
-        return target;
-    }
-    return *destination;
+    return target;
 }
 
 void reportCopied(Output& out, int count) {
@@ -328,7 +344,8 @@ void joinFiles(Command& command, const CopyRequest& request) {
     DriveName target;
     target.path = *firstFile;
     if (destination) {
-        target = targetFor(command, *firstFile, destination, request.destination->name);
+        target = targetFor(command, *firstFile,
+                           destinationOf(command, destination, request.destination->name));
     }
     const CopyMode targetMode = request.destination ? request.destination->mode : CopyMode::Unset;
     if (targetMode != CopyMode::Binary) {
@@ -514,14 +531,15 @@ void copyFiles(Command& command, std::string_view arguments) {
         return;
     }
     const bool listNames = hasWildcards(nameOf(source.name));
-    const std::string named = request.destination ? request.destination->name : std::string();
+    const CopyDestination where = destinationOf(
+        command, destination, request.destination ? request.destination->name : std::string());
     Destinations destinations(command);
     for (const MatchedFile& file : *files) {
         if (listNames) {
             command.out.line(file.shown);
         }
-        copyOne(command, destinations, file, mode,
-                targetFor(command, file.path, destination, named), targetMode);
+        copyOne(command, destinations, file, mode, targetFor(command, file.path, where),
+                targetMode);
     }
     reportCopied(command.out, destinations.placeAll());
 }
