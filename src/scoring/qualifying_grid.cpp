@@ -1,5 +1,6 @@
 #include "scoring/qualifying_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -40,6 +41,14 @@ std::uint32_t scaledPlayerTime(std::uint32_t time, std::int32_t factor) {
 
 // The new times of every record, computed before racesave.bin is changed. False when the
 // saved game does not hold a record's two bytes.
+std::int64_t savedGameSize(const korvant::DriverTable& drivers) {
+    std::int64_t size = 0;
+    for (const korvant::DriverRecord& driver : drivers) {
+        size = std::max<std::int64_t>(size, std::int64_t{driver.racesaveOffset} + 2);
+    }
+    return size;
+}
+
 bool computeGridTimes(korvant::QualifyingMode mode, korvant::DriverTable& drivers,
                       platform::File& save, std::int32_t factor, std::vector<GridTime>& times) {
     std::vector<std::uint16_t> simulatorTimes(drivers.size());
@@ -105,8 +114,20 @@ GridStatus computeQualifyingGrid(const korvant::SeasonState& state, korvant::Dri
     }
     platform::File save = platform::File::open(state.saveFilePath, platform::OpenKind::ReadWrite,
                                                platform::FileMode::Binary);
+    if (!save) {
+        return GridStatus::SaveUnreadable;
+    }
+    // A saved game of this race holds a record for every driver; a shorter file is none, and
+    // nothing is written into it.
+    const platform::FileSize size = save.size();
+    if (!size.yes()) {
+        return GridStatus::SaveUnreadable;
+    }
+    if (size.bytes() < savedGameSize(drivers)) {
+        return GridStatus::SaveTooShort;
+    }
     std::vector<GridTime> times;
-    if (!save || !computeGridTimes(state.qualifyingMode, drivers, save, factor, times)) {
+    if (!computeGridTimes(state.qualifyingMode, drivers, save, factor, times)) {
         return GridStatus::SaveUnreadable;
     }
     if (!writeGridTimes(drivers, save, times)) {

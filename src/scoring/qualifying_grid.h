@@ -14,7 +14,8 @@ enum class GridStatus {
     Computed,
     PlayerNotFound,   // no line of the simulator's file holds the player's name
     StrengthTooHigh,  // the race's AI cars strength is 200 or more
-    SaveUnreadable,   // racesave.bin cannot be opened or does not hold a record's two bytes
+    SaveUnreadable,   // racesave.bin cannot be opened, examined or read
+    SaveTooShort,     // racesave.bin is too short to hold every driver's record: no saved game
     SaveIncomplete,   // a lap time could not be written into racesave.bin
     ReportUnwritten,  // NNqual_r.stn could not be written (an old one is kept)
 };

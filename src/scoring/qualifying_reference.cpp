@@ -33,9 +33,15 @@ bool readPlayerQualifying(korvant::SeasonState& state, korvant::DriverTable& dri
     return false;
 }
 
-void readRealQualifying(const korvant::SeasonState& state, korvant::DriverTable& drivers) {
+ReferenceReading readRealQualifying(const korvant::SeasonState& state,
+                                    korvant::DriverTable& drivers) {
+    using Status = ReferenceReading::Status;
     platform::File file =
         platform::File::open(state.qualRefPath, platform::OpenKind::Read, platform::FileMode::Text);
+    if (!file) {
+        return {Status::Unreadable, file.error()};
+    }
+    bool named = false;
     std::string line;
     while (file.readLine(line, korvant::lineBufferSize)) {
         for (std::size_t i = 1; i < drivers.size(); ++i) {
@@ -43,6 +49,7 @@ void readRealQualifying(const korvant::SeasonState& state, korvant::DriverTable&
             if (!contains(line, driver.name)) {
                 continue;
             }
+            named = true;
             driver.realQualPos = formats::referencePosition(line);
             if (state.qualifyingMode == korvant::QualifyingMode::Time) {
                 driver.qual_time = formats::referenceTime(line);
@@ -52,6 +59,13 @@ void readRealQualifying(const korvant::SeasonState& state, korvant::DriverTable&
             break;
         }
     }
+    if (file.readFailed()) {
+        return {Status::Unreadable, file.error()};
+    }
+    if (!named && drivers.size() > 1) {
+        return {Status::NoDriverNamed, 0};
+    }
+    return {};
 }
 
 }  // namespace scoring

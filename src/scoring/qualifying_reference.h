@@ -12,8 +12,21 @@ namespace scoring {
 // Returns false when no line holds the player's name (record 0 is then left as it was).
 bool readPlayerQualifying(korvant::SeasonState& state, korvant::DriverTable& drivers);
 
+// What reading the real qualifying reference gave.
+struct ReferenceReading {
+    enum class Status {
+        Read,
+        Unreadable,     // NNqual.txt could not be opened or read to its end (`error` says why)
+        NoDriverNamed,  // no line names a computer driver of the table: no reference at all
+    };
+    Status status = Status::Read;
+    int error = 0;
+};
+
 // Reads the real qualifying reference (state.qualRefPath): realQualPos and qual_speed or
-// qual_time of records 1 and up, in the mode the state holds.
-void readRealQualifying(const korvant::SeasonState& state, korvant::DriverTable& drivers);
+// qual_time of records 1 and up, in the mode the state holds. A table with computer drivers
+// needs at least one line that names one of them.
+ReferenceReading readRealQualifying(const korvant::SeasonState& state,
+                                    korvant::DriverTable& drivers);
 
 }  // namespace scoring

@@ -54,6 +54,11 @@ void showGridFailure(screen::Graphics& gfx, Context& ctx, scoring::GridStatus st
             showFileError(gfx, "The following saved game could not be read:", state.saveFilePath,
                           "The qualifying grid was not computed");
             break;
+        case scoring::GridStatus::SaveTooShort:
+            showFileError(gfx,
+                          "The following file is no saved game of this race:", state.saveFilePath,
+                          "It is too short for the race's drivers - no grid was computed");
+            break;
         case scoring::GridStatus::SaveIncomplete:
             showFileError(gfx, "The following saved game could not be written:", state.saveFilePath,
                           "The qualifying grid is not complete");
@@ -143,7 +148,18 @@ bool computeGridStep(screen::Graphics& gfx, Context& ctx) {
         return false;  // speeds against lap times: no grid is written
     }
     const bool playerFound = scoring::readPlayerQualifying(ctx.state, ctx.drivers);
-    scoring::readRealQualifying(ctx.state, ctx.drivers);
+    const scoring::ReferenceReading reference = scoring::readRealQualifying(ctx.state, ctx.drivers);
+    if (reference.status == scoring::ReferenceReading::Status::Unreadable) {
+        showFileError(
+            gfx, "The following file (real qualifying) could not be read:", ctx.state.qualRefPath,
+            reasonLine(reference.error) + " - no grid was computed");
+        return false;
+    }
+    if (reference.status == scoring::ReferenceReading::Status::NoDriverNamed) {
+        showFileError(gfx, "The following file names no driver of the race:", ctx.state.qualRefPath,
+                      "It holds no real qualifying - no grid was computed");
+        return false;
+    }
     const scoring::GridStatus status =
         scoring::computeQualifyingGrid(ctx.state, ctx.drivers, ctx.qualifyingOrder, playerFound);
     showGridFailure(gfx, ctx, status);

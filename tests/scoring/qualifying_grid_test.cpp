@@ -261,6 +261,7 @@ TEST_F(Grid, FilesThatCannotBeUsedAreNamedAndNothingIsLost) {
     EXPECT_EQ(ownFiles(), std::vector<std::string>{"03qual_r.stn"});
 
     ASSERT_EQ(presenter.boxes().size(), 3u);
+    EXPECT_EQ(presenter.boxes()[0].lines[0], "The following file is no saved game of this race:");
     EXPECT_EQ(presenter.boxes()[0].lines[1], "track\\racesave.bin");
     EXPECT_EQ(presenter.boxes()[1].lines[1], "track\\missing.bin");
     EXPECT_EQ(presenter.boxes()[2].lines[1], "03qual_r.stn");

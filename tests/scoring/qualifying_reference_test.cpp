@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "platform/fault_seam.h"
 #include "scoring_fixture.h"
 
 namespace scoring_test {
@@ -90,6 +93,39 @@ TEST_F(QualifyingReaders, ReferenceLinesGoToTheFirstDriverNamedInThem) {
     EXPECT_EQ(d[2].realQualPos, 1);
     EXPECT_EQ(d[3].qual_time, 0u);
     EXPECT_EQ(d[1].qual_time, 59500u);
+}
+
+// A reference that names no computer driver of the race holds no real qualifying, and one
+// that cannot be read is never an empty one: each says so, the records as they were.
+TEST_F(QualifyingReaders, AReferenceWithoutADriversLineOrUnreadableIsReported) {
+    using Status = scoring::ReferenceReading::Status;
+    struct Case {
+        const char* label;
+        std::string text;
+        bool failRead;
+        Status expected;
+    };
+    const Case cases[] = {
+        {"empty", "", false, Status::NoDriverNamed},
+        {"headers and others", "Pos Driver  Speed\r\n" + referenceLine(1, "Not Raced", "190.0"),
+         false, Status::NoDriverNamed},
+        {"the player alone", referenceLine(1, "Ann Player", "300.0"), false, Status::NoDriverNamed},
+        {"one driver", referenceLine(1, "Bo Racer", "200.0"), false, Status::Read},
+        {"a failing read", referenceLine(1, "Bo Racer", "200.0"), true, Status::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write("races/03/03qual.txt", c.text);
+        scoring::ReferenceReading reading;
+        {
+            const platform::FaultInjection fault(platform::FileCall::Read, c.failRead ? 1 : 0);
+            reading = scoring::readRealQualifying(ctx.state, ctx.drivers);
+        }
+        EXPECT_EQ(reading.status, c.expected);
+        EXPECT_EQ(reading.error, c.failRead ? EIO : 0);
+    }
+    ctx.state.qualRefPath = "races/03/missing.txt";
+    EXPECT_EQ(scoring::readRealQualifying(ctx.state, ctx.drivers).error, ENOENT);
 }
 
 }  // namespace
