@@ -348,6 +348,12 @@ TEST_F(ScoreRace, MissingRaceResultsAreReported) {
     EXPECT_FALSE(exists("03stand.stn"));
 }
 
+// Every byte of a string literal but its closing NUL, NUL bytes inside included.
+template <std::size_t N>
+std::string bytesOf(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
 // A captured NNrace.stn that holds no result line naming a driver is no race: a box says so,
 // and nothing is written (the season is not moved on).
 TEST_F(ScoreRace, ResultsThatHoldNoRaceAreNotScored) {
@@ -357,13 +363,12 @@ TEST_F(ScoreRace, ResultsThatHoldNoRaceAreNotScored) {
     };
     const Case cases[] = {
         {"empty", ""},
-        {"binary", std::string("\x7f"
-                               "ELF\x02\x01\x01\0\0\0 #1 \xff\xfe",
-                               18)},
+        {"binary", bytesOf("\x7f"
+                           "ELF\x02\x01\x01\0\0\0 #1 \xff\xfe")},
         {"CR only", "\r\r\r\r"},
         // Lines ended by CR alone are read as one line, whose name column is blank.
         {"CR ends", " 1  #12\r 2  #3\r 3  #7\r"},
-        {"NUL bytes", std::string(" 1   #12  1         Ann\0Player\r\n", 35)},
+        {"NUL bytes", bytesOf(" 1   #12  1         Ann\0Player\r\n")},
         {"blanks for names", " 1   #12  1                           200   120\r\n"},
         {"headers alone", "Pos  # Car Driver\r\n====\r\n"},
     };
