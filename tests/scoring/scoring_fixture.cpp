@@ -15,17 +15,6 @@ std::string placed(std::string line, std::size_t column, std::string_view text) 
     return line;
 }
 
-std::string withCrLf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
 std::string racesaveBytes(const std::vector<unsigned>& lapTimes, std::size_t size) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) {

@@ -15,6 +15,7 @@
 #include "screen/graphics.h"
 #include "support/fault_sweep.h"
 #include "support/recording_presenter.h"
+#include "testkit/crlf_text.h"
 #include "testkit/fake_clock.h"
 #include "testkit/scratch_folder.h"
 
@@ -26,7 +27,7 @@ using ShownBox = testing_support::MessageBoxText;
 std::string placed(std::string line, std::size_t column, std::string_view text);
 
 // The text with each line feed written as CR LF, as text mode writes it on disk.
-std::string withCrLf(std::string_view text);
+using testing_support::withCrLf;
 
 // A saved game of `size` bytes of a pattern (byte i is i mod 251), with the given 16-bit
 // little-endian lap times at 821 + 81 x i.
