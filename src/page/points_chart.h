@@ -1,7 +1,9 @@
 #pragma once
 // The points race as an inline SVG chart: one line per driver from the season's start to the
-// last replayed race, the leaders and the player drawn in colour and labelled at the end of
-// their lines, everybody else in grey.
+// last replayed race, each point with a hover text (driver, race, points). The leaders and the
+// player are drawn in colours told apart with colour-vision deficiency too (the player's line
+// also thicker) and labelled at the end of their lines in the line's colour; a label moved off
+// its line's end to keep clear of the others is joined to that end by a leader.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,13 +14,21 @@
 namespace page {
 
 constexpr std::size_t labelledLeaders = 5;
+constexpr double labelSpacing = 15;  // the least distance between two labels' middles
 
 // The drivers the chart labels: the indexes of `series` with the most points after the last
 // race, at most labelledLeaders, most points first (equal points in series order).
 std::vector<std::size_t> chartLeaders(const std::vector<PointsSeries>& series);
 
-// The SVG element (id "points-chart"). `raceLabels` names the replayed races, one each.
-std::string pointsChartSvg(const std::vector<std::string>& raceLabels,
+// Where the labels go: for line ends at heights `wanted` (any order), heights for their labels
+// that keep the ends' order, lie at least labelSpacing apart and within [lowest, highest],
+// each as near its end as that allows (labels that crowd move apart about their middle).
+// `highest - lowest` must leave room for them all.
+std::vector<double> placeLabels(const std::vector<double>& wanted, double lowest, double highest);
+
+// The SVG element (id "points-chart"). `races` are the replayed races, one per entry of each
+// series' pointsAfter; the axis names their tracks.
+std::string pointsChartSvg(const std::vector<CalendarRace>& races,
                            const std::vector<PointsSeries>& series, std::string_view playerName);
 
 }  // namespace page

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/result_files.h"
+#include "platform/file_times.h"
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
 #include "scoring/season_rules.h"
@@ -31,15 +32,17 @@ std::string whyLeftOut(const ReportLines& report, const std::string& name) {
 // The races korvant has scored: those before the next race of the state file. Without a
 // readable state file, those up to the last with a standings report.
 int lastScoredRace(std::string_view folder, const Calendar& calendar,
-                   const std::optional<SeasonProgress>& progress, Problems& problems,
+                   const std::optional<SeasonProgress>& progress, bool archived, Problems& problems,
                    std::vector<std::string>& notes) {
     const int listed = static_cast<int>(calendar.races.size());
     if (progress) {
         return std::clamp(progress->nextRace - 1, 0, listed);
     }
-    problems.report(notes, std::string("'") + korvant::stateFileName +
-                               "' is missing or damaged: the races with a standings report "
-                               "count as scored");
+    if (!archived) {
+        problems.report(notes, std::string("'") + korvant::stateFileName +
+                                   "' is missing or damaged: the races with a standings report "
+                                   "count as scored");
+    }
     int last = 0;
     for (const CalendarRace& race : calendar.races) {
         const std::string name = korvant::standingsReportName(korvant::twoDigits(race.number));
@@ -155,10 +158,52 @@ korvant::DriverTable readStandings(std::string_view folder,
     return standingsOf(replayed);
 }
 
+// The dates of the oldest and newest race report of the scored races.
+void reportDates(std::string_view folder, SeasonModel& model) {
+    std::int64_t first = 0, last = 0;
+    for (const RaceSection& section : model.races) {
+        const platform::FileStampAnswer stamp = platform::fileStamp(
+            seasonFile(folder, korvant::raceReportName(korvant::twoDigits(section.race.number))));
+        if (stamp.kind != platform::FileStampAnswer::Kind::Found) {
+            continue;
+        }
+        const std::int64_t at = stamp.stamp.modifiedNs / 1'000'000'000;
+        first = first == 0 ? at : std::min(first, at);
+        last = std::max(last, at);
+    }
+    if (first != 0) {
+        model.firstDate = platform::localDate(first);
+        model.lastDate = platform::localDate(last);
+    }
+}
+
 }  // namespace
+
+std::string seasonName(const SeasonModel& model) {
+    std::string name = "Indycar 2 season";
+    const std::vector<CalendarRace>& races = model.calendar.races;
+    if (!races.empty()) {
+        name += ": " + races.front().eventName;
+        if (races.size() > 1) {
+            name += " to " + races.back().eventName;
+        }
+    }
+    if (!model.firstDate.empty()) {
+        name += model.firstDate == model.lastDate
+                    ? ", " + model.firstDate
+                    : ", " + model.firstDate + " to " + model.lastDate;
+    }
+    return name;
+}
 
 SeasonModel readSeasonModel(std::string_view folder, const Calendar& calendar,
                             std::vector<std::string>& messages) {
+    return readSeasonModel(SeasonSource{std::string(folder), false, {}}, calendar, messages);
+}
+
+SeasonModel readSeasonModel(const SeasonSource& source, const Calendar& calendar,
+                            std::vector<std::string>& messages) {
+    const std::string_view folder = source.folder;
     Problems problems{messages};
     SeasonModel model;
     model.calendar = calendar;
@@ -167,9 +212,12 @@ SeasonModel readSeasonModel(std::string_view folder, const Calendar& calendar,
                                          std::to_string(calendar.races.size()) + " of its " +
                                          std::to_string(calendar.announcedRaces) + " races");
     }
-    const std::optional<SeasonProgress> progress = readSeasonProgress(folder);
-    model.lastScoredRace = lastScoredRace(folder, calendar, progress, problems, model.notes);
-    model.playerName = playerNameOf(folder, progress, problems, model.notes);
+    const std::optional<SeasonProgress> progress =
+        source.archived ? std::nullopt : readSeasonProgress(folder);
+    model.lastScoredRace =
+        lastScoredRace(folder, calendar, progress, source.archived, problems, model.notes);
+    model.playerName =
+        source.archived ? source.playerName : playerNameOf(folder, progress, problems, model.notes);
     std::vector<std::string> database;
     for (const CalendarRace& race : calendar.races) {
         if (race.number > model.lastScoredRace) {
@@ -187,6 +235,7 @@ SeasonModel readSeasonModel(std::string_view folder, const Calendar& calendar,
     if (model.lastScoredRace > 0) {
         model.standings = readStandings(folder, database, problems, model.standingsNotes);
     }
+    reportDates(folder, model);
     return model;
 }
 

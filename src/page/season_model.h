@@ -36,10 +36,26 @@ struct SeasonModel {
     std::vector<int> chartRaces;       // race numbers replayed onto the chart
     std::vector<PointsSeries> series;  // in the season database's line order
     std::vector<std::string> notes;    // about the season as a whole
+    std::string firstDate, lastDate;   // YYYY-MM-DD of the oldest and newest race report
+};
+
+// Where a season's files are: the season folder itself, or an earlier season kept in its
+// seasons folder, which holds no state file (the races with a standings report are scored)
+// and whose player is the season folder's.
+struct SeasonSource {
+    std::string folder;
+    bool archived = false;
+    std::string playerName;  // an archived season's player
 };
 
 // Reads the season folder. `messages` gets one line per problem, for standard error.
 SeasonModel readSeasonModel(std::string_view folder, const Calendar& calendar,
                             std::vector<std::string>& messages);
+SeasonModel readSeasonModel(const SeasonSource& source, const Calendar& calendar,
+                            std::vector<std::string>& messages);
+
+// The season's name: the calendar's first and last events, and the dates its reports were
+// written in, when there are any.
+std::string seasonName(const SeasonModel& model);
 
 }  // namespace page

@@ -1,8 +1,10 @@
-// The season page in a real browser: headless Chromium draws it without console errors and
-// the chart's box holds the drivers' lines.
+// The season page in a real browser: headless Chromium draws it without console errors, the
+// chart's box holds the drivers' lines with their labels beside it in the lines' colours, and
+// on a phone's 390 pixels the page itself does not scroll sideways.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -53,8 +55,8 @@ struct Box {
 
 // The chart's plot area is filled with a colour used nowhere else on the page.
 constexpr Rgb plotFill = {0xf4, 0xf1, 0xe4};
-constexpr Rgb playerColour = {0x1a, 0x96, 0x41};
-constexpr Rgb firstLeaderColour = {0xd7, 0x19, 0x1c};
+constexpr Rgb playerColour = {0x00, 0x9e, 0x73};
+constexpr Rgb firstLeaderColour = {0xd5, 0x5e, 0x00};
 // The plot area as the chart lays it out: 960 x 440 less the margins.
 constexpr int plotWidth = 960 - 56 - 220;
 constexpr int plotHeight = 440 - 20 - 64;
@@ -106,10 +108,25 @@ TEST(SeasonPageBrowserTest, ChromiumDrawsTheChartWithoutConsoleErrors) {
 
     const std::filesystem::path shot = temp / "season.png";
     const std::filesystem::path log = temp / "chromium.log";
+    const std::string page = (season.folder / "season.html").string();
     const std::string command = std::string(KORVANT_SOURCE_DIR) + "/tools/page-screenshot.sh '" +
-                                (season.folder / "season.html").string() + "' '" + shot.string() +
-                                "' 1100 1400 2>'" + log.string() + "'";
+                                page + "' '" + shot.string() + "' 1280 1400 2>'" + log.string() +
+                                "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::readFile(log);
+    const std::filesystem::path phoneShot = temp / "season-390.png";
+    const std::string phone = std::string(KORVANT_SOURCE_DIR) + "/tools/page-screenshot.sh '" +
+                              page + "' '" + phoneShot.string() + "' 390 1600 2>/dev/null";
+    ASSERT_EQ(std::system(phone.c_str()), 0);
+    Picture phonePicture;
+    ASSERT_TRUE(readPng(phoneShot, phonePicture)) << phoneShot;
+    EXPECT_EQ(phonePicture.width, 390);
+    // Where the screenshots are wanted for a look, they are kept.
+    if (const char* keep = std::getenv("KORVANT_PAGE_SHOTS")) {
+        std::filesystem::copy_file(shot, std::filesystem::path(keep) / "season-1280.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(phoneShot, std::filesystem::path(keep) / "season-390.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 
     // No message of the page's console (script errors, blocked or failed loads).
     std::istringstream lines(testing_support::readFile(log));
@@ -130,6 +147,56 @@ TEST(SeasonPageBrowserTest, ChromiumDrawsTheChartWithoutConsoleErrors) {
     // pixels each at 3 pixels wide.
     EXPECT_GT(countIn(picture, box, [](Rgb c) { return near(c, playerColour, 12); }), 1000);
     EXPECT_GT(countIn(picture, box, [](Rgb c) { return near(c, firstLeaderColour, 12); }), 1000);
+    // The labels right of the box are drawn in their lines' colours, not in the text's grey.
+    const Box labels{box.right + 20, box.top - 12, box.right + 230, box.bottom + 12};
+    EXPECT_GT(countIn(picture, labels, [](Rgb c) { return near(c, playerColour, 12); }), 50);
+    EXPECT_GT(countIn(picture, labels, [](Rgb c) { return near(c, firstLeaderColour, 12); }), 50);
+}
+
+struct LayoutWidths {
+    int scroll = -1;
+    int client = -1;
+};
+
+// The page's layout width and the width it is shown in (the frame less its scroll bar).
+LayoutWidths layoutWidths(const std::string& page, int width) {
+    const std::string command = std::string(KORVANT_SOURCE_DIR) + "/tools/page-scroll-width.sh '" +
+                                page + "' " + std::to_string(width);
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) {
+            text += buffer;
+        }
+        pclose(pipe);
+    }
+    LayoutWidths widths;
+    std::sscanf(text.c_str(), "scroll %d client %d", &widths.scroll, &widths.client);
+    return widths;
+}
+
+TEST(SeasonPageBrowserTest, OnAPhoneOnlyTheTablesScrollSideways) {
+    if (!haveChromium()) {
+        if (std::getenv("KORVANT_REQUIRE_BROWSER") != nullptr) {
+            FAIL() << "chromium is required here (KORVANT_REQUIRE_BROWSER) but not installed";
+        }
+        GTEST_SKIP() << "chromium is not installed";
+    }
+    testing_support::TempFolder temp;
+    const SeasonFolder season{temp / "season", "Cy Castro"};
+    season.write();
+    std::ostringstream out, err;
+    ASSERT_EQ(page::runSeasonPage({season.folder.string()}, out, err), 0) << err.str();
+    const std::string page = (season.folder / "season.html").string();
+    const LayoutWidths phone = layoutWidths(page, 390);
+    EXPECT_GT(phone.client, 360);
+    EXPECT_EQ(phone.scroll, phone.client);
+    // The probe does see a page wider than its frame: the same page with a wide block.
+    std::string html = readPage(season.folder);
+    html.insert(html.find("<body>") + 6, "<div style=\"width:900px\">wide</div>");
+    testing_support::writeFile(temp / "wide.html", html);
+    const LayoutWidths wide = layoutWidths((temp / "wide.html").string(), 390);
+    EXPECT_GT(wide.scroll, wide.client + 400);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // chart's values, each race's tables, the calendar, and what the page does with damaged files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <sstream>
 
 #include "page/korvant_page.h"
@@ -130,15 +132,48 @@ TEST_F(SeasonPageTest, EachRaceShowsItsGridAndResultsWithThePlayerMarked) {
     EXPECT_TRUE(timeGrid[2].player);
 }
 
-TEST_F(SeasonPageTest, CalendarShowsTheRacesStillToRun) {
+TEST_F(SeasonPageTest, CalendarIsTheTableOfContentsWithWinnersAndPoles) {
     const std::string html = build();
+    // Race 3's pole is the grid's first (Ed), not the winner (Di).
     EXPECT_EQ(cellsOf(tableRows(html, "id=\"calendar\"")),
-              (std::vector<Cells>{{"1", "Grand Prix of Miami", "miami", "Scored"},
-                                  {"2", "Gold Coast IndyCar", "surfers", "Scored"},
-                                  {"3", "Phoenix 200", "phoenix", "Scored"},
-                                  {"4", "Long Beach GP", "longbch", "Next race"}}));
-    // Race 4 has no section of its own yet.
-    EXPECT_EQ(html.find("id=\"race-4\""), std::string::npos);
+              (std::vector<Cells>{
+                  {"1", "Grand Prix of Miami", "miami", "Bo Rivers", "Bo Rivers", "Scored"},
+                  {"2", "Gold Coast IndyCar", "surfers", "Ann Player", "Ann Player", "Scored"},
+                  {"3", "Phoenix 200", "phoenix", "Di Nguyen", "Ed Newman", "Scored"},
+                  {"4", "Long Beach GP", "longbch", "", "", "Next race"}}));
+    // It comes before the standings, and each scored race links to its section.
+    EXPECT_LT(html.find("id=\"calendar\""), html.find("id=\"standings\""));
+    for (int race : {1, 2, 3}) {
+        const std::string id = "race-" + std::to_string(race);
+        EXPECT_NE(html.find("<a href=\"#" + id + "\">"), std::string::npos) << id;
+        EXPECT_NE(html.find("id=\"" + id + "\""), std::string::npos) << id;
+    }
+    // Race 4 has no section of its own yet, and no link.
+    EXPECT_EQ(html.find("race-4"), std::string::npos);
+}
+
+TEST_F(SeasonPageTest, SeasonIsNamedByItsEventsAndTheReportsDates) {
+    // Race 1 was captured on 1 March, race 3 on 29 March, at noon local time (the page gives
+    // the local zone's dates).
+    const auto at = [](int day) {
+        std::tm t{};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 2;
+        t.tm_mday = day;
+        t.tm_hour = 12;
+        return std::filesystem::file_time_type::clock::now() +
+               (std::chrono::system_clock::from_time_t(std::mktime(&t)) -
+                std::chrono::system_clock::now());
+    };
+    std::filesystem::last_write_time(season.folder / "01race.stn", at(1));
+    std::filesystem::last_write_time(season.folder / "02race.stn", at(15));
+    std::filesystem::last_write_time(season.folder / "03race.stn", at(29));
+    const std::string html = build();
+    const std::string name =
+        "Indycar 2 season: Grand Prix of Miami to Long Beach GP, 2026-03-01 to 2026-03-29";
+    EXPECT_NE(html.find("<title>" + name + "</title>"), std::string::npos) << html.substr(0, 400);
+    EXPECT_NE(html.find("<h1>" + name + "</h1>"), std::string::npos);
+    EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width"), std::string::npos);
 }
 
 TEST_F(SeasonPageTest, PageIsSelfContained) {
@@ -212,8 +247,8 @@ TEST_F(SeasonPageTest, WithoutTheStateFileTheStandingsReportsSayWhatIsScored) {
     EXPECT_NE(lastErr.find("'korvant.ini' is missing or damaged"), std::string::npos) << lastErr;
     const std::vector<TableRow> calendar = tableRows(html, "id=\"calendar\"");
     ASSERT_EQ(calendar.size(), 4u);
-    EXPECT_EQ(calendar[1].cells.at(3), "Scored");
-    EXPECT_EQ(calendar[2].cells.at(3), "Next race");
+    EXPECT_EQ(calendar[1].cells.at(5), "Scored");
+    EXPECT_EQ(calendar[2].cells.at(5), "Next race");
     EXPECT_EQ(chartLines(html).at(0).points, (std::vector<int>{22, 36}));  // Bo
 }
 
@@ -242,13 +277,14 @@ TEST(SeasonPageEscapingTest, DriverNamesAreEscapedEverywhere) {
     const std::string html = readPage(season.folder);
     EXPECT_EQ(html.find("<Fast>"), std::string::npos);
     EXPECT_EQ(html.find("& Co"), std::string::npos);
-    // Standings, the grids and results of races 1 and 2, the chart's line and label.
+    // Standings, the grids and results of races 1 and 2, the chart's line, label and the hovers
+    // of its three points, the driver's section's title and its sparkline's description.
     std::size_t count = 0;
     for (std::size_t at = 0; (at = html.find("Cy &lt;Fast&gt; &amp; Co", at)) != std::string::npos;
          ++at) {
         ++count;
     }
-    EXPECT_EQ(count, 1u + 2u + 2u + 2u);
+    EXPECT_EQ(count, 1u + 2u + 2u + 5u + 2u);
     EXPECT_EQ(tableRows(html, "id=\"standings\"").at(3).cells.at(2), "Cy &lt;Fast&gt; &amp; Co");
 }
 
@@ -343,9 +379,11 @@ TEST(SeasonPageEmptySeasonTest, NewSeasonHasNoStandingsYet) {
     const PageRun run = runPage({season.folder.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string html = readPage(season.folder);
-    EXPECT_NE(html.find("No race has been scored yet."), std::string::npos);
+    EXPECT_NE(html.find("No race scored yet"), std::string::npos);
+    EXPECT_EQ(html.find("race 0"), std::string::npos);
     EXPECT_TRUE(chartLines(html).empty());
-    EXPECT_EQ(cellsOf(tableRows(html, "id=\"calendar\"")).at(0).at(3), "Next race");
+    EXPECT_EQ(cellsOf(tableRows(html, "id=\"calendar\"")).at(0).at(5), "Next race");
+    EXPECT_EQ(html.find("<a href=\"#race-"), std::string::npos);
 }
 
 }  // namespace

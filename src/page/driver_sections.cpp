@@ -1,0 +1,145 @@
+#include "page/driver_sections.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "page/html_text.h"
+
+namespace page {
+namespace {
+
+constexpr int sparkWidth = 160;
+constexpr int sparkHeight = 40;
+constexpr int sparkMargin = 4;
+
+int placeAfter(const SeasonModel& model, std::size_t series, std::size_t race) {
+    const int own = model.series[series].pointsAfter[race];
+    int place = 1;
+    for (std::size_t i = 0; i < model.series.size(); ++i) {
+        const int other = model.series[i].pointsAfter[race];
+        place += other > own || (other == own && i < series) ? 1 : 0;
+    }
+    return place;
+}
+
+int finishIn(const RaceSection& section, const std::string& name) {
+    for (const ResultRow& row : section.results) {
+        if (row.name == name) {
+            return row.finishPos;
+        }
+    }
+    return 0;
+}
+
+const RaceSection* sectionOf(const SeasonModel& model, int raceNumber) {
+    for (const RaceSection& section : model.races) {
+        if (section.race.number == raceNumber) {
+            return &section;
+        }
+    }
+    return nullptr;
+}
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string sparkline(const std::vector<DriverRace>& races, std::size_t drivers,
+                      const std::string& name) {
+    const double span = std::max<double>(1, static_cast<double>(drivers) - 1);
+    const auto x = [&](std::size_t i) {
+        return sparkMargin + (races.size() < 2
+                                  ? (sparkWidth - 2 * sparkMargin) / 2.0
+                                  : (sparkWidth - 2.0 * sparkMargin) * static_cast<double>(i) /
+                                        static_cast<double>(races.size() - 1));
+    };
+    const auto y = [&](int place) {
+        return sparkMargin + (sparkHeight - 2.0 * sparkMargin) * (place - 1) / span;
+    };
+    std::string points;
+    for (std::size_t i = 0; i < races.size(); ++i) {
+        points += (i == 0 ? "" : " ") + number(x(i)) + "," + number(y(races[i].placeAfter));
+    }
+    std::string svg = "<svg class=\"spark\" width=\"" + std::to_string(sparkWidth) +
+                      "\" height=\"" + std::to_string(sparkHeight) + "\" viewBox=\"0 0 " +
+                      std::to_string(sparkWidth) + " " + std::to_string(sparkHeight) +
+                      "\" role=\"img\" aria-label=\"" + name +
+                      "'s place in the standings after each race, first at the top\">";
+    svg += "<polyline points=\"" + points +
+           "\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\"/>";
+    if (!races.empty()) {
+        svg += "<circle cx=\"" + number(x(races.size() - 1)) + "\" cy=\"" +
+               number(y(races.back().placeAfter)) + "\" r=\"3\" fill=\"currentColor\"/>";
+    }
+    return svg + "</svg>";
+}
+
+std::string raceTable(const std::vector<DriverRace>& races) {
+    std::string html =
+        "<div class=\"scroll\"><table class=\"driver-races\">\n<tr><th class=\"n\">Race</th>"
+        "<th>Track</th><th class=\"n\">Finish</th><th class=\"n\">Points</th>"
+        "<th class=\"n\">Place after</th></tr>\n";
+    for (const DriverRace& r : races) {
+        html += "<tr><td class=\"n\"><a href=\"#race-" + std::to_string(r.race.number) + "\">" +
+                std::to_string(r.race.number) + "</a></td><td>" + escapeHtml(r.race.trackName) +
+                "</td><td class=\"n\">" + (r.finish == 0 ? "-" : std::to_string(r.finish)) +
+                "</td><td class=\"n\">" + std::to_string(r.points) + "</td><td class=\"n\">" +
+                std::to_string(r.placeAfter) + "</td></tr>\n";
+    }
+    return html + "</table></div>\n";
+}
+
+std::string summary(const korvant::DriverRecord& r) {
+    return "<p class=\"driver-summary\">" + std::to_string(r.points) + " points; " +
+           std::to_string(r.starts) + " starts; best finish " + std::to_string(r.best) +
+           ", worst " + std::to_string(r.worst) + "; " + std::to_string(r.lled) + " laps led</p>\n";
+}
+
+}  // namespace
+
+std::vector<DriverRace> driverRaces(const SeasonModel& model, std::size_t series) {
+    std::vector<DriverRace> races;
+    const PointsSeries& s = model.series[series];
+    for (std::size_t k = 0; k < model.chartRaces.size() && k < s.pointsAfter.size(); ++k) {
+        DriverRace race;
+        const RaceSection* section = sectionOf(model, model.chartRaces[k]);
+        race.race = section ? section->race : CalendarRace{model.chartRaces[k], "", ""};
+        race.finish = section ? finishIn(*section, s.name) : 0;
+        race.points = s.pointsAfter[k] - (k == 0 ? 0 : s.pointsAfter[k - 1]);
+        race.placeAfter = placeAfter(model, series, k);
+        races.push_back(std::move(race));
+    }
+    return races;
+}
+
+std::string driverAnchor(std::size_t standingsIndex) {
+    return "driver-" + std::to_string(standingsIndex + 1);
+}
+
+std::string driverSectionsHtml(const SeasonModel& model) {
+    if (model.standings.empty()) {
+        return {};
+    }
+    std::string html = "<h2 id=\"drivers\">Drivers</h2>\n<div class=\"drivers\">\n";
+    for (std::size_t k = 0; k < model.standings.size(); ++k) {
+        const korvant::DriverRecord& record = model.standings[k];
+        const std::string name = escapeHtml(record.name);
+        const bool player = !model.playerName.empty() && record.name == model.playerName;
+        html += "<section class=\"driver" + std::string(player ? " player" : "") + "\" id=\"" +
+                driverAnchor(k) + "\">\n<h3>" + std::to_string(k + 1) + ". " + name + "</h3>\n" +
+                summary(record);
+        const auto s = std::find_if(model.series.begin(), model.series.end(),
+                                    [&](const PointsSeries& p) { return p.name == record.name; });
+        if (s != model.series.end()) {
+            const std::vector<DriverRace> races =
+                driverRaces(model, static_cast<std::size_t>(s - model.series.begin()));
+            html += sparkline(races, model.series.size(), name) + "\n" + raceTable(races);
+        }
+        html += "</section>\n";
+    }
+    return html + "</div>\n";
+}
+
+}  // namespace page
