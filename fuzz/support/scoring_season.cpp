@@ -111,9 +111,15 @@ ScoringRun::ScoringRun() : state_(testing_support::scoringSeason(platform::curre
 
 bool ScoringRun::qualifying() {
     drivers_ = scoring::loadDriverTable(state_);
-    const bool playerFound = scoring::readPlayerQualifying(state_, drivers_);
-    scoring::readRealQualifying(state_, drivers_);
-    return scoring::computeQualifyingGrid(state_, drivers_, qualifyingOrder_, playerFound) ==
+    const scoring::QualifyingRead player = scoring::readPlayerQualifying(state_, drivers_);
+    const scoring::ReferenceReading reference = scoring::readRealQualifying(state_, drivers_);
+    using Status = scoring::ReferenceReading::Status;
+    require(player.read() && reference.status != Status::Unreadable,
+            "the scratch folder's files can be read");
+    if (reference.status == Status::NoDriverNamed) {
+        return false;  // no reference: korvant computes no grid
+    }
+    return scoring::computeQualifyingGrid(state_, drivers_, qualifyingOrder_, player.found) ==
            scoring::GridStatus::Computed;
 }
 

@@ -1,5 +1,6 @@
 #include "scoring/qualifying_reference.h"
 
+#include <cerrno>
 #include <string>
 
 #include "formats/qualifying_files.h"
@@ -8,9 +9,22 @@
 
 namespace scoring {
 
-bool readPlayerQualifying(korvant::SeasonState& state, korvant::DriverTable& drivers) {
+namespace {
+
+// The answer for a file whose reading ended: read to its end, or the host's error code.
+QualifyingRead endOfReading(const platform::File& file) {
+    QualifyingRead answer;
+    if (!file || file.readFailed()) {
+        answer.error = file.error() != 0 ? file.error() : EIO;
+    }
+    return answer;
+}
+
+}  // namespace
+
+QualifyingRead readPlayerQualifying(korvant::SeasonState& state, korvant::DriverTable& drivers) {
     if (drivers.empty()) {
-        return false;
+        return {};
     }
     platform::File file = platform::File::open(state.qualResultsPath, platform::OpenKind::Read,
                                                platform::FileMode::Text);
@@ -28,9 +42,9 @@ bool readPlayerQualifying(korvant::SeasonState& state, korvant::DriverTable& dri
         } else {
             player.qual_speed = formats::simulatorSpeed(line);
         }
-        return true;
+        return {0, true};
     }
-    return false;
+    return endOfReading(file);
 }
 
 ReferenceReading readRealQualifying(const korvant::SeasonState& state,

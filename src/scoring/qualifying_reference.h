@@ -7,10 +7,18 @@
 
 namespace scoring {
 
+// What reading the simulator's qualifying results gave. A file that could not be opened or
+// read as far as the player's line gives the host's error code: its values are not to be used.
+struct QualifyingRead {
+    int error = 0;       // 0 when the file was read
+    bool found = false;  // the player's line was found
+    bool read() const { return error == 0; }
+};
+
 // Reads the simulator's qualifying results (state.qualResultsPath). Switches the run to time
 // mode when a line up to the player's holds "Time"; sets record 0's qual_speed or qual_time.
-// Returns false when no line holds the player's name (record 0 is then left as it was).
-bool readPlayerQualifying(korvant::SeasonState& state, korvant::DriverTable& drivers);
+// `found` is false when no line holds the player's name (record 0 is then left as it was).
+QualifyingRead readPlayerQualifying(korvant::SeasonState& state, korvant::DriverTable& drivers);
 
 // What reading the real qualifying reference gave.
 struct ReferenceReading {

@@ -32,6 +32,11 @@ void showFileError(screen::Graphics& gfx, std::string_view problem, std::string_
 
 }  // namespace
 
+void showUnreadableQualifying(screen::Graphics& gfx, std::string_view path, int error) {
+    showFileError(gfx, "The following file (game qualifying) could not be read:", path,
+                  reasonLine(error) + " - no grid was computed");
+}
+
 void showGridFailure(screen::Graphics& gfx, Context& ctx, scoring::GridStatus status) {
     const SeasonState& state = ctx.state;
     switch (status) {
@@ -147,7 +152,11 @@ bool computeGridStep(screen::Graphics& gfx, Context& ctx) {
     if (!qualifyingValuesMatch(gfx, ctx)) {
         return false;  // speeds against lap times: no grid is written
     }
-    const bool playerFound = scoring::readPlayerQualifying(ctx.state, ctx.drivers);
+    const scoring::QualifyingRead player = scoring::readPlayerQualifying(ctx.state, ctx.drivers);
+    if (!player.read()) {
+        showUnreadableQualifying(gfx, ctx.state.qualResultsPath, player.error);
+        return false;
+    }
     const scoring::ReferenceReading reference = scoring::readRealQualifying(ctx.state, ctx.drivers);
     if (reference.status == scoring::ReferenceReading::Status::Unreadable) {
         showFileError(
@@ -161,7 +170,7 @@ bool computeGridStep(screen::Graphics& gfx, Context& ctx) {
         return false;
     }
     const scoring::GridStatus status =
-        scoring::computeQualifyingGrid(ctx.state, ctx.drivers, ctx.qualifyingOrder, playerFound);
+        scoring::computeQualifyingGrid(ctx.state, ctx.drivers, ctx.qualifyingOrder, player.found);
     showGridFailure(gfx, ctx, status);
     return status == scoring::GridStatus::Computed;
 }

@@ -31,6 +31,9 @@ int scoreRaceStep(screen::Graphics& gfx, Context& ctx);
 // The NNstand.stn just written.
 void showStandingsView(screen::Graphics& gfx, Context& ctx);
 
+// The box of the simulator's qualifying results (NNqual.stn) when they could not be read: no
+// grid is computed from what was read of them.
+void showUnreadableQualifying(screen::Graphics& gfx, std::string_view path, int error);
 // The boxes of the scoring's failures, as the steps above show them (none for a success).
 void showGridFailure(screen::Graphics& gfx, Context& ctx, scoring::GridStatus status);
 void showCaptureFailure(screen::Graphics& gfx, Context& ctx, scoring::CaptureStatus status,

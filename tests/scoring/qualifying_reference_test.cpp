@@ -8,6 +8,7 @@
 
 #include "platform/fault_seam.h"
 #include "scoring_fixture.h"
+#include "season/scoring_steps.h"
 
 namespace scoring_test {
 namespace {
@@ -37,20 +38,20 @@ TEST_F(QualifyingReaders, PlayerSpeedAndTimeAreReadFromTheFirstLineWithTheName) 
     write("track/03qual.stn", "Qualifying results\r\n" + simulatorLine("Bo Racer", 49, "201.5") +
                                   simulatorLine("Ann Player", 49, "180.123456") +
                                   simulatorLine("Ann Player", 49, "150.0") + "Time\r\n");
-    EXPECT_TRUE(scoring::readPlayerQualifying(ctx.state, ctx.drivers));
+    EXPECT_TRUE(scoring::readPlayerQualifying(ctx.state, ctx.drivers).found);
     EXPECT_EQ(ctx.state.qualifyingMode, korvant::QualifyingMode::Speed);
     EXPECT_EQ(ctx.drivers[0].qual_speed, 180.123456f);
     EXPECT_EQ(ctx.drivers[0].qual_time, 0u);
 
     write("track/03qual.stn",
           "Pos  Driver       Time\r\n" + simulatorLine("Ann Player", 47, " 1:23.456"));
-    EXPECT_TRUE(scoring::readPlayerQualifying(ctx.state, ctx.drivers));
+    EXPECT_TRUE(scoring::readPlayerQualifying(ctx.state, ctx.drivers).found);
     EXPECT_EQ(ctx.state.qualifyingMode, korvant::QualifyingMode::Time);
     EXPECT_EQ(ctx.drivers[0].qual_time, 83456u);
 
     // Once in time mode the run stays there, though no line says "Time" any more.
     write("track/03qual.stn", simulatorLine("Ann Player", 47, " 0:20.001"));
-    EXPECT_TRUE(scoring::readPlayerQualifying(ctx.state, ctx.drivers));
+    EXPECT_TRUE(scoring::readPlayerQualifying(ctx.state, ctx.drivers).found);
     EXPECT_EQ(ctx.state.qualifyingMode, korvant::QualifyingMode::Time);
     EXPECT_EQ(ctx.drivers[0].qual_time, 20000u);
 }
@@ -58,12 +59,40 @@ TEST_F(QualifyingReaders, PlayerSpeedAndTimeAreReadFromTheFirstLineWithTheName) 
 TEST_F(QualifyingReaders, MissingPlayerLineIsReportedAndLeavesThePlayerAlone) {
     ctx.drivers[0].qual_speed = 1.5f;
     write("track/03qual.stn", simulatorLine("Ann Racer", 49, "180.0") + "Time\r\n");
-    EXPECT_FALSE(scoring::readPlayerQualifying(ctx.state, ctx.drivers));
+    EXPECT_FALSE(scoring::readPlayerQualifying(ctx.state, ctx.drivers).found);
     EXPECT_EQ(ctx.drivers[0].qual_speed, 1.5f);
     EXPECT_EQ(ctx.drivers[0].qual_time, 0u);
 
     ctx.state.qualResultsPath = "track/missing.stn";
-    EXPECT_FALSE(scoring::readPlayerQualifying(ctx.state, ctx.drivers));
+    const scoring::QualifyingRead missing = scoring::readPlayerQualifying(ctx.state, ctx.drivers);
+    EXPECT_FALSE(missing.found);
+    EXPECT_EQ(missing.error, ENOENT);
+}
+
+TEST_F(QualifyingReaders, ASimulatorsFileThatCannotBeReadGivesTheSystemsErrorAndItsBox) {
+    write("track/03qual.stn",
+          simulatorLine("Bo Racer", 49, "201.5") + simulatorLine("Ann Player", 49, "180.0"));
+    for (const platform::FileCall kind : {platform::FileCall::Open, platform::FileCall::Read}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const platform::FaultInjection fault(kind, 1);
+        const scoring::QualifyingRead read = scoring::readPlayerQualifying(ctx.state, ctx.drivers);
+        EXPECT_TRUE(fault.fired());
+        EXPECT_FALSE(read.read());
+        EXPECT_EQ(read.error, EIO);
+    }
+    const scoring::QualifyingRead whole = scoring::readPlayerQualifying(ctx.state, ctx.drivers);
+    EXPECT_TRUE(whole.read());
+    EXPECT_TRUE(whole.found);
+
+    presenter.pushKeys(" ");
+    korvant::showUnreadableQualifying(graphics, ctx.state.qualResultsPath, EIO);
+    ASSERT_EQ(presenter.boxes().size(), 1u);
+    EXPECT_EQ(
+        presenter.boxes()[0],
+        testing_support::messageBox(
+            "Error !!!", screen::red,
+            "The following file (game qualifying) could not be read:", "track\\03qual.stn",
+            "Reason: Input/output error - no grid was computed", "Press any key to continue"));
 }
 
 TEST_F(QualifyingReaders, ReferenceLinesGoToTheFirstDriverNamedInThem) {
