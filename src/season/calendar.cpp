@@ -23,8 +23,20 @@ constexpr std::string_view exitAndVerifyCount =
     "Press any key to exit, then verify # of races on 'korvant.cal' file";
 constexpr std::string_view wrongEntry = "Wrong entry in 'korvant.cal' file !!!";
 
+// A read of the calendar that failed ends the program with the system's reason: what was read
+// before it is not the calendar.
+void checkCalendarRead(screen::Graphics& gfx, const platform::File& calendar) {
+    if (calendar.readFailed()) {
+        failOnFileError(gfx, "could not be read", calendarFileName, calendar.error());
+    }
+}
+
 void checkCalendarExists(screen::Graphics& gfx) {
-    if (!platform::exists(calendarFileName)) {
+    const platform::FileAnswer found = platform::fileExists(calendarFileName);
+    if (found.unknown()) {
+        failOnFileError(gfx, "could not be examined", calendarFileName, found.error());
+    }
+    if (found.no()) {
         failWithBox(gfx, "Error !!!", screen::black,
                     "'Korvant.cal' file was not found in the util directory !",
                     "This is key file for this util, which won't work without it !!!",
@@ -48,7 +60,9 @@ std::uint8_t checkedRaceCount(screen::Graphics& gfx, const formats::RaceCount& c
 
 void checkEnoughRaces(screen::Graphics& gfx, Context& ctx, platform::File& calendar) {
     const int wanted = ctx.state.raceCount + 1;
-    if (formats::skipLines(calendar, wanted, lineBufferSize) < wanted) {
+    const int read = formats::skipLines(calendar, wanted, lineBufferSize);
+    checkCalendarRead(gfx, calendar);
+    if (read < wanted) {
         failWithBox(gfx, "Error !!!", screen::black,
                     "You don't have enough races in your calendar !!!",
                     "Please correct this before running this program !", exitAndVerifyCount);
@@ -71,12 +85,19 @@ void checkSeasonNotOver(screen::Graphics& gfx, Context& ctx) {
                 "Press any key to exit and made those changes if you wish !", keptIn);
 }
 
-// Line raceNumber + 2 of the calendar.
-std::string readRaceLine(Context& ctx, platform::File& calendar) {
+// Line raceNumber + 2 of the calendar. The second read of the file is checked as the first:
+// a failed or short read never gives another race's line.
+std::string readRaceLine(screen::Graphics& gfx, Context& ctx, platform::File& calendar) {
     std::string line;
-    calendar.seek(0);
-    formats::skipLines(calendar, ctx.state.raceNumber + formats::raceLineOffset, lineBufferSize,
-                       &line);
+    const int wanted = ctx.state.raceNumber + formats::raceLineOffset;
+    const int read =
+        calendar.seek(0) ? formats::skipLines(calendar, wanted, lineBufferSize, &line) : 0;
+    checkCalendarRead(gfx, calendar);
+    if (read < wanted) {
+        failWithBox(gfx, "Error !!!", screen::black,
+                    "You don't have enough races in your calendar !!!",
+                    "Please correct this before running this program !", exitAndVerifyCount);
+    }
     return line;
 }
 
@@ -108,7 +129,11 @@ void setTrackPaths(SeasonState& s) {
 }
 
 void checkTrackExists(screen::Graphics& gfx, Context& ctx) {
-    if (!platform::exists(ctx.state.gamePath)) {
+    const platform::FileAnswer found = platform::fileExists(ctx.state.gamePath);
+    if (found.unknown()) {
+        failOnFileError(gfx, "could not be examined", ctx.state.gamePath, found.error());
+    }
+    if (found.no()) {
         failWithBox(gfx, "Error !!!", screen::red,
                     "The following track name was not found in your 'tracks' directory !!!",
                     ctx.state.race.trackName, "Press any key to exit",
@@ -119,7 +144,11 @@ void checkTrackExists(screen::Graphics& gfx, Context& ctx) {
 void checkQualifyingReference(screen::Graphics& gfx, Context& ctx) {
     SeasonState& s = ctx.state;
     s.qualRefPath = raceFilePath(s, s.raceNumber, "qual.txt");
-    if (!platform::exists(s.qualRefPath)) {
+    const platform::FileAnswer found = platform::fileExists(s.qualRefPath);
+    if (found.unknown()) {
+        failOnFileError(gfx, "could not be examined", s.qualRefPath, found.error());
+    }
+    if (found.no()) {
         screen::showMessageBox(gfx, "Error !!!", screen::red,
                                "The following file is need to run the race !", s.qualRefPath,
                                "Make sure that this file is present in the RACES/#RACE directory !",
@@ -145,12 +174,16 @@ void readCalendar(screen::Graphics& gfx, Context& ctx) {
     checkCalendarExists(gfx);
     platform::File calendar =
         platform::File::open(calendarFileName, platform::OpenKind::Read, platform::FileMode::Text);
+    if (!calendar) {
+        failOnFileError(gfx, "could not be opened", calendarFileName, calendar.error());
+    }
     std::string firstLine;
     calendar.readLine(firstLine, lineBufferSize);
+    checkCalendarRead(gfx, calendar);
     s.raceCount = checkedRaceCount(gfx, formats::decodeRaceCount(firstLine));
     checkEnoughRaces(gfx, ctx, calendar);
     checkSeasonNotOver(gfx, ctx);
-    const formats::RaceLine line = formats::decodeRaceLine(readRaceLine(ctx, calendar));
+    const formats::RaceLine line = formats::decodeRaceLine(readRaceLine(gfx, ctx, calendar));
     s.race.eventName = line.eventName;
     s.race.trackName = checkedTrackName(gfx, line);
     setTrackPaths(s);

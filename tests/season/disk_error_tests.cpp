@@ -24,29 +24,36 @@ std::map<std::string, std::string> seasonFiles(const SeasonFolder& folder) {
     return files;
 }
 
-struct StateFileCase {
+struct SeasonFileCase {
+    const char* file;  // korvant.ini or korvant.cal
     platform::FileCall kind;
-    int meeting;       // the call of that kind that meets korvant.ini: first, second...
+    int meeting;       // the call of that kind that meets the file: first, second...
     const char* what;  // the box's first line
 };
 
-TEST(StateFileDiskErrors, EachFailingCallOnKorvantIniEndsWithItsBoxAndKeepsTheSeason) {
-    const StateFileCase cases[] = {
-        {platform::FileCall::Stat, 1, "The following file could not be examined:"},
-        {platform::FileCall::Open, 1, "The following file could not be opened:"},
-        {platform::FileCall::Fstat, 1, "The following file could not be opened:"},    // in the open
-        {platform::FileCall::Fstat, 2, "The following file could not be examined:"},  // its size
-        {platform::FileCall::Read, 1, "The following file could not be read:"},
+TEST(StateFileDiskErrors, EachFailingCallOnASeasonFileEndsWithItsBoxAndKeepsTheSeason) {
+    const SeasonFileCase cases[] = {
+        {"korvant.ini", platform::FileCall::Stat, 1, "The following file could not be examined:"},
+        {"korvant.ini", platform::FileCall::Open, 1, "The following file could not be opened:"},
+        // The fstat in the open, then the one that asks for the size.
+        {"korvant.ini", platform::FileCall::Fstat, 1, "The following file could not be opened:"},
+        {"korvant.ini", platform::FileCall::Fstat, 2, "The following file could not be examined:"},
+        {"korvant.ini", platform::FileCall::Read, 1, "The following file could not be read:"},
+        {"korvant.cal", platform::FileCall::Stat, 1, "The following file could not be examined:"},
+        {"korvant.cal", platform::FileCall::Open, 1, "The following file could not be opened:"},
+        {"korvant.cal", platform::FileCall::Read, 1, "The following file could not be read:"},
+        // The second read, of the race's own line: never another race's line instead.
+        {"korvant.cal", platform::FileCall::Read, 2, "The following file could not be read:"},
     };
-    for (const StateFileCase& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const SeasonFileCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.what + " " + std::to_string(c.meeting));
         int meetings = 0;
         bool seen = false;
         // The calls of that kind which meet korvant.ini are those whose failure names it.
         for (long n = 1; n <= 40 && !seen; ++n) {
             SeasonFolder folder;
             folder.prepareRaceOne();
-            folder.writeStateFile(84, folder.gamePath());  // race 4 of the season
+            folder.writeStateFile(82, folder.gamePath());  // race 2 of the season
             const auto before = seasonFiles(folder);
             folder.presenter.pushKeys(startAndLeave);
             RunResult result;
@@ -61,19 +68,19 @@ TEST(StateFileDiskErrors, EachFailingCallOnKorvantIniEndsWithItsBoxAndKeepsTheSe
                 continue;
             }
             const MessageBoxText box = readMessageBox(folder.presenter.screens.back());
-            if (box.lines[1] != "korvant.ini" || ++meetings < c.meeting) {
+            if (box.lines[1] != c.file || ++meetings < c.meeting) {
                 continue;
             }
             seen = true;
             SCOPED_TRACE("call " + std::to_string(n));
             EXPECT_EQ(result.status, 1);
-            EXPECT_EQ(box, messageBox("Error !!!", screen::red, c.what, "korvant.ini",
+            EXPECT_EQ(box, messageBox("Error !!!", screen::red, c.what, c.file,
                                       "Reason: Input/output error",
                                       "Press any key to exit, and correct this error !"));
             EXPECT_EQ(folder.presenter.screens.size(), 1u) << "no path prompt, no other box";
             EXPECT_EQ(differingFiles(before, seasonFiles(folder)), std::vector<std::string>{});
         }
-        EXPECT_TRUE(seen) << "no failing call met korvant.ini";
+        EXPECT_TRUE(seen) << "no failing call met " << c.file;
     }
 }
 
