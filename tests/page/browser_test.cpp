@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -197,6 +198,44 @@ TEST(SeasonPageBrowserTest, OnAPhoneOnlyTheTablesScrollSideways) {
     testing_support::writeFile(temp / "wide.html", html);
     const LayoutWidths wide = layoutWidths((temp / "wide.html").string(), 390);
     EXPECT_GT(wide.scroll, wide.client + 400);
+}
+
+// The page through an HTML checker: html-tidy ends with status 2 on an error and 1 on a
+// warning (a duplicate id, a tag left open or malformed, an attribute that does not belong);
+// the page gives neither.
+int tidyStatus(const std::filesystem::path& page, const std::filesystem::path& report) {
+    const std::string command =
+        "tidy -q -e '" + page.string() + "' >'" + report.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SeasonPageHtmlCheckTest, TidyFindsNoErrorOrWarning) {
+    if (std::system("command -v tidy >/dev/null 2>&1") != 0) {
+        if (std::getenv("KORVANT_REQUIRE_BROWSER") != nullptr) {
+            FAIL() << "tidy is required here (KORVANT_REQUIRE_BROWSER) but not installed";
+        }
+        GTEST_SKIP() << "tidy is not installed (apt-get install tidy; .ci/run installs it)";
+    }
+    testing_support::TempFolder temp;
+    const SeasonFolder season{temp / "season", "Cy <Fast> & Co"};
+    season.write();
+    std::ostringstream out, err;
+    ASSERT_EQ(page::runSeasonPage({season.folder.string()}, out, err), 0) << err.str();
+    const std::filesystem::path report = temp / "tidy.txt";
+    EXPECT_EQ(tidyStatus(season.folder / "season.html", report), 0)
+        << testing_support::readFile(report);
+    // The checker does find faults: an element it does not know is an error, a duplicate id a
+    // warning.
+    const std::vector<std::pair<std::string, int>> faults = {
+        {"<foo>x</foo>", 2}, {"<p id=\"a\">x</p><p id=\"a\">y</p>", 1}};
+    for (const auto& [body, expected] : faults) {
+        testing_support::writeFile(temp / "broken.html",
+                                   "<!DOCTYPE html><html lang=\"en\"><head><title>x</title>"
+                                   "</head><body>" +
+                                       body + "</body></html>");
+        EXPECT_EQ(tidyStatus(temp / "broken.html", report), expected) << body;
+    }
 }
 
 }  // namespace
