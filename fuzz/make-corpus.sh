@@ -119,3 +119,14 @@ seed batch ways-out '%s' $'del ..\\..\\..\\*.txt\r\ncd ..\\..\\..\\..\r\ndel *.t
 seed batch control '%s' $'@echo off\r\nif "%1"=="" goto none\r\n: none\r\nfor %%f in (*.txt sub\\*.*) do type %%f\r\nchoice /c:yn /t:n,1 Go\r\nif errorlevel 2 goto end\r\ncall go01.bat again\r\n:end\r\necho y|del ..\\..\\sub\r\ntype a.txt > nul\r\ncopy a.txt+drivers2.txt con\r\n'
 seed batch loop '%s' $':again\r\ncopy a.txt b.txt\r\ngoto again\r\n'
 seed batch restart '%s' $'echo %0 >> count.txt\r\n%0\r\n'
+
+# A season folder for korvant-page: korvant.cal, korvant.ini's race byte, the roster, race 1's
+# NNrace.stn, NNqual_r.stn and NNstand.stn, then korvant.pts, between lines "|||".
+rosterhead=''
+for i in 1 2 3 4 5 6 7 8 9; do rosterhead+="; $i\r\n"; done
+calendar='2\r\nSeason\r\n    Bench 500            michigan    33    90    100   10    10  N\r\n    Bench 200            detroit     33    90    100   10    10  N\r\n'
+results=' 1   #12  1         Ann Player                    200   120\r\n 2   #3   3         Bo Racer                      200   80\r\n'
+database='23   12 Ann Player                200   120   1  1  1  1  1  1  1 \r\n16   3  Bo Racer                  200   80    1  0  0  1  1  2  2 \r\n'
+seed season_page one-race "$calendar|||\nR|||\n$rosterhead$player|||\n$results|||\n|||\n|||\n$database"
+seed season_page empty ''
+seed season_page damaged '1\r\n|||\n|||\n|||\n\0\0\0|||\n|||\n|||\n\r\r\r'
