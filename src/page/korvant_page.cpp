@@ -1,10 +1,15 @@
 #include "page/korvant_page.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "page/season_model.h"
 #include "page/season_page.h"
 #include "page/season_reader.h"
 #include "platform/files.h"
+#include "platform/folder_entries.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "records/race_files.h"
 
 namespace page {
@@ -18,7 +23,106 @@ void printUsage(std::ostream& out) {
         << ", the season as a web page: the standings, every\n"
            "driver's points after every race as a chart, each race's grid and results, and the\n"
            "calendar. FOLDER is korvant's season folder (the one with korvant.cal); the current\n"
-           "folder when none is given.\n";
+           "folder when none is given. Each earlier season korvant keeps in FOLDER/seasons/\n"
+           "gets a page of its own there, and FOLDER/index.html links all the seasons.\n";
+}
+
+}  // namespace
+
+namespace {
+
+// The earlier seasons korvant keeps, each in a folder of its own in this one.
+constexpr const char* seasonsFolderName = "seasons";
+constexpr const char* indexFileName = "index.html";
+
+// A name korvant gives a kept season's folder (dates, "-" and a number): nothing that could
+// lead elsewhere as a path, whatever the folder holds.
+bool isSeasonFolderName(const std::string& name) {
+    return !name.empty() && name.front() != '.' &&
+           std::all_of(name.begin(), name.end(), [](unsigned char c) {
+               return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+           });
+}
+
+// True when a folder holds the database or a race's results of a season.
+bool holdsSeasonFiles(const std::string& folder) {
+    for (const std::string& name :
+         platform::folderEntries(folder).value_or(std::vector<std::string>{})) {
+        const std::string lower = platform::lowerCase(name);
+        if (lower == korvant::databaseFileName ||
+            (lower.size() == 10 && lower.ends_with("race.stn"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The kept seasons' folders, in name order (the dates they start with): plain folders only,
+// never a link that could lead out of the season folder.
+std::vector<std::string> keptSeasonFolders(const std::string& folder) {
+    const std::string seasons = seasonFile(folder, seasonsFolderName);
+    std::vector<std::string> found;
+    if (!platform::isPlainFolder(seasons)) {
+        return found;
+    }
+    for (const std::string& name :
+         platform::folderEntries(seasons).value_or(std::vector<std::string>{})) {
+        const std::string kept = seasonFile(seasons, name);
+        if (isSeasonFolderName(name) && platform::isPlainFolder(kept) && holdsSeasonFiles(kept)) {
+            found.push_back(name);
+        }
+    }
+    return found;
+}
+
+bool writePage(const std::string& path, const std::string& html, std::ostream& out,
+               std::ostream& err, const std::string& what) {
+    if (const platform::FileStatus written =
+            platform::writeWholeFile(path, html, platform::FileMode::Binary);
+        !written) {
+        err << programName << ": " << what << " could not be written to "
+            << platform::hostPath(path) << " (" << written.reason() << "); nothing was changed\n";
+        return false;
+    }
+    out << what << " was written to " << platform::hostPath(path) << "\n";
+    return true;
+}
+
+// A kept season: its own calendar when it has one, else the current one, and the current
+// season's player.
+SeasonModel readKeptSeason(const std::string& folder, const Calendar& current,
+                           const std::string& playerName, std::ostream& err) {
+    const CalendarFile own = readCalendar(folder);
+    std::vector<std::string> messages;
+    SeasonModel model = readSeasonModel(
+        SeasonSource{folder, true, playerName},
+        own.status == CalendarFile::Status::Read ? own.calendar : current, messages);
+    for (const std::string& message : messages) {
+        err << programName << ": " << platform::hostPath(folder) << ": " << message << "\n";
+    }
+    return model;
+}
+
+// Writes a page for every kept season and the index of all of them; false when one of them
+// could not be written.
+bool writeKeptSeasons(const std::string& folder, const std::vector<std::string>& kept,
+                      const SeasonModel& current, std::ostream& out, std::ostream& err) {
+    bool allWritten = true;
+    std::vector<SeasonLink> links;
+    for (const std::string& name : kept) {
+        const std::string keptFolder = seasonFile(seasonFile(folder, seasonsFolderName), name);
+        SeasonModel model = readKeptSeason(keptFolder, current.calendar, current.playerName, err);
+        allWritten &=
+            writePage(seasonFile(keptFolder, pageFileName),
+                      seasonPageHtml(model, std::string("../../") + indexFileName), out, err,
+                      "The page of the season in " + std::string(seasonsFolderName) + "/" + name);
+        links.push_back(
+            {std::string(seasonsFolderName) + "/" + name + "/" + pageFileName, std::move(model)});
+    }
+    links.push_back({pageFileName, current});
+    allWritten &= writePage(seasonFile(folder, indexFileName), seasonIndexHtml(links), out, err,
+                            "The index of all seasons");
+    return allWritten;
 }
 
 }  // namespace
@@ -50,9 +154,11 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
     for (const std::string& message : messages) {
         err << programName << ": " << message << "\n";
     }
+    const std::vector<std::string> kept = keptSeasonFolders(folder);
     const std::string path = seasonFile(folder, pageFileName);
     if (const platform::FileStatus written =
-            platform::writeWholeFile(path, seasonPageHtml(model), platform::FileMode::Binary);
+            platform::writeWholeFile(path, seasonPageHtml(model, kept.empty() ? "" : indexFileName),
+                                     platform::FileMode::Binary);
         !written) {
         err << programName << ": the page could not be written to " << platform::hostPath(path)
             << " (" << written.reason() << "); nothing was changed\n";
@@ -60,13 +166,14 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     // The confirmation is the result the user sees: when it cannot be written, the run failed.
     out << "The season page was written to " << platform::hostPath(path) << "\n";
+    const bool keptWritten = kept.empty() || writeKeptSeasons(folder, kept, model, out, err);
     out.flush();
     if (!out) {
         err << programName << ": the page was written to " << platform::hostPath(path)
             << ", but standard output could not be written\n";
         return 1;
     }
-    return 0;
+    return keptWritten ? 0 : 1;
 }
 
 }  // namespace page

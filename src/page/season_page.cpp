@@ -253,15 +253,48 @@ std::string subtitle(const SeasonModel& model) {
     return text;
 }
 
+std::string pageStart(const std::string& title) {
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<meta name=\"color-scheme\" content=\"light dark\">\n<title>" +
+           title + "</title>\n<style>" + std::string(styles) + "</style>\n</head>\n<body>\n";
+}
+
+// The player's place in the final standings, "-" when the player is not in them.
+std::string playerPlace(const SeasonModel& model) {
+    for (std::size_t k = 0; k < model.standings.size(); ++k) {
+        if (isPlayer(model, model.standings[k].name)) {
+            return std::to_string(k + 1);
+        }
+    }
+    return "-";
+}
+
 }  // namespace
+
+std::string seasonIndexHtml(const std::vector<SeasonLink>& seasons) {
+    std::string html = pageStart("Indycar 2 seasons") +
+                       "<header>\n<h1>Indycar 2 seasons</h1>\n<p class=\"sub\">" +
+                       std::to_string(seasons.size()) +
+                       " seasons of this season folder, the current one last</p>\n</header>\n"
+                       "<div class=\"scroll\"><table id=\"seasons\">\n";
+    html += headerRow({"Season", "Races", "Champion", "Player", "Player's place"}, 99);
+    for (const SeasonLink& season : seasons) {
+        const SeasonModel& m = season.model;
+        html += "<tr>" +
+                cell("<a href=\"" + escapeHtml(season.href) + "\">" + escapeHtml(seasonName(m)) +
+                     "</a>") +
+                cell(std::to_string(m.lastScoredRace) + " of " +
+                     std::to_string(m.calendar.races.size())) +
+                cell(m.standings.empty() ? "" : escapeHtml(m.standings.front().name)) +
+                cell(escapeHtml(m.playerName)) + cell(playerPlace(m), true) + "</tr>\n";
+    }
+    return html + "</table></div>\n</body>\n</html>\n";
+}
 
 std::string seasonPageHtml(const SeasonModel& model, std::string_view indexLink) {
     const std::string name = escapeHtml(seasonName(model));
-    std::string html =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<meta name=\"color-scheme\" content=\"light dark\">\n<title>" +
-        name + "</title>\n<style>" + std::string(styles) + "</style>\n</head>\n<body>\n";
+    std::string html = pageStart(name);
     if (!indexLink.empty()) {
         html += "<p class=\"sub\"><a href=\"" + escapeHtml(indexLink) + "\">All seasons</a></p>\n";
     }

@@ -20,6 +20,11 @@ bool namesFolder(std::string_view path) {
 
 }  // namespace
 
+bool isPlainFolder(std::string_view path) {
+    struct stat info {};
+    return ::lstat(hostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::optional<std::vector<std::string>> folderEntries(std::string_view folder) {
     const std::string host = folder.empty() ? std::string(".") : hostPath(folder);
     DIR* dir = ::opendir(host.c_str());

@@ -11,6 +11,9 @@ namespace platform {
 // folder cannot be read.
 std::optional<std::vector<std::string>> folderEntries(std::string_view folder);
 
+// True when the path names a folder itself, not a link to one (nor anything else).
+bool isPlainFolder(std::string_view path);
+
 // Makes a folder; true when it was made or a folder of that name is already there.
 bool makeFolder(std::string_view path);
 

@@ -225,6 +225,17 @@ TEST(SeasonPageHtmlCheckTest, TidyFindsNoErrorOrWarning) {
     const std::filesystem::path report = temp / "tidy.txt";
     EXPECT_EQ(tidyStatus(season.folder / "season.html", report), 0)
         << testing_support::readFile(report);
+    // A new season's page, and the index of a folder with an earlier season kept.
+    const SeasonFolder fresh{temp / "fresh", "Cy Castro"};
+    fresh.write();
+    fresh.writeFile("korvant.ini", "\x51\x05x.exe");
+    std::filesystem::create_directories(fresh.folder / "seasons");
+    std::filesystem::rename(season.folder, fresh.folder / "seasons" / "2025-01-04-2025-03-01");
+    ASSERT_EQ(page::runSeasonPage({fresh.folder.string()}, out, err), 0) << err.str();
+    for (const char* name : {"season.html", "index.html"}) {
+        EXPECT_EQ(tidyStatus(fresh.folder / name, report), 0)
+            << name << ": " << testing_support::readFile(report);
+    }
     // The checker does find faults: an element it does not know is an error, a duplicate id a
     // warning.
     const std::vector<std::pair<std::string, int>> faults = {
