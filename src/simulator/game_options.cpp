@@ -1,5 +1,7 @@
 #include "simulator/game_options.h"
 
+#include <cerrno>
+
 #include "platform/files.h"
 #include "records/race_files.h"
 
@@ -9,6 +11,12 @@ namespace {
 platform::File openOptions(std::string_view optionsPath) {
     return platform::File::open(optionsPath, platform::OpenKind::ReadWrite,
                                 platform::FileMode::Binary);
+}
+
+// An open that failed because the file is missing or read-only: the options are then left
+// alone without a word, as when there is no options file at all.
+bool isSilentOpenFailure(int error) {
+    return platform::meansMissing(error) || error == EACCES;
 }
 
 // Writes the block at the start of the file and closes it; false when any step fails.
@@ -34,6 +42,9 @@ SavedOptions patchGameOptions(std::string_view optionsPath, const korvant::RaceE
     SavedOptions saved;
     platform::File file = openOptions(optionsPath);
     if (!file) {
+        // Only a file that is not there (or read-only) is the silent case; one that could not
+        // be opened for another reason is a failure.
+        saved.failed = !isSilentOpenFailure(file.error());
         return saved;
     }
     file.read(saved.block.data(), saved.block.size());  // bytes the file lacks stay zero
@@ -54,7 +65,10 @@ bool restoreGameOptions(const SavedOptions& saved, std::string_view optionsPath)
         return true;
     }
     platform::File file = openOptions(optionsPath);
-    return !file || writeBlock(file, saved.block);
+    if (!file) {
+        return isSilentOpenFailure(file.error());
+    }
+    return writeBlock(file, saved.block);
 }
 
 }  // namespace simulator

@@ -55,7 +55,7 @@ protected:
     void tryEveryFault(
         const std::function<void()>& prepare, const std::function<bool()>& attempt,
         const std::function<void(bool succeeded)>& check,
-        const std::vector<platform::FileCall>& kinds = testing_support::operationFileCalls(),
+        const std::vector<platform::FileCall>& kinds = testing_support::everyFileCall(),
         bool reasonShown = false);
 
     // The scoring's rules on ctx as korvant's steps run them, each followed by the box its

@@ -153,8 +153,8 @@ TEST_F(OptionsFile, ReadOnlyFileIsLeftAlone) {
 }
 
 // A failure at any step of the patch or of the restore leaves the file old or new, never a
-// half block, and is reported in the result unless the file could not be opened (the silent
-// case of a missing file). A block that could not be read is never put back.
+// half block, and is reported in the result (an open that fails for another reason than a
+// missing file is no missing file). A block that could not be read is never put back.
 class OptionsFaults : public OptionsFile {
 protected:
     // Runs `operation` (true when it reports success) from the file `start` with a failure
@@ -178,7 +178,7 @@ protected:
             const std::string now = readFile(temp / "gameopts.cfg");
             EXPECT_TRUE(now == start || now == done) << "half a block written";
             if (now == start) {
-                EXPECT_TRUE(!succeeded || step.kind == platform::FileCall::Open);
+                EXPECT_FALSE(succeeded);
             }
             if (step.kind == platform::FileCall::Write || step.kind == platform::FileCall::Close) {
                 EXPECT_FALSE(succeeded);

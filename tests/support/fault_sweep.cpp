@@ -44,16 +44,6 @@ std::vector<platform::FileCall> everyFileCall() {
     return kinds;
 }
 
-std::vector<platform::FileCall> operationFileCalls() {
-    std::vector<platform::FileCall> kinds;
-    for (const platform::FileCall kind : everyFileCall()) {
-        if (kind != platform::FileCall::Stat && kind != platform::FileCall::Fstat) {
-            kinds.push_back(kind);
-        }
-    }
-    return kinds;
-}
-
 std::vector<FaultStep> faultSteps(const std::function<void()>& run,
                                   const std::vector<platform::FileCall>& kinds) {
     std::array<long, platform::fileCallKinds> counts{};
@@ -74,7 +64,7 @@ std::vector<FaultStep> faultSteps(const std::function<void()>& run,
 }
 
 std::vector<FaultStep> faultSteps(const std::function<void()>& run) {
-    return faultSteps(run, operationFileCalls());
+    return faultSteps(run, everyFileCall());
 }
 
 bool runWithFault(const FaultStep& step, const std::function<void()>& run) {

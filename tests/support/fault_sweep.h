@@ -22,13 +22,9 @@ std::string describe(const FaultStep& step);
 
 // Every kind of file call the seam can fail.
 std::vector<platform::FileCall> everyFileCall();
-// The kinds a sweep fails unless it names its own: every kind but the questions by name and of
-// an open file (stat, fstat), which a sweep adds once the operation tells "could not be told"
-// from "missing".
-std::vector<platform::FileCall> operationFileCalls();
 
 // Runs `run` once with every file call counted; one step for each call of the given kinds it
-// made.
+// made (every kind when none are given).
 std::vector<FaultStep> faultSteps(const std::function<void()>& run,
                                   const std::vector<platform::FileCall>& kinds);
 std::vector<FaultStep> faultSteps(const std::function<void()>& run);
