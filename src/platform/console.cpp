@@ -21,18 +21,6 @@ int readOneByte() {
 
 }  // namespace
 
-FileStatus flushStandardOutput() {
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        return FileStatus::failure(errno);
-    }
-    return {};
-}
-
-void reportOnStandardError(const char* program, const char* what, const FileStatus& status) {
-    std::fprintf(stderr, "%s: %s (%s)\n", program, what, status.reason().c_str());
-}
-
 void clearConsole() {
     if (::isatty(STDOUT_FILENO) == 0) {
         return;

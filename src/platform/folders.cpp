@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/paths.h"
-#include "platform/text.h"
 
 namespace platform {
 
@@ -30,16 +29,6 @@ bool setCurrentFolder(std::string_view path) {
 
 void setCurrentDrive(int drive) {
     (void)drive;  // one file tree on POSIX: there is no drive to change
-}
-
-void rememberFolder(std::string& savedFolder) {
-    savedFolder = lowerCase(currentFolder());
-}
-
-void restoreFolder(std::string_view folderText) {
-    const std::string folder = lowerCase(folderText);
-    setCurrentDrive(folder.empty() ? 0 : folder.front() - 'a');
-    (void)setCurrentFolder(folder);
 }
 
 }  // namespace platform

@@ -1,0 +1,13 @@
+#include "platform/program_arguments.h"
+
+namespace platform {
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    return arguments;
+}
+
+}  // namespace platform

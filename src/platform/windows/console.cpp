@@ -1,0 +1,69 @@
+#include "platform/console.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+bool isConsole(HANDLE handle, DWORD& mode) {
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode);
+}
+
+int readOneByte(HANDLE input) {
+    unsigned char byte = 0;
+    DWORD got = 0;
+    if (!::ReadFile(input, &byte, 1, &got, nullptr) || got != 1) {
+        return -1;
+    }
+    return byte;
+}
+
+// One key from the console without echo and without waiting for Enter. A key outside ASCII
+// has no byte of its own: it reads as '?'.
+int readConsoleKey(HANDLE input, DWORD savedMode) {
+    const DWORD raw = savedMode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
+    if (!::SetConsoleMode(input, raw)) {
+        return readOneByte(input);
+    }
+    wchar_t key = 0;
+    DWORD got = 0;
+    const bool read = ::ReadConsoleW(input, &key, 1, &got, nullptr) && got == 1;
+    ::SetConsoleMode(input, savedMode);
+    if (!read || key == 26) {  // Ctrl-Z ends console input
+        return -1;
+    }
+    return key < 128 ? static_cast<int>(key) : '?';
+}
+
+}  // namespace
+
+void clearConsole() {
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    CONSOLE_SCREEN_BUFFER_INFO screen{};
+    if (!isConsole(output, mode) || !::GetConsoleScreenBufferInfo(output, &screen)) {
+        return;
+    }
+    std::fflush(stdout);
+    const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+    const COORD home{0, 0};
+    DWORD written = 0;
+    ::FillConsoleOutputCharacterW(output, L' ', cells, home, &written);
+    ::FillConsoleOutputAttribute(output, screen.wAttributes, cells, home, &written);
+    ::SetConsoleCursorPosition(output, home);
+}
+
+int readKeyByte() {
+    std::fflush(stdout);  // the question must be visible before the wait
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (!isConsole(input, mode)) {
+        return readOneByte(input);
+    }
+    return readConsoleKey(input, mode);
+}
+
+}  // namespace platform

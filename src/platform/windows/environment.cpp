@@ -1,0 +1,28 @@
+#include "platform/environment.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "platform/windows/host_calls.h"
+
+namespace platform {
+
+std::vector<std::string> environmentEntries() {
+    std::vector<std::string> entries;
+    wchar_t* block = ::GetEnvironmentStringsW();
+    if (block == nullptr) {
+        return entries;
+    }
+    // "NAME=value\0NAME=value\0\0"; the entries Windows keeps for its drives ("=C:=C:\...")
+    // are no variables of the program's.
+    for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+        if (entry[0] != L'=') {
+            entries.push_back(windows::toUtf8(entry));
+        }
+    }
+    ::FreeEnvironmentStringsW(block);
+    return entries;
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// Internal to the Windows host layer: the program keeps UTF-8 texts, the host's calls take
+// and give UTF-16 ones; and a host error code told as the errno value the layer reports.
+#include <string>
+#include <string_view>
+
+namespace platform::windows {
+
+// UTF-8 to UTF-16; bytes that are not UTF-8 become U+FFFD.
+std::wstring toWide(std::string_view text);
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string toUtf8(std::wstring_view text);
+
+// The errno value for a Windows error code (GetLastError): ENOENT for a missing file or
+// folder, EACCES, EEXIST, ENOSPC, EBUSY, EINVAL; EIO for any other.
+int errnoOf(unsigned long windowsError);
+// errnoOf(GetLastError()).
+int lastErrno();
+
+}  // namespace platform::windows

@@ -1,0 +1,147 @@
+// The host calls every host layer must answer alike: child programs (the command line a child
+// gets back word for word, its environment, its folder, its status), the program's own
+// folder, the current folder, the clock. Built and run the same on POSIX and on Windows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test, removed at its end; the current folder is put back too.
+class PlatformHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() / (std::string("korvant-host-") + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        saved_ = fs::current_path();
+    }
+    void TearDown() override {
+        fs::current_path(saved_);
+        fs::remove_all(folder_);
+    }
+
+    static std::string child() { return platform::host::besideOwnExecutable(CHILD_NAME); }
+
+    std::string reportPath() const { return (folder_ / "report.txt").string(); }
+
+    // The report's lines that start with `key`, without it (and without a CR, should the
+    // host's runtime have added one).
+    std::vector<std::string> reported(const std::string& key) const {
+        std::ifstream in(folder_ / "report.txt", std::ios::binary);
+        std::vector<std::string> values;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (line.rfind(key, 0) == 0) {
+                values.push_back(line.substr(key.size()));
+            }
+        }
+        return values;
+    }
+
+    int runWith(const std::vector<std::string>& words, const platform::host::ChildSetup& setup) {
+        std::vector<std::string> arguments{child(), reportPath()};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        return platform::host::runChild(child(), arguments, setup);
+    }
+
+    fs::path folder_;
+    fs::path saved_;
+};
+
+TEST_F(PlatformHost, ChildGetsEveryArgumentBackWordForWord) {
+    const std::vector<std::string> words = {
+        "plain",
+        "two words",
+        "",
+        "quote\"inside",
+        "trailing backslash\\",
+        "c:\\games\\indycar\\",
+        "backslashes\\\\\"then quote",
+        "\\\\server\\share",
+        "tab\there",
+        "\xc3\xa9t\xc3\xa9 \xe2\x82\xac",  // "été €": UTF-8 outside any ANSI code page
+        "\"",
+        "a\\\\b",
+    };
+    ASSERT_EQ(runWith(words, {}), 7);
+    EXPECT_EQ(reported("arg="), words);
+}
+
+TEST_F(PlatformHost, ChildGetsTheEnvironmentAndFolderGiven) {
+    const fs::path start = folder_ / "start";
+    fs::create_directory(start);
+    const std::vector<std::string> environment = {"KORVANT_MARK=\xc3\xa9t\xc3\xa9",
+                                                  "KORVANT_OTHER=1"};
+    platform::host::ChildSetup setup;
+    setup.environment = &environment;
+    setup.workingFolder = start.string();
+    ASSERT_EQ(runWith({}, setup), 7);
+
+    const std::vector<std::string> entries = reported("env=");
+    for (const std::string& entry : environment) {
+        EXPECT_NE(std::find(entries.begin(), entries.end(), entry), entries.end()) << entry;
+    }
+    const std::vector<std::string> folders = reported("folder=");
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_TRUE(fs::equivalent(fs::path(folders[0]), start)) << folders[0];
+}
+
+TEST_F(PlatformHost, ChildThatCannotStartGivesMinusOne) {
+    const std::string missing = (folder_ / "no-such-program").string();
+    EXPECT_EQ(platform::host::runChild(missing, {missing}), -1);
+}
+
+TEST_F(PlatformHost, OwnFolderHoldsTheChildAndThePathFindsIt) {
+    const std::string beside = child();
+    ASSERT_FALSE(beside.empty());
+    EXPECT_TRUE(platform::host::isExecutableFile(beside)) << beside;
+    EXPECT_FALSE(platform::host::isExecutableFile(reportPath()));
+
+    const fs::path own = fs::path(beside).parent_path();
+    const std::string found = platform::host::findOnPath(CHILD_STEM, own.string().c_str());
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(fs::equivalent(fs::path(found), fs::path(beside))) << found;
+    EXPECT_EQ(platform::host::findOnPath("no-such-program", own.string().c_str()), "");
+}
+
+TEST_F(PlatformHost, CurrentFolderTakesAndTellsANameOutsideAscii) {
+    const fs::path named = folder_ / fs::path(u8"pist\u00e9s");
+    fs::create_directory(named);
+    const std::string text = (folder_.string() + "/pist\xc3\xa9s");
+    ASSERT_TRUE(platform::setCurrentFolder(text));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), named));
+    EXPECT_TRUE(fs::equivalent(fs::path(std::u8string(reinterpret_cast<const char8_t*>(
+                                   platform::currentFolder().c_str()))),
+                               named));
+    EXPECT_FALSE(platform::setCurrentFolder(folder_.string() + "/missing"));
+}
+
+TEST_F(PlatformHost, ClockPausesWholeSeconds) {
+    platform::SystemClock clock;
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t before = clock.seconds();
+    clock.pause(1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(990));
+    EXPECT_GE(clock.seconds(), before + 1);
+    EXPECT_GT(before, 1700000000);  // seconds since 1970, not since boot
+}
+
+}  // namespace
