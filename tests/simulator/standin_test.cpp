@@ -8,6 +8,7 @@
 #include "dos/programs.h"
 #include "platform/text.h"
 #include "sim_fixture.h"
+#include "support/record_lines.h"
 
 namespace fs = std::filesystem;
 using testing_support::readFile;
@@ -203,6 +204,41 @@ TEST_F(StandinSimulator, RaceResultsFollowTheGridAndTheScoringLayout) {
     }
     EXPECT_EQ(lapsLed, winnerLaps);  // one car leads each lap raced
     EXPECT_EQ(logValue("grid from: "), "tracks\\indy\\racesave.bin");
+}
+
+// The player's pace on race day follows the race's seed: over a run of seeds, a player a
+// little slower than the field finishes on the podium in some races and near the back in
+// others, and the same seed gives the same race.
+TEST_F(StandinSimulator, ThePlayersRaceVariesWithTheSeed) {
+    constexpr int cars = 20;
+    std::vector<std::string> drivers = {
+        testing_support::driverLine(1, {850, 850, 850, 850, 850, 850, 850, 850}, "Ann_Player")};
+    for (int car = 2; car <= cars; ++car) {
+        const int rating = 840 + car * 2;  // 844 to 880
+        drivers.push_back(testing_support::driverLine(
+            car, {rating, rating, rating, rating, rating, rating, rating, rating},
+            "Driver_" + std::to_string(car)));
+    }
+    testing_support::makeReadOnly(carSet / "drivers2.txt", false);
+    writeFile(carSet / "drivers2.txt", testing_support::rosterText(drivers));
+    setOptions(cars, 100);
+    std::vector<int> finishes;
+    for (int seed = 1; seed <= 40; ++seed) {
+        const std::string tag = ":03:indy:" + std::to_string(seed);
+        ASSERT_EQ(runWord("qual" + tag), 0);
+        ASSERT_EQ(runWord("race" + tag), 0);
+        finishes.push_back(static_cast<int>(platform::parseDecimalAt(playerLine("03race.stn"), 1)));
+        if (seed == 1) {
+            const std::string first = readFile(track / "03race.stn");
+            ASSERT_EQ(runWord("race" + tag), 0);
+            EXPECT_EQ(readFile(track / "03race.stn"), first);
+        }
+    }
+    const auto best = *std::min_element(finishes.begin(), finishes.end());
+    const auto worst = *std::max_element(finishes.begin(), finishes.end());
+    EXPECT_LE(best, 3) << "no podium in 40 races";
+    EXPECT_GE(worst, cars - 5) << "always near the front";
+    EXPECT_GT(std::count_if(finishes.begin(), finishes.end(), [](int f) { return f <= 10; }), 5);
 }
 
 TEST_F(StandinSimulator, ShortWordsPlayTheRaceTheCarSetWasPreparedFor) {

@@ -17,6 +17,17 @@ constexpr int qualifyingJitter = 600;  // ms a qualifying lap may lose
 constexpr int raceLapJitter = 800;
 constexpr int gridGap = 300;         // ms behind per starting place
 constexpr int retirementOdds = 400;  // one chance in this many per car and lap
+// The player's form on race day, in ms a lap against his rating's pace: one of eleven steps
+// from formBest to formBest + 10 * formStep, chosen by the race's seed, so that some races he
+// runs at the front and some at the back.
+constexpr int formBest = -800;
+constexpr int formStep = 100;
+constexpr int formSteps = 11;
+
+int playerForm(std::uint32_t seed) {
+    Random random(seed ^ 0x0F0Fu);
+    return formBest + formStep * random.below(formSteps);
+}
 
 std::string trackFolder(const SessionRequest& request) {
     return "tracks\\" + request.track + "\\";
@@ -169,7 +180,7 @@ std::vector<RaceCar> startingGrid(const std::vector<int>& times) {
 }
 
 void raceOneLap(std::vector<RaceCar>& cars, const std::vector<Driver>& field, int strength,
-                Random& random) {
+                int form, Random& random) {
     RaceCar* leader = nullptr;
     for (RaceCar& car : cars) {
         if (!car.running) {
@@ -179,8 +190,9 @@ void raceOneLap(std::vector<RaceCar>& cars, const std::vector<Driver>& field, in
             car.running = false;
             continue;
         }
-        car.total +=
-            baseLapTime(field[car.driver], car.driver > 0, strength) + random.below(raceLapJitter);
+        const bool computerDriver = car.driver > 0;
+        car.total += baseLapTime(field[car.driver], computerDriver, strength) +
+                     random.below(raceLapJitter) + (computerDriver ? 0 : form);
         ++car.laps;
         if (leader == nullptr || car.total < leader->total) {
             leader = &car;
@@ -241,8 +253,9 @@ SessionReport runRace(const SessionRequest& request, const std::vector<Driver>& 
     const std::string folder = trackFolder(request);
     std::vector<RaceCar> cars =
         startingGrid(gridTimes(folder + "racesave.bin", field.size(), report));
+    const int form = playerForm(request.seed);
     for (int lap = 0; lap < raceLaps; ++lap) {
-        raceOneLap(cars, field, strength, random);
+        raceOneLap(cars, field, strength, form, random);
     }
     if (request.writeStn) {
         writeText(folder + korvant::raceReportName(request.raceTag), raceFile(request, field, cars),
