@@ -1,7 +1,5 @@
 #include "season/race_history.h"
 
-#include <optional>
-
 #include "platform/files.h"
 #include "platform/folder_entries.h"
 #include "platform/paths.h"
@@ -17,11 +15,15 @@ namespace {
 // there now. False on any failure, or when the file cannot be told there or not.
 bool keepCopy(std::string_view name, const std::string& folder) {
     const std::string copy = platform::joinPath(folder, name);
-    if (!platform::exists(name)) {
-        return !platform::exists(copy) || platform::removeFile(copy);
+    const platform::FileContents bytes = platform::wholeFile(name);
+    if (bytes.unknown()) {
+        return false;
     }
-    const std::optional<std::string> bytes = platform::readWholeFile(name);
-    return bytes && platform::writeWholeFile(copy, *bytes, platform::FileMode::Binary);
+    if (bytes.no()) {
+        const platform::FileAnswer earlier = platform::fileExists(copy);
+        return earlier.no() || (earlier.yes() && platform::removeFile(copy));
+    }
+    return platform::writeWholeFile(copy, bytes.bytes(), platform::FileMode::Binary).ok();
 }
 
 void showHistoryFailure(screen::Graphics& gfx, const std::string& path) {

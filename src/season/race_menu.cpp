@@ -204,7 +204,16 @@ void runQualifyingChain(screen::Graphics& gfx, Context& ctx) {
 
 void runRaceChain(screen::Graphics& gfx, Context& ctx) {
     selectMenuItem(gfx, ctx, raceItem);
-    if (!platform::exists(qualifyingReportName(ctx.state.raceTag))) {
+    const std::string report = qualifyingReportName(ctx.state.raceTag);
+    const platform::FileAnswer qualified = platform::fileExists(report);
+    if (qualified.unknown()) {
+        screen::showMessageBox(gfx, "Error !!!", screen::red,
+                               "The following file could not be examined:", report,
+                               reasonLine(qualified.error()), "Press any key to continue");
+        moveToMenuItem(gfx, ctx, qualifyingItem);
+        return;
+    }
+    if (qualified.no()) {
         warnNotQualified(gfx);
         moveToMenuItem(gfx, ctx, qualifyingItem);
         return;
@@ -230,7 +239,9 @@ void runScoring(screen::Graphics& gfx, Context& ctx) {
     selectMenuItem(gfx, ctx, scoringItem);
     // The season is kept for an undo before the scoring changes anything; without the
     // captured results there is nothing to score, and the scoring says so.
-    if (platform::exists(raceReportName(ctx.state.raceTag)) && !keepRaceHistory(gfx, ctx)) {
+    // Results that cannot be told there or not are kept too: that step then says why not.
+    if (!platform::fileExists(raceReportName(ctx.state.raceTag)).no() &&
+        !keepRaceHistory(gfx, ctx)) {
         screen::drawMenuScreen(gfx, ctx.state);
         return;
     }

@@ -56,12 +56,14 @@ std::optional<UndoPlan> planUndo(std::string& why) {
     }
     plan.raceByteBefore = static_cast<std::uint8_t>((*before)[0]);
     const std::string keptDatabase = platform::joinPath(plan.history, databaseFileName);
-    if (platform::exists(keptDatabase)) {
-        plan.databaseBefore = platform::readWholeFile(keptDatabase);
-        if (!plan.databaseBefore) {
-            why = keptDatabase + " can't be read: nothing was changed.";
-            return std::nullopt;
-        }
+    platform::FileContents kept = platform::wholeFile(keptDatabase);
+    if (kept.unknown()) {
+        // Never "there was none": that would remove korvant.pts.
+        why = keptDatabase + " can't be read (" + kept.reason() + "): nothing was changed.";
+        return std::nullopt;
+    }
+    if (kept.yes()) {
+        plan.databaseBefore = std::move(kept.bytes());
     }
     return plan;
 }
@@ -97,7 +99,8 @@ bool putDatabaseBack(const UndoPlan& plan) {
         return platform::writeWholeFile(databaseFileName, *plan.databaseBefore,
                                         platform::FileMode::Binary);
     }
-    return !platform::exists(databaseFileName) || platform::removeFile(databaseFileName);
+    const platform::FileAnswer found = platform::fileExists(databaseFileName);
+    return found.no() || (found.yes() && platform::removeFile(databaseFileName));
 }
 
 bool putRaceNumberBack(const UndoPlan& plan) {
@@ -110,7 +113,13 @@ bool putRaceNumberBack(const UndoPlan& plan) {
 // is put back next), the reports moved.
 int takeBack(const UndoPlan& plan, std::ostream& out) {
     const std::string undone = freshUndoneFolder(plan);
-    const std::optional<std::string> database = platform::readWholeFile(databaseFileName);
+    platform::FileContents scored = platform::wholeFile(databaseFileName);
+    if (scored.unknown()) {
+        out << "korvant.pts can't be read (" << scored.reason() << "): nothing was changed.\n";
+        return 1;
+    }
+    const std::optional<std::string> database =
+        scored.yes() ? std::optional<std::string>(std::move(scored.bytes())) : std::nullopt;
     if (!platform::makeFolder(undone) ||
         (database && !platform::writeWholeFile(platform::joinPath(undone, databaseFileName),
                                                *database, platform::FileMode::Binary))) {

@@ -13,6 +13,7 @@
 
 #include "season/season_lock.h"
 #include "season_folder.h"
+#include "support/fault_sweep.h"
 
 namespace season_test {
 namespace {
@@ -212,6 +213,36 @@ TEST_F(Undo, AHistoryThatCannotBeKeptStopsTheScoring) {
     EXPECT_FALSE(fs::exists(folder / "korvant.pts"));
     EXPECT_FALSE(fs::exists(folder / "01stand.stn"));
     EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x51");
+}
+
+// An undo with any one of its file calls failing: korvant.pts is the scored one or the one of
+// before the race, never gone and never half; a kept database that could not be read is never
+// taken for "there was none". A run that reports success has put the season back.
+TEST_F(Undo, AFailingFileCallNeverLosesTheDatabase) {
+    playRace(1);
+    const auto afterRace1 = seasonState();
+    playRace(2);
+    const auto afterRace2 = seasonState();
+    const auto before = testing_support::snapshotFolder(folder.root());
+    const auto steps = testing_support::faultSteps([&] {
+        testing_support::restoreSnapshot(folder.root(), before);
+        undo("y\n");
+    });
+    ASSERT_FALSE(steps.empty());
+    for (const testing_support::FaultStep& step : steps) {
+        SCOPED_TRACE(testing_support::describe(step));
+        testing_support::restoreSnapshot(folder.root(), before);
+        UndoRun run;
+        ASSERT_TRUE(testing_support::runWithFault(step, [&] { run = undo("y\n"); }));
+        const auto now = seasonState();
+        ASSERT_EQ(now.count("korvant.pts"), 1u) << run.output;
+        EXPECT_TRUE(now.at("korvant.pts") == afterRace1.at("korvant.pts") ||
+                    now.at("korvant.pts") == afterRace2.at("korvant.pts"))
+            << run.output;
+        if (run.status == 0) {
+            EXPECT_EQ(now, afterRace1) << run.output;
+        }
+    }
 }
 
 }  // namespace
