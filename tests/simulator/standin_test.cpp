@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 
@@ -269,6 +270,19 @@ TEST_F(StandinSimulator, ShortWordsPlayTheRaceTheCarSetWasPreparedFor) {
     }
     EXPECT_NE(readFile(track / "03qual.stn").find("Time"), std::string::npos);  // from "qt"
     EXPECT_TRUE(fs::exists(track / "racesave.bin"));
+}
+
+TEST_F(StandinSimulator, ShortWordsPlayTheBatchFileWrittenLastNotTheHighest) {
+    // A new season's race 1 after a season of four: go04.bat is left from that season, and
+    // korvant has just copied race 1's batch file into the car set.
+    writeFile(carSet / "go04.bat", "echo race 04 at indy\r\n");
+    writeFile(carSet / "go01.bat", "echo Car set prepared for race 01 at indy\r\n");
+    fs::last_write_time(carSet / "go04.bat",
+                        fs::last_write_time(carSet / "go01.bat") - std::chrono::hours(24));
+    ASSERT_EQ(runWord("q"), 0);
+    EXPECT_EQ(logValue("session: ").substr(0, 13), "qual:01:indy:");
+    EXPECT_TRUE(fs::exists(track / "01qual.stn"));
+    EXPECT_FALSE(fs::exists(track / "04qual.stn"));
 }
 
 TEST_F(StandinSimulator, ShortWordWithoutAPreparedRaceWritesNothing) {

@@ -10,8 +10,10 @@
 // Short words play the race the car set was prepared for, with a seed from the clock:
 //   "q" (or "qual")  qualifying, speeds      "qt"  qualifying, lap times under "Time"
 //   "r" (or "race")  the race
-// The prepared race is the highest goNN.bat in cars\wvydh78\ (korvant copies the race's
-// batch file there at its start when the car-set question is answered with y); its track is
+// The prepared race is the goNN.bat in cars\wvydh78\ written last (korvant copies the race's
+// batch file there at its start when the car-set question is answered with y; the batch files
+// of earlier races, also of the season before, stay there), the highest race number of those
+// written at the same moment; its track is
 // the first word of that batch file that names a folder tracks\NAME\ holding NAME.dat.
 //
 // Session word: SESSION:RACE:TRACK:SEED[:FLAG...]

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_times.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "records/race_files.h"
@@ -19,15 +20,25 @@ std::string batchPath(const std::string& tag) {
     return std::string(korvant::carSetSubfolder) + "go" + tag + ".bat";
 }
 
-// The highest race number whose goNN.bat lies in the car-set folder; empty when none does.
+// The race whose goNN.bat in the car-set folder was written last; of batch files written at
+// the same moment, the highest race number. The batch files of earlier races (of this season
+// or of the last one) stay in the car set, so the highest number alone is not the race that
+// korvant prepared. Empty when there is no batch file.
 std::string preparedRaceTag() {
+    std::string newestTag;
+    std::int64_t newestNs = 0;
     for (int race = korvant::maxRaces; race >= 1; --race) {
         const std::string tag = korvant::twoDigits(race);
-        if (platform::exists(batchPath(tag))) {
-            return tag;
+        const platform::FileStampAnswer answer = platform::fileStamp(batchPath(tag));
+        if (answer.kind != platform::FileStampAnswer::Kind::Found) {
+            continue;
+        }
+        if (newestTag.empty() || answer.stamp.modifiedNs > newestNs) {
+            newestTag = tag;
+            newestNs = answer.stamp.modifiedNs;
         }
     }
-    return {};
+    return newestTag;
 }
 
 std::string readText(const std::string& path) {

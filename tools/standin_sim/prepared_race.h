@@ -1,7 +1,7 @@
 #pragma once
 // The race the car set was prepared for: korvant copies the race's goNN.bat into the car-set
-// folder before a race, so the highest goNN.bat there names the race, and the first word of
-// it that is a track folder of the simulator names its track.
+// folder before a race, so the goNN.bat written last there names the race, and the first word
+// of it that is a track folder of the simulator names its track.
 #include <cstdint>
 
 #include "session_word.h"
