@@ -149,6 +149,15 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
             << "); the page was left as it was\n";
         return 1;
     }
+    // korvant.ini says which races are scored: one that is there but cannot be read is never
+    // taken for a missing one.
+    if (const platform::FileContents state =
+            platform::wholeFile(seasonFile(folder, korvant::stateFileName));
+        state.unknown()) {
+        err << programName << ": '" << korvant::stateFileName << "' in " << folder
+            << " could not be read (" << state.reason() << "); the page was left as it was\n";
+        return 1;
+    }
     std::vector<std::string> messages;
     const SeasonModel model = readSeasonModel(folder, calendar.calendar, messages);
     for (const std::string& message : messages) {

@@ -341,6 +341,24 @@ TEST(SeasonPageStatusTest, ACalendarThatCannotBeReadKeepsTheOldPage) {
     }
 }
 
+// korvant.ini that is there but cannot be read (here a folder of that name) is no missing
+// state file: status 1, the reason said, the old page kept.
+TEST(SeasonPageStatusTest, AStateFileThatCannotBeReadKeepsTheOldPage) {
+    testing_support::TempFolder temp;
+    const SeasonFolder season{temp / "season", "Cy Castro"};
+    season.write();
+    season.writeFile("season.html", "old page");
+    std::filesystem::remove(season.folder / "korvant.ini");
+    std::filesystem::create_directory(season.folder / "korvant.ini");
+    const PageRun run = runPage({season.folder.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("'korvant.ini' in " + season.folder.string() +
+                           " could not be read (Is a directory); the page was left as it was\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(readPage(season.folder), "old page");
+}
+
 // A stream that takes nothing, as standard output on a full disk.
 class RefusingBuffer : public std::streambuf {
 protected:
