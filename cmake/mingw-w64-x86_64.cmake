@@ -1,5 +1,5 @@
-# Cross-building for 64-bit Windows with Debian's mingw-w64 (packages g++-mingw-w64-x86-64-posix
-# and mingw-w64-tools). The posix thread model is the one whose libstdc++ has std::thread and
+# Cross-building for 64-bit Windows with Debian's mingw-w64 (package
+# g++-mingw-w64-x86-64-posix). The posix thread model is the one whose libstdc++ has std::thread and
 # std::mutex. Test programs run under wine through the crosscompiling emulator.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -8,6 +8,8 @@ set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build-windows}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)  # apt takes a relative folder as one below /etc/apt
 deps=$build/deps
 prefix=$deps/prefix
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
@@ -17,6 +19,7 @@ if [ -f "$prefix/.done" ]; then
     exit 0
 fi
 mkdir -p "$deps/apt/sources.list.d" "$deps/apt/lists/partial" "$deps/src" "$prefix"
+: >"$deps/apt/sources.list"
 
 # The system's Debian entries (deb822 files), turned into source entries.
 found=no
@@ -36,7 +39,7 @@ if [ "$found" = no ]; then
 fi
 
 apt_own() {
-    apt-get -q -o Dir::Etc::SourceList=/dev/null \
+    apt-get -q -o Dir::Etc::SourceList="$deps/apt/sources.list" \
         -o Dir::Etc::SourceParts="$deps/apt/sources.list.d" \
         -o Dir::State::Lists="$deps/apt/lists" "$@"
 }
@@ -56,7 +59,7 @@ cross_build() {
     shift
     cmake -S "$(source_of "$name")" -B "$deps/build-$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
-    cmake --build "$deps/build-$name" -j "${JOBS:-4}"
+    cmake --build "$deps/build-$name" -j "${JOBS:-$(nproc)}"
     cmake --install "$deps/build-$name"
 }
 
