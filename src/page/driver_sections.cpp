@@ -1,16 +1,12 @@
 #include "page/driver_sections.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "page/html_text.h"
+#include "page/points_chart.h"
 
 namespace page {
 namespace {
-
-constexpr int sparkWidth = 160;
-constexpr int sparkHeight = 40;
-constexpr int sparkMargin = 4;
 
 int placeAfter(const SeasonModel& model, std::size_t series, std::size_t race) {
     const int own = model.series[series].pointsAfter[race];
@@ -29,51 +25,6 @@ int finishIn(const RaceSection& section, const std::string& name) {
         }
     }
     return 0;
-}
-
-const RaceSection* sectionOf(const SeasonModel& model, int raceNumber) {
-    for (const RaceSection& section : model.races) {
-        if (section.race.number == raceNumber) {
-            return &section;
-        }
-    }
-    return nullptr;
-}
-
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
-
-std::string sparkline(const std::vector<DriverRace>& races, std::size_t drivers,
-                      const std::string& name) {
-    const double span = std::max<double>(1, static_cast<double>(drivers) - 1);
-    const auto x = [&](std::size_t i) {
-        return sparkMargin + (races.size() < 2
-                                  ? (sparkWidth - 2 * sparkMargin) / 2.0
-                                  : (sparkWidth - 2.0 * sparkMargin) * static_cast<double>(i) /
-                                        static_cast<double>(races.size() - 1));
-    };
-    const auto y = [&](int place) {
-        return sparkMargin + (sparkHeight - 2.0 * sparkMargin) * (place - 1) / span;
-    };
-    std::string points;
-    for (std::size_t i = 0; i < races.size(); ++i) {
-        points += (i == 0 ? "" : " ") + number(x(i)) + "," + number(y(races[i].placeAfter));
-    }
-    std::string svg = "<svg class=\"spark\" width=\"" + std::to_string(sparkWidth) +
-                      "\" height=\"" + std::to_string(sparkHeight) + "\" viewBox=\"0 0 " +
-                      std::to_string(sparkWidth) + " " + std::to_string(sparkHeight) +
-                      "\" role=\"img\" aria-label=\"" + name +
-                      "'s place in the standings after each race, first at the top\">";
-    svg += "<polyline points=\"" + points +
-           "\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\"/>";
-    if (!races.empty()) {
-        svg += "<circle cx=\"" + number(x(races.size() - 1)) + "\" cy=\"" +
-               number(y(races.back().placeAfter)) + "\" r=\"3\" fill=\"currentColor\"/>";
-    }
-    return svg + "</svg>";
 }
 
 std::string raceTable(const std::vector<DriverRace>& races) {
@@ -104,7 +55,7 @@ std::vector<DriverRace> driverRaces(const SeasonModel& model, std::size_t series
     const PointsSeries& s = model.series[series];
     for (std::size_t k = 0; k < model.chartRaces.size() && k < s.pointsAfter.size(); ++k) {
         DriverRace race;
-        const RaceSection* section = sectionOf(model, model.chartRaces[k]);
+        const RaceSection* section = raceSection(model, model.chartRaces[k]);
         race.race = section ? section->race : CalendarRace{model.chartRaces[k], "", ""};
         race.finish = section ? finishIn(*section, s.name) : 0;
         race.points = s.pointsAfter[k] - (k == 0 ? 0 : s.pointsAfter[k - 1]);
@@ -135,7 +86,12 @@ std::string driverSectionsHtml(const SeasonModel& model) {
         if (s != model.series.end()) {
             const std::vector<DriverRace> races =
                 driverRaces(model, static_cast<std::size_t>(s - model.series.begin()));
-            html += sparkline(races, model.series.size(), name) + "\n" + raceTable(races);
+            std::vector<int> places;
+            for (const DriverRace& race : races) {
+                places.push_back(race.placeAfter);
+            }
+            html += placesSparklineSvg(places, static_cast<int>(model.series.size()), name) + "\n" +
+                    raceTable(races);
         }
         html += "</section>\n";
     }

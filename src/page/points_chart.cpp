@@ -22,6 +22,9 @@ constexpr int plotWidth = width - left - right;
 constexpr int plotHeight = height - top - bottom;
 constexpr double labelGap = 30;           // from a line's end to its label
 constexpr std::size_t uprightLabels = 9;  // axis positions whose names fit side by side
+constexpr int sparkWidth = 160;
+constexpr int sparkHeight = 40;
+constexpr int sparkMargin = 4;
 
 // The plot area's fill: a colour found nowhere else on the page, so that the chart's box can
 // be found in a picture of the page.
@@ -297,6 +300,36 @@ std::string pointsChartSvg(const std::vector<CalendarRace>& races,
     svg += labels(layout, series, labelled);
     svg += "</svg>\n";
     return svg;
+}
+
+std::string placesSparklineSvg(const std::vector<int>& places, int drivers,
+                               const std::string& label) {
+    const double span = std::max(1, drivers - 1);
+    const auto x = [&](std::size_t i) {
+        return sparkMargin + (places.size() < 2
+                                  ? (sparkWidth - 2 * sparkMargin) / 2.0
+                                  : (sparkWidth - 2.0 * sparkMargin) * static_cast<double>(i) /
+                                        static_cast<double>(places.size() - 1));
+    };
+    const auto y = [&](int place) {
+        return sparkMargin + (sparkHeight - 2.0 * sparkMargin) * (place - 1) / span;
+    };
+    std::string points;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        points += (i == 0 ? "" : " ") + number(x(i)) + "," + number(y(places[i]));
+    }
+    std::string svg = "<svg class=\"spark\" width=\"" + std::to_string(sparkWidth) +
+                      "\" height=\"" + std::to_string(sparkHeight) + "\" viewBox=\"0 0 " +
+                      std::to_string(sparkWidth) + " " + std::to_string(sparkHeight) +
+                      "\" role=\"img\" aria-label=\"" + label +
+                      "'s place in the standings after each race, first at the top\">";
+    svg += "<polyline points=\"" + points +
+           "\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\"/>";
+    if (!places.empty()) {
+        svg += "<circle cx=\"" + number(x(places.size() - 1)) + "\" cy=\"" +
+               number(y(places.back())) + "\" r=\"3\" fill=\"currentColor\"/>";
+    }
+    return svg + "</svg>";
 }
 
 }  // namespace page

@@ -31,4 +31,9 @@ std::vector<double> placeLabels(const std::vector<double>& wanted, double lowest
 std::string pointsChartSvg(const std::vector<CalendarRace>& races,
                            const std::vector<PointsSeries>& series, std::string_view playerName);
 
+// A sparkline of a driver's place after each race (first at the top, `drivers` at the
+// bottom); `label` (HTML text) names the driver for readers that do not see it.
+std::string placesSparklineSvg(const std::vector<int>& places, int drivers,
+                               const std::string& label);
+
 }  // namespace page

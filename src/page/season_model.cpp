@@ -179,6 +179,15 @@ void reportDates(std::string_view folder, SeasonModel& model) {
 
 }  // namespace
 
+const RaceSection* raceSection(const SeasonModel& model, int raceNumber) {
+    for (const RaceSection& section : model.races) {
+        if (section.race.number == raceNumber) {
+            return &section;
+        }
+    }
+    return nullptr;
+}
+
 std::string seasonName(const SeasonModel& model) {
     std::string name = "Indycar 2 season";
     const std::vector<CalendarRace>& races = model.calendar.races;

@@ -54,6 +54,9 @@ SeasonModel readSeasonModel(std::string_view folder, const Calendar& calendar,
 SeasonModel readSeasonModel(const SeasonSource& source, const Calendar& calendar,
                             std::vector<std::string>& messages);
 
+// The section of a scored race; nothing when the race is not scored.
+const RaceSection* raceSection(const SeasonModel& model, int raceNumber);
+
 // The season's name: the calendar's first and last events, and the dates its reports were
 // written in, when there are any.
 std::string seasonName(const SeasonModel& model);

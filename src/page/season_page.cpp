@@ -130,15 +130,6 @@ std::string poleOf(const RaceSection& section) {
     return "";
 }
 
-const RaceSection* sectionOf(const SeasonModel& model, int number) {
-    for (const RaceSection& section : model.races) {
-        if (section.race.number == number) {
-            return &section;
-        }
-    }
-    return nullptr;
-}
-
 // The calendar as the page's table of contents: each scored race linked to its section.
 std::string calendarTable(const SeasonModel& model) {
     std::string html =
@@ -146,7 +137,7 @@ std::string calendarTable(const SeasonModel& model) {
         "<table id=\"calendar\">\n";
     html += headerRow({"Race", "Event", "Track", "Winner", "Pole", "Status"}, 99);
     for (const CalendarRace& race : model.calendar.races) {
-        const RaceSection* section = sectionOf(model, race.number);
+        const RaceSection* section = raceSection(model, race.number);
         const std::string event = escapeHtml(race.eventName);
         html += std::string(section ? "<tr>" : "<tr class=\"status-to-run\">") + cell(race.number) +
                 cell(section ? linked("race-" + std::to_string(race.number), event) : event) +

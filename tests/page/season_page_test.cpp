@@ -6,6 +6,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "page/driver_sections.h"
 #include "page/korvant_page.h"
 #include "page/season_fixture.h"
 #include "platform/fault_seam.h"
@@ -402,6 +403,55 @@ TEST(SeasonPageEmptySeasonTest, NewSeasonHasNoStandingsYet) {
     EXPECT_TRUE(chartLines(html).empty());
     EXPECT_EQ(cellsOf(tableRows(html, "id=\"calendar\"")).at(0).at(5), "Next race");
     EXPECT_EQ(html.find("<a href=\"#race-"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace page_test
+
+namespace page_test {
+namespace {
+
+TEST_F(SeasonPageTest, EachDriverHasASectionReachedFromTheStandings) {
+    const std::string html = build();
+    // Cy is fourth in the standings: his name there links to his section.
+    EXPECT_EQ(tableRows(html, "id=\"standings\"").at(3).cells.at(2), "Cy Castro");
+    EXPECT_NE(html.find("<a href=\"#driver-4\">Cy Castro</a>"), std::string::npos);
+    const std::size_t section = html.find("id=\"driver-4\"");
+    ASSERT_NE(section, std::string::npos);
+    const std::string cy = html.substr(section, html.find("</section>", section) - section);
+    EXPECT_NE(cy.find("<h3>4. Cy Castro</h3>"), std::string::npos);
+    EXPECT_NE(cy.find("26 points; 2 starts; best finish 3, worst 4; 0 laps led"), std::string::npos)
+        << cy;
+    EXPECT_NE(cy.find("<svg class=\"spark\""), std::string::npos);
+    // Race, track, finish, points of the race, place in the standings after it: Cy did not
+    // race the third race and fell behind nobody new.
+    EXPECT_EQ(cellsOf(tableRows(cy, "class=\"driver-races\"")),
+              (std::vector<Cells>{{"1", "miami", "3", "14", "3"},
+                                  {"2", "surfers", "4", "12", "4"},
+                                  {"3", "phoenix", "-", "0", "4"}}));
+    // Ed, new in the third race, was behind everybody until he scored.
+    const std::size_t ed = html.find("id=\"driver-5\"");
+    EXPECT_EQ(cellsOf(tableRows(html.substr(ed), "class=\"driver-races\"")),
+              (std::vector<Cells>{{"1", "miami", "-", "0", "5"},
+                                  {"2", "surfers", "-", "0", "5"},
+                                  {"3", "phoenix", "2", "17", "5"}}));
+}
+
+TEST(DriverRacesTest, EqualPointsPlaceTheDatabasesEarlierDriverFirst) {
+    page::SeasonModel model;
+    model.chartRaces = {1, 2};
+    model.series = {{"A", {10, 20}}, {"B", {10, 30}}, {"C", {5, 20}}};
+    const auto places = [&](std::size_t driver) {
+        std::vector<int> after;
+        for (const page::DriverRace& race : page::driverRaces(model, driver)) {
+            after.push_back(race.placeAfter);
+        }
+        return after;
+    };
+    EXPECT_EQ(places(0), (std::vector<int>{1, 2}));
+    EXPECT_EQ(places(1), (std::vector<int>{2, 1}));
+    EXPECT_EQ(places(2), (std::vector<int>{3, 3}));
+    EXPECT_EQ(page::driverRaces(model, 1).at(1).points, 20);
 }
 
 }  // namespace
