@@ -1,26 +1,32 @@
 # Runs PROGRAM with the arguments ARGS (a ;-list) in an empty folder WORK and checks that it
 # exits STATUS, prints nothing on standard output unless OUTPUT_HAS is given (a text it must
 # hold), prints exactly ERRORS_ARE on standard error when that is given, and leaves WORK as
-# it found it (a file SEASON_FILE put there first excepted).
+# it found it (a file SEASON_FILE put there first excepted). The program gets a home folder
+# of its own, WORK-home (HOME, XDG_CONFIG_HOME and XDG_DATA_HOME below it), so that a run never
+# writes in the home of whoever runs the tests; what it leaves there must be HOME_HOLDS (a
+# ;-list of paths below that home, nothing when not given).
 #   cmake -DPROGRAM=... -DARGS=... -DSTATUS=... -DWORK=... [-DERRORS_ARE=...]
-#         [-DOUTPUT_HAS=...] [-DSEASON_FILE=name] -P this
+#         [-DOUTPUT_HAS=...] [-DSEASON_FILE=name] [-DHOME_HOLDS=...] -P this
 cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
+set(home ${WORK}-home)
+file(REMOVE_RECURSE ${WORK} ${home})
+file(MAKE_DIRECTORY ${WORK} ${home})
 if(SEASON_FILE)
     file(WRITE ${WORK}/${SEASON_FILE} "4\r\n title\r\n")
 endif()
 string(REPLACE "|" ";" arguments "${ARGS}")
 # No display reaches the program: a run that got past its arguments fails at the window.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-                        --unset=SDL_VIDEODRIVER ${PROGRAM} ${arguments}
+                        --unset=SDL_VIDEODRIVER HOME=${home} XDG_CONFIG_HOME=${home}/.config
+                        XDG_DATA_HOME=${home}/.local/share ${PROGRAM} ${arguments}
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE printed
     ERROR_VARIABLE errors
     TIMEOUT 30)
 file(GLOB left RELATIVE ${WORK} ${WORK}/*)
-file(REMOVE_RECURSE ${WORK})
+file(GLOB_RECURSE left_at_home RELATIVE ${home} LIST_DIRECTORIES false ${home}/*)
+file(REMOVE_RECURSE ${WORK} ${home})
 if(NOT status STREQUAL "${STATUS}")
     message(FATAL_ERROR "${PROGRAM} ${ARGS}: exit status ${status}, not ${STATUS}\n"
                         "stdout: ${printed}\nstderr: ${errors}")
@@ -38,4 +44,8 @@ elseif(NOT printed STREQUAL "")
 endif()
 if(NOT left STREQUAL "${SEASON_FILE}")
     message(FATAL_ERROR "${PROGRAM} ${ARGS} left ${left} behind")
+endif()
+if(NOT left_at_home STREQUAL "${HOME_HOLDS}")
+    message(FATAL_ERROR "${PROGRAM} ${ARGS} left '${left_at_home}' in its home folder, "
+                        "not '${HOME_HOLDS}'")
 endif()
