@@ -21,21 +21,6 @@ std::string ownProgramFolder() {
     return folder;
 }
 
-std::string userFolderFrom(const char* xdgValue, const char* home, std::string_view homeRelative) {
-    // The base directory rules: a relative value is invalid and is ignored.
-    if (xdgValue != nullptr && xdgValue[0] == '/') {
-        return xdgValue;
-    }
-    if (home != nullptr && home[0] == '/') {
-        std::string folder = home;
-        if (folder.back() != '/') {
-            folder += '/';
-        }
-        return folder + std::string(homeRelative);
-    }
-    return std::string();
-}
-
 std::string userConfigFolder() {
     return userFolderFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), ".config");
 }

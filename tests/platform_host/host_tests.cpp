@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/process.h"
+#include "platform/user_folders.h"
 
 namespace {
 
@@ -131,6 +132,38 @@ TEST_F(PlatformHost, CurrentFolderTakesAndTellsANameOutsideAscii) {
                                    platform::currentFolder().c_str()))),
                                named));
     EXPECT_FALSE(platform::setCurrentFolder(folder_.string() + "/missing"));
+}
+
+TEST_F(PlatformHost, OwnProgramFolderIsTheExecutablesFolder) {
+    const std::string own = platform::ownProgramFolder();
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own + CHILD_NAME, child());
+    EXPECT_TRUE(platform::isFolder(own));
+}
+
+TEST_F(PlatformHost, MakeFoldersMakesEveryMissingParentOnce) {
+    const std::string deep = (folder_ / "a" / "b" / "c").string();
+    std::string reason;
+    ASSERT_TRUE(platform::makeFolders(deep, reason)) << reason;
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(platform::isFolder(deep));
+    EXPECT_TRUE(platform::makeFolders(deep, reason)) << "again, where all exist: " << reason;
+
+    std::ofstream(folder_ / "plain") << "x";
+    EXPECT_FALSE(platform::isFolder((folder_ / "plain").string()));
+    reason.clear();
+    EXPECT_FALSE(platform::makeFolders((folder_ / "plain" / "below").string(), reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(platform::makeFolders("", reason));
+}
+
+TEST_F(PlatformHost, AbsoluteFolderResolvesAgainstTheCurrentFolder) {
+    fs::create_directories(folder_ / "x" / "y");
+    fs::current_path(folder_ / "x");
+    const std::string absolute = platform::absoluteFolder("y");
+    EXPECT_TRUE(fs::path(absolute).is_absolute()) << absolute;
+    EXPECT_TRUE(fs::equivalent(absolute, folder_ / "x" / "y")) << absolute;
+    EXPECT_TRUE(fs::equivalent(platform::absoluteFolder("y/.."), folder_ / "x"));
 }
 
 TEST_F(PlatformHost, ClockPausesWholeSeconds) {
