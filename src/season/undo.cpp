@@ -28,6 +28,17 @@ struct UndoPlan {
     std::optional<std::string> databaseBefore;  // korvant.pts before the race; none for race 1
 };
 
+// The highest race before `race` whose history is kept, 0 when none is. Once a race has been
+// scored there is a korvant.pts, so a later race's history without one has lost its copy.
+int earlierScoredRace(int race) {
+    for (int earlier = race - 1; earlier >= 1; --earlier) {
+        if (platform::isPlainFolder(raceHistoryFolder(earlier))) {
+            return earlier;
+        }
+    }
+    return 0;
+}
+
 // Reads what the undo needs; a reason in `why` when there is nothing to take back.
 std::optional<UndoPlan> planUndo(std::string& why) {
     const std::optional<std::string> state = platform::readWholeFile(stateFileName);
@@ -64,6 +75,12 @@ std::optional<UndoPlan> planUndo(std::string& why) {
     }
     if (kept.yes()) {
         plan.databaseBefore = std::move(kept.bytes());
+    } else if (const int earlier = earlierScoredRace(plan.race); earlier != 0) {
+        // Taking the missing copy for "there was none" would empty the standings of every race
+        // before this one.
+        why = keptDatabase + " is missing, though race " + twoDigits(earlier) +
+              " was scored before it: nothing was changed.";
+        return std::nullopt;
     }
     return plan;
 }

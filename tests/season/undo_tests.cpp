@@ -197,6 +197,22 @@ TEST_F(Undo, NothingToUndoChangesNothing) {
     }
 }
 
+// A history of race 2 that has lost its korvant.pts is not taken for a season that had none
+// before race 2: the undo would leave the season without the standings of race 1.
+TEST_F(Undo, AHistoryThatLostItsDatabaseIsRefused) {
+    playRace(1);
+    playRace(2);
+    fs::remove(folder / "history/02/korvant.pts");
+    const auto before = filesBelow(folder.root(), {"sim"});
+    const UndoRun run = undo("y\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              "history\\02\\korvant.pts is missing, though race 01 was scored before it: "
+              "nothing was changed.\n");
+    EXPECT_EQ(differingFiles(filesBelow(folder.root(), {"sim"}), before),
+              std::vector<std::string>{});
+}
+
 // When the history cannot be kept, the race is not scored: the box says so and the season
 // stays as it was.
 TEST_F(Undo, AHistoryThatCannotBeKeptStopsTheScoring) {
