@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_times.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/user_folders.h"
@@ -164,6 +166,41 @@ TEST_F(PlatformHost, AbsoluteFolderResolvesAgainstTheCurrentFolder) {
     EXPECT_TRUE(fs::path(absolute).is_absolute()) << absolute;
     EXPECT_TRUE(fs::equivalent(absolute, folder_ / "x" / "y")) << absolute;
     EXPECT_TRUE(fs::equivalent(platform::absoluteFolder("y/.."), folder_ / "x"));
+}
+
+TEST_F(PlatformHost, FileStampTellsTimeSizeAndIdentity) {
+    const std::string first = (folder_ / "first.txt").string();
+    const std::string second = (folder_ / "second.txt").string();
+    const std::int64_t before = platform::hostTimeNs();
+    std::ofstream(first, std::ios::binary) << "12345";
+    std::ofstream(second, std::ios::binary) << "1";
+    const std::int64_t after = platform::hostTimeNs();
+
+    const platform::FileStampAnswer stamp = platform::fileStamp(first);
+    ASSERT_EQ(stamp.kind, platform::FileStampAnswer::Kind::Found);
+    EXPECT_EQ(stamp.stamp.size, 5u);
+    EXPECT_GE(stamp.stamp.modifiedNs, before - platform::fileTimeGranularityNs);
+    EXPECT_LE(stamp.stamp.modifiedNs, after + platform::fileTimeGranularityNs);
+
+    const platform::FileStampAnswer other = platform::fileStamp(second);
+    ASSERT_EQ(other.kind, platform::FileStampAnswer::Kind::Found);
+    EXPECT_NE(other.stamp.inode, stamp.stamp.inode);
+    EXPECT_EQ(other.stamp.device, stamp.stamp.device);
+    EXPECT_EQ(platform::fileStamp(first).stamp, stamp.stamp) << "unchanged, told again";
+
+    std::ofstream(first, std::ios::binary | std::ios::app) << "678";
+    EXPECT_EQ(platform::fileStamp(first).stamp.size, 8u);
+    EXPECT_EQ(platform::fileStamp((folder_ / "missing").string()).kind,
+              platform::FileStampAnswer::Kind::Missing);
+}
+
+TEST_F(PlatformHost, HostTimeAndLocalDateFollowTheSystemClock) {
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    EXPECT_LT(std::llabs(platform::hostTimeNs() - now), 2'000'000'000LL);
+    // Noon UTC on 2023-11-14 is that day in every time zone from UTC-11 to UTC+11.
+    EXPECT_EQ(platform::localDate(1699963200), "2023-11-14");
 }
 
 TEST_F(PlatformHost, ClockPausesWholeSeconds) {
