@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_times.h"
+#include "platform/folder_entries.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/user_folders.h"
@@ -201,6 +202,41 @@ TEST_F(PlatformHost, HostTimeAndLocalDateFollowTheSystemClock) {
     EXPECT_LT(std::llabs(platform::hostTimeNs() - now), 2'000'000'000LL);
     // Noon UTC on 2023-11-14 is that day in every time zone from UTC-11 to UTC+11.
     EXPECT_EQ(platform::localDate(1699963200), "2023-11-14");
+}
+
+TEST_F(PlatformHost, FolderEntriesAreListedInByteOrder) {
+    const std::string top = folder_.string();
+    ASSERT_TRUE(platform::makeFolder(top + "/races"));
+    EXPECT_TRUE(platform::makeFolder(top + "/races")) << "a folder already there counts";
+    std::ofstream(folder_ / "KORVANT.INI") << "x";
+    std::ofstream(folder_ / fs::path(u8"\u00e9t\u00e9.txt")) << "x";
+    std::ofstream(folder_ / "b.txt") << "x";
+
+    const auto names = platform::folderEntries(top);
+    ASSERT_TRUE(names.has_value());
+    const std::vector<std::string> expected = {"KORVANT.INI", "b.txt", "races",
+                                               "\xc3\xa9t\xc3\xa9.txt"};
+    EXPECT_EQ(*names, expected);
+    EXPECT_EQ(platform::folderEntries(top + "/races"), std::vector<std::string>{});
+    EXPECT_FALSE(platform::folderEntries(top + "/missing").has_value());
+}
+
+TEST_F(PlatformHost, FoldersAreMadeAndRemovedOnlyWhereTheyMayBe) {
+    const std::string top = folder_.string();
+    std::ofstream(folder_ / "plain") << "x";
+    EXPECT_FALSE(platform::makeFolder(top + "/plain")) << "a file of that name";
+    EXPECT_FALSE(platform::isPlainFolder(top + "/plain"));
+    EXPECT_FALSE(platform::isPlainFolder(top + "/missing"));
+
+    ASSERT_TRUE(platform::makeFolder(top + "/full"));
+    EXPECT_TRUE(platform::isPlainFolder(top + "/full"));
+    std::ofstream(folder_ / "full" / "inside") << "x";
+    EXPECT_FALSE(platform::removeEmptyFolder(top + "/full"));
+    EXPECT_TRUE(fs::exists(folder_ / "full" / "inside"));
+    fs::remove(folder_ / "full" / "inside");
+    EXPECT_TRUE(platform::removeEmptyFolder(top + "/full"));
+    EXPECT_FALSE(fs::exists(folder_ / "full"));
+    EXPECT_FALSE(platform::removeEmptyFolder(top + "/full"));
 }
 
 TEST_F(PlatformHost, ClockPausesWholeSeconds) {
