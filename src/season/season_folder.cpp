@@ -11,7 +11,10 @@
 namespace korvant {
 
 bool currentFolderIsSeason() {
-    return platform::exists(calendarFileName) || platform::exists(stateFileName);
+    // A file that could not be told there or not counts: the start-up steps that read it then
+    // meet the error and name it, instead of the folder being taken for no season.
+    return !platform::fileExists(calendarFileName).no() ||
+           !platform::fileExists(stateFileName).no();
 }
 
 std::string notSeasonFolderSentence(std::string_view folder) {

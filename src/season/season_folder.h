@@ -9,7 +9,8 @@
 
 namespace korvant {
 
-// True when the current folder holds korvant.cal or korvant.ini.
+// True when the current folder holds korvant.cal or korvant.ini, or when either could not be
+// told there or not (never "no season" for a failing disk).
 bool currentFolderIsSeason();
 
 // The terminal's sentence for a folder that is not a season folder.
