@@ -11,15 +11,6 @@
 
 namespace platform {
 
-namespace {
-
-bool namesFolder(std::string_view path) {
-    struct stat info {};
-    return ::stat(hostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-}  // namespace
-
 bool isPlainFolder(std::string_view path) {
     struct stat info {};
     return ::lstat(hostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -52,7 +43,7 @@ bool makeFolder(std::string_view path) {
     if (::mkdir(hostPath(path).c_str(), 0777) == 0) {
         return true;
     }
-    return errno == EEXIST && namesFolder(path);
+    return errno == EEXIST && isPlainFolder(path);
 }
 
 bool removeEmptyFolder(std::string_view path) {

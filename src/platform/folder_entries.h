@@ -14,7 +14,9 @@ std::optional<std::vector<std::string>> folderEntries(std::string_view folder);
 // True when the path names a folder itself, not a link to one (nor anything else).
 bool isPlainFolder(std::string_view path);
 
-// Makes a folder; true when it was made or a folder of that name is already there.
+// Makes a folder; true when it was made or a folder of that name is already there itself. A
+// link of that name is not taken for the folder, even when it points to one: what is written
+// in the folder then stays where the path says.
 bool makeFolder(std::string_view path);
 
 // Removes a folder that is empty; false when it is not there, not empty or cannot be removed.

@@ -39,6 +39,13 @@ int earlierScoredRace(int race) {
     return 0;
 }
 
+// history\NN, when it is there, is a folder of the season folder itself: through a link of a
+// season pack the undo would read and write where the link points.
+bool keptOutsideTheSeason(const std::string& history) {
+    return platform::exists(history) &&
+           !(platform::isPlainFolder(historyFolderName) && platform::isPlainFolder(history));
+}
+
 // Reads what the undo needs; a reason in `why` when there is nothing to take back.
 std::optional<UndoPlan> planUndo(std::string& why) {
     const std::optional<std::string> state = platform::readWholeFile(stateFileName);
@@ -56,6 +63,10 @@ std::optional<UndoPlan> planUndo(std::string& why) {
     plan.tag = twoDigits(plan.race);
     plan.history = raceHistoryFolder(plan.race);
     plan.stateFile = *state;
+    if (plan.race >= 1 && keptOutsideTheSeason(plan.history)) {
+        why = plan.history + " is not a folder of this season (a link?): nothing was changed.";
+        return std::nullopt;
+    }
     const std::string keptState = platform::joinPath(plan.history, stateFileName);
     const std::optional<std::string> before =
         plan.race >= 1 ? platform::readWholeFile(keptState) : std::nullopt;

@@ -160,6 +160,21 @@ TEST_F(NewSeason, AFolderOfTheSameNameGetsASuffix) {
     EXPECT_EQ(filesBelow(folder / "seasons/2026-03-08-2026-04-19-3"), earlier);
 }
 
+// A season pack's seasons that is a link to a folder elsewhere is not taken for the folder:
+// nothing is moved out of the season folder, and the new season does not start.
+TEST_F(NewSeason, ASeasonsLinkPointingOutIsNotFollowed) {
+    playTwoRaces();
+    const auto earlier = seasonFileBytes();
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::create_directory_symlink(elsewhere, folder / "seasons");
+
+    EXPECT_EQ(firstStart().status, 1);
+    EXPECT_EQ(filesBelow(elsewhere), (std::map<std::string, std::string>{}));
+    EXPECT_EQ(seasonFileBytes(), earlier);
+    EXPECT_FALSE(fs::exists(folder / "korvant.ini"));
+}
+
 // A first start without an earlier season makes no seasons folder.
 TEST_F(NewSeason, NothingToKeepApartMakesNothing) {
     EXPECT_EQ(firstStart().status, 0);

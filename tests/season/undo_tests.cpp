@@ -213,6 +213,34 @@ TEST_F(Undo, AHistoryThatLostItsDatabaseIsRefused) {
               std::vector<std::string>{});
 }
 
+// A history that is a link to a folder elsewhere (a season pack's) is neither written by the
+// scoring nor read or written by the undo.
+TEST_F(Undo, AHistoryLinkPointingOutIsNotFollowed) {
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::create_directory_symlink(elsewhere, folder / "history");
+    folder.presenter.pushKeys(wholeDemoRace("q:1:miami:7", "r:1:miami:7") + "\x1b");
+    EXPECT_EQ(folder.run().status, 0);
+    EXPECT_FALSE(fs::exists(folder / "korvant.pts"));  // not scored without its history
+    EXPECT_EQ(filesBelow(elsewhere), (std::map<std::string, std::string>{}));
+
+    // A history of race 1 kept elsewhere, and the season moved on as if it had been scored.
+    fs::remove(folder / "history");
+    playRace(1);
+    fs::rename(folder / "history", elsewhere / "history");
+    fs::create_directory_symlink(elsewhere / "history", folder / "history");
+    const auto before = filesBelow(folder.root(), {"sim", "elsewhere", "history"});
+    const auto keptElsewhere = filesBelow(elsewhere);
+    const UndoRun run = undo("y\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              "history\\01 is not a folder of this season (a link?): nothing was "
+              "changed.\n");
+    EXPECT_EQ(differingFiles(filesBelow(folder.root(), {"sim", "elsewhere", "history"}), before),
+              std::vector<std::string>{});
+    EXPECT_EQ(filesBelow(elsewhere), keptElsewhere);
+}
+
 // When the history cannot be kept, the race is not scored: the box says so and the season
 // stays as it was.
 TEST_F(Undo, AHistoryThatCannotBeKeptStopsTheScoring) {
