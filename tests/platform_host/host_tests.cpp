@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_lock.h"
 #include "platform/file_times.h"
 #include "platform/folder_entries.h"
 #include "platform/folders.h"
@@ -237,6 +238,28 @@ TEST_F(PlatformHost, FoldersAreMadeAndRemovedOnlyWhereTheyMayBe) {
     EXPECT_TRUE(platform::removeEmptyFolder(top + "/full"));
     EXPECT_FALSE(fs::exists(folder_ / "full"));
     EXPECT_FALSE(platform::removeEmptyFolder(top + "/full"));
+}
+
+TEST_F(PlatformHost, FileLockIsHeldByOneOpenFileAndItsNoteReadByOthers) {
+    const std::string path = (folder_ / "korvant.lck").string();
+    platform::FileLock first = platform::FileLock::tryLock(path);
+    ASSERT_EQ(first.status(), platform::FileLock::Status::Held);
+    ASSERT_TRUE(first.writeNote(platform::processIdText()));
+
+    platform::FileLock second = platform::FileLock::tryLock(path);
+    EXPECT_EQ(second.status(), platform::FileLock::Status::Busy);
+    EXPECT_EQ(second.readNote(), platform::processIdText()) << "the refused one reads the note";
+    EXPECT_FALSE(second.writeNote("other")) << "only the holder writes it";
+
+    ASSERT_TRUE(first.writeNote("7"));
+    EXPECT_EQ(second.readNote(), "7") << "a shorter note replaces the longer one whole";
+
+    first.release();
+    EXPECT_EQ(platform::FileLock::tryLock(path).status(), platform::FileLock::Status::Held);
+    EXPECT_EQ(platform::FileLock::tryLock(folder_.string()).status(),
+              platform::FileLock::Status::Failed)
+        << "a folder is no lock file";
+    EXPECT_NE(platform::processIdText().find_first_of("0123456789"), std::string::npos);
 }
 
 TEST_F(PlatformHost, ClockPausesWholeSeconds) {
