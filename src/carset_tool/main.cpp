@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "carset_tool/commands.h"
+#include "platform/program_arguments.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ bool answerInformationOption(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        args.emplace_back(argv[i]);
+    std::vector<std::string> args = platform::programArguments(argc, argv);
+    if (!args.empty()) {
+        args.erase(args.begin());  // the program's own name (argv may even lack it)
     }
     if (answerInformationOption(args)) {
         return 0;
