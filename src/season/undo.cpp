@@ -137,6 +137,16 @@ bool putRaceNumberBack(const UndoPlan& plan) {
     return platform::writeWholeFile(stateFileName, state, platform::FileMode::Binary);
 }
 
+// An undo that stops before it changed the season removes the copy it made, so that
+// "nothing was changed" holds for the history too.
+void forgetUndoneFolder(const std::string& undone) {
+    const std::string copy = platform::joinPath(undone, databaseFileName);
+    if (platform::exists(copy)) {
+        platform::removeFile(copy);
+    }
+    platform::removeEmptyFolder(undone);
+}
+
 // The season files as the race left them go into the undone folder: korvant.pts copied (it
 // is put back next), the reports moved.
 int takeBack(const UndoPlan& plan, std::ostream& out) {
@@ -151,17 +161,22 @@ int takeBack(const UndoPlan& plan, std::ostream& out) {
     if (!platform::makeFolder(undone) ||
         (database && !platform::writeWholeFile(platform::joinPath(undone, databaseFileName),
                                                *database, platform::FileMode::Binary))) {
+        forgetUndoneFolder(undone);
         out << "The files of race " << plan.tag << " could not be kept in " << undone
             << ": nothing was changed.\n";
         return 1;
     }
     if (!putDatabaseBack(plan)) {
+        forgetUndoneFolder(undone);
         out << "korvant.pts could not be put back: nothing was changed.\n";
         return 1;
     }
     if (!putRaceNumberBack(plan)) {
         const bool restored = !database || platform::writeWholeFile(databaseFileName, *database,
                                                                     platform::FileMode::Binary);
+        if (restored) {
+            forgetUndoneFolder(undone);
+        }
         out << "korvant.ini could not be written: "
             << (restored ? "nothing was changed.\n"
                          : "korvant.pts is as before race " + plan.tag + ", the race number " +

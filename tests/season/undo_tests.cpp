@@ -276,6 +276,7 @@ TEST_F(Undo, AFailingFileCallNeverLosesTheDatabase) {
     for (const testing_support::FaultStep& step : steps) {
         SCOPED_TRACE(testing_support::describe(step));
         testing_support::restoreSnapshot(folder.root(), before);
+        const auto filesBefore = filesBelow(folder.root(), {"sim"});  // and earlier steps' undone
         UndoRun run;
         ASSERT_TRUE(testing_support::runWithFault(step, [&] { run = undo("y\n"); }));
         const auto now = seasonState();
@@ -285,6 +286,11 @@ TEST_F(Undo, AFailingFileCallNeverLosesTheDatabase) {
             << run.output;
         if (run.status == 0) {
             EXPECT_EQ(now, afterRace1) << run.output;
+        }
+        if (run.output.ends_with("nothing was changed.\n")) {
+            EXPECT_EQ(differingFiles(filesBelow(folder.root(), {"sim"}), filesBefore),
+                      std::vector<std::string>{})
+                << run.output;
         }
     }
 }
