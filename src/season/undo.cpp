@@ -96,21 +96,6 @@ std::optional<UndoPlan> planUndo(std::string& why) {
     return plan;
 }
 
-void describePlan(const UndoPlan& plan, std::ostream& out) {
-    out << "Undo the scoring of race " << plan.tag << ":\n"
-        << "  korvant.pts goes back to how it was before race " << plan.tag
-        << (plan.databaseBefore ? "" : " (there was none)") << ",\n"
-        << "  the season goes back to race " << plan.tag << ",\n"
-        << "  the race's reports and the korvant.pts that holds it move to " << plan.history << "\\"
-        << undoneFolderName << "\\.\n"
-        << "Undo race " << plan.tag << "? [y/N] " << std::flush;
-}
-
-bool confirmed(std::istream& in) {
-    std::string answer;
-    return std::getline(in, answer) && !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
-}
-
 // history\NN\undone, or undone-2, undone-3 ... when an earlier undo of the race left one.
 std::string freshUndoneFolder(const UndoPlan& plan) {
     const std::string base = platform::joinPath(plan.history, undoneFolderName);
@@ -119,6 +104,21 @@ std::string freshUndoneFolder(const UndoPlan& plan) {
         folder = base + "-" + std::to_string(suffix);
     }
     return folder;
+}
+
+void describePlan(const UndoPlan& plan, std::ostream& out) {
+    out << "Undo the scoring of race " << plan.tag << ":\n"
+        << "  korvant.pts goes back to how it was before race " << plan.tag
+        << (plan.databaseBefore ? "" : " (there was none)") << ",\n"
+        << "  the season goes back to race " << plan.tag << ",\n"
+        << "  the race's reports and the korvant.pts that holds it move to "
+        << freshUndoneFolder(plan) << "\\.\n"
+        << "Undo race " << plan.tag << "? [y/N] " << std::flush;
+}
+
+bool confirmed(std::istream& in) {
+    std::string answer;
+    return std::getline(in, answer) && !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
 }
 
 // korvant.pts as it was before the race: written whole, or removed when there was none.

@@ -109,6 +109,14 @@ TEST_F(Undo, TakesBackTheLastRaceAndScoringItAgainGivesTheSameBytes) {
     folder.presenter.pushKeys("n3  ");
     ASSERT_EQ(folder.run().status, 0);
     EXPECT_EQ(seasonState(), afterRace2);
+
+    // Taken back again: the question names the folder the files will go to, beside the first.
+    const UndoRun again = undo("y\n");
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find("move to history\\02\\undone-2\\.\nUndo race 02?"),
+              std::string::npos)
+        << again.output;
+    EXPECT_EQ(filesBelow(folder / "history/02/undone-2"), undone);
 }
 
 TEST_F(Undo, ASecondUndoGoesOneRaceFurtherBack) {
