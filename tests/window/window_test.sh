@@ -182,7 +182,7 @@ echo "Down moved the highlight"
 # 4. Alt+Enter fills the screen, and again brings the window back.
 press alt+Return
 wait_for 100 has_geometry "$screen_size" || fail "Alt+Enter: the window is $(geometry), not $screen_size"
-wait_for 50 is_full_screen || fail "Alt+Enter: the window manager does not show it full screen"
+wait_for 150 is_full_screen || fail "Alt+Enter: the window manager does not show it full screen"
 wait_for 100 highlight_on_item1 || fail "full screen: the picture is not at factor 2, centred"
 echo "full screen at $(geometry)"
 press alt+Return
@@ -211,9 +211,11 @@ timeout 10 xdotool type --delay 50 q:1:miami:42
 press Return
 wait_for 300 printed "standin-sim: qual:" || fail "the stand-in did not play the qualifying"
 wait_for 150 find_window || fail "no Korvant window came back after the qualifying"
+# The window manager may place the new window a moment after it is shown.
+at_place_before() { [ "$(position) $(geometry)" = "$place_before" ]; }
+wait_for 100 at_place_before ||
+    fail "after the session the window is at $(position) $(geometry), not $place_before"
 place_after="$(position) $(geometry)"
-[ "$place_after" = "$place_before" ] ||
-    fail "after the session the window is at $place_after, not $place_before"
 echo "back from the qualifying at $place_after"
 press space                                      # "Qualification is over !!!!"
 press space                                      # the qualifying view
@@ -221,14 +223,14 @@ press n                                          # no race now: the menu
 
 # 7. Full screen before a session: full screen after it too.
 press alt+Return
-wait_for 50 is_full_screen || fail "Alt+Enter before the race: not full screen"
+wait_for 150 is_full_screen || fail "Alt+Enter before the race: not full screen"
 press 2                                          # the race: "Now the game will start !!!!"
 press space
 timeout 10 xdotool type --delay 50 r:1:miami:42
 press Return
 wait_for 300 printed "standin-sim: race:" || fail "the stand-in did not play the race"
 wait_for 150 find_window || fail "no Korvant window came back after the race"
-wait_for 50 is_full_screen || fail "after the race the window is not full screen"
+wait_for 150 is_full_screen || fail "after the race the window is not full screen"
 wait_for 100 has_geometry "$screen_size" || fail "after the race the window is $(geometry)"
 echo "back from the race full screen at $(geometry)"
 press space                                      # "Race is over !!!!"
