@@ -68,11 +68,25 @@ play() {
         wait_for 300 printed "$1" || fail "'$1' never came: $(cat "$work/korvant.out" "$work/korvant.err")"
         next_window
     }
+    # One key to korvant's window. A window can close between being found and being sent the
+    # key (korvant reopens it around the patch and the sessions): the key goes to the window
+    # korvant shows next.
+    send_key() {
+        local try
+        for ((try = 0; try < 100; try++)); do
+            if xdotool key --clearmodifiers --window "$window" "$1" 2>/dev/null; then
+                return 0
+            fi
+            sleep 0.1
+            viewable_window || true
+        done
+        fail "the key $1 could not be sent to a Korvant window"
+    }
     keys() {
         xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
         local key
         for key in "$@"; do
-            xdotool key --clearmodifiers --window "$window" "$key"
+            send_key "$key"
             sleep 0.3
         done
     }
