@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dos/batch.h"
+#include "support/dos_program.h"
 #include "support/environment.h"
 #include "testkit/scratch_folder.h"
 
@@ -24,7 +25,7 @@ using testing_support::TempFolder;
 using testing_support::writeFile;
 using testing_support::writeScript;
 
-const std::string mzProgram = std::string("MZ\x20\x00\x01\x00", 6) + std::string(26, '\0');
+const std::string mzProgram = testing_support::bareMzProgram();
 
 // Every entry below `top` but those below the game folder and the test's own streams: its
 // kind, permission bits and content (or link text).

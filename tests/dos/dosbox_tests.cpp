@@ -23,7 +23,7 @@ using testing_support::TempFolder;
 using testing_support::writeFile;
 using testing_support::writeScript;
 
-const std::string mzProgram = std::string("MZ\x20\x00\x01\x00", 6) + std::string(26, '\0');
+const std::string mzProgram = testing_support::bareMzProgram();
 
 // A game folder ("work", current) and a PATH of one folder that holds a fake `dosbox`: it
 // writes the folder it runs in and its arguments, one a line, to dosbox.txt beside the game

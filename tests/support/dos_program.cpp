@@ -4,6 +4,10 @@
 
 namespace testing_support {
 
+std::string bareMzProgram() {
+    return std::string("MZ\x20\x00\x01\x00", 6) + std::string(26, '\0');
+}
+
 namespace {
 
 constexpr unsigned comOrigin = 0x100;  // where DOS loads a .COM image in its segment

@@ -8,6 +8,9 @@
 
 namespace testing_support {
 
+// The smallest file taken for a DOS program: an "MZ" header and nothing to run.
+std::string bareMzProgram();
+
 class DosProgram {
 public:
     // A step that writes `content` to the file `dosName` ("TRACKS\\INDY\\03QUAL.STN").
