@@ -36,26 +36,11 @@ const char* const toolsCommand =
 // Runs the batch file in `folder` through the interpreter in a child process of its own,
 // its output thrown away. Returns the errorlevel, or -1.
 int runBatchProcess(const std::filesystem::path& folder) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return -1;
-    }
-    if (child == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        if (quiet < 0 || ::dup2(quiet, 1) < 0 || ::dup2(quiet, 2) < 0 ||
-            ::chdir(folder.c_str()) != 0) {
-            ::_exit(127);
-        }
+    return runQuietChild(folder, [&folder] {
         dos::BatchSetting setting;
         setting.gameFolder = folder.string();  // the folder is drive C:, the batch starts there
-        ::_exit(dos::interpretBatchFile(setting, "bench.bat") == 0 ? 0 : 1);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
+        return dos::interpretBatchFile(setting, "bench.bat") == 0 ? 0 : 1;
+    });
 }
 
 // Puts the folder back before each run: the files, empty folders for the copies.

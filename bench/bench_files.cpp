@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <functional>
 
 #include <chrono>
 #include <cstdint>
@@ -65,12 +66,7 @@ void pairedRuns(benchmark::State& state, const TimedSide& a, const TimedSide& b)
     }
 }
 
-int runProcess(const fs::path& folder, const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
+int runQuietChild(const fs::path& folder, const std::function<int()>& body) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) {
@@ -82,14 +78,25 @@ int runProcess(const fs::path& folder, const std::vector<std::string>& argv) {
             ::chdir(folder.c_str()) != 0) {
             ::_exit(127);
         }
-        ::execvp(args[0], args.data());
-        ::_exit(127);
+        ::_exit(body());
     }
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+int runProcess(const fs::path& folder, const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    return runQuietChild(folder, [&args] {
+        ::execvp(args[0], args.data());
+        return 127;
+    });
 }
 
 std::string CarSet::memberName(std::size_t index) const {

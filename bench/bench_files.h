@@ -49,8 +49,11 @@ struct TimedSide {
 // "baseline_s" and A/B as the counter "ratio". Stops with an error when a side fails.
 void pairedRuns(benchmark::State& state, const TimedSide& a, const TimedSide& b);
 
-// Runs a program in `folder` with its standard output and error thrown away and waits for
-// it. Returns its exit status, or -1 when it did not end normally.
+// Runs `body` in a child process of its own in `folder`, its standard output and error
+// thrown away, and waits for it. Returns what `body` returns (the child's exit status), or -1
+// when the child did not end normally.
+int runQuietChild(const std::filesystem::path& folder, const std::function<int()>& body);
+// Runs a program in `folder` the same way. Returns its exit status, or -1.
 int runProcess(const std::filesystem::path& folder, const std::vector<std::string>& argv);
 
 // The car set the m-forge benchmarks move: `count` members of `memberSize` bytes each.
