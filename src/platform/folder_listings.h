@@ -19,10 +19,13 @@
 // operation of both programs resolves its path here; it has no visible state of its own
 // (every answer is the one a fresh folder read gives), so only the read count below and the
 // reset for tests show it. Not thread-safe: the programs have one thread.
-#include <sys/types.h>
-
+//
+// On Windows the host itself matches names without regard to case: no listing is kept, each
+// lookup asks the host for the entries of that one name, and the note... calls have nothing
+// to do.
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,17 +39,18 @@ enum class ListingUpkeep { Watched, OwnChanges };
 void setListingUpkeep(ListingUpkeep upkeep);
 ListingUpkeep listingUpkeep();
 
-// A folder is known by its device and inode, so that a relative path read before and after
-// a change of the current folder is never taken for the same folder.
+// A folder is known by its device and inode (on Windows its volume's serial number and its
+// file index), so that a relative path read before and after a change of the current folder
+// is never taken for the same folder.
 struct FolderKey {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     auto operator<=>(const FolderKey&) const = default;
 };
 
 // True for the local file systems whose every change is reported to a watch and whose sync
 // (syncfs) puts all their written data on the disk: ext2/3/4, xfs, btrfs, tmpfs, f2fs and
-// overlay. Network and user-space file systems are not among them.
+// overlay. Network and user-space file systems are not among them. POSIX hosts only.
 bool isLocalFileSystem(int fd);
 
 // The key of a host folder (empty for the current folder); nothing when it is no folder.
@@ -74,7 +78,8 @@ void noteOutsideChanges();
 // Drops every kept listing and stops watching their folders; the next lookups read afresh.
 void forgetFolderListings();
 
-// How many times a folder was read since the last forgetFolderListings().
+// How many times a folder was read since the last forgetFolderListings() (on Windows, how
+// many times the host was asked for the entries of one name).
 std::size_t folderReads();
 
 }  // namespace platform::host

@@ -8,7 +8,9 @@
 // file or its new one, whole.
 //
 // As with NewFile, a file that replaces nothing needs no flush (no old data is at stake): when
-// none of the batch's files replaces a file, nothing waits for the disk.
+// none of the batch's files replaces a file, nothing waits for the disk. Where the host has no
+// sync of a whole file system (Windows, or a file system whose sync cannot be trusted), each
+// file that replaces another is flushed by itself as it is finished.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -63,9 +65,11 @@ public:
 
 private:
     friend class ConfinedTree;
-    // The files go to the folder `folderFd` (taken over), whose host path is `folderHost`.
-    NewFileBatch(int folderFd, std::string folderHost);
-    void learnFolder();
+    // No open folder.
+    static constexpr std::intptr_t noFolder = -1;
+    // The files go to the open folder `folder` (taken over: a descriptor on POSIX hosts, a
+    // HANDLE on Windows), whose host path is `folderHost`.
+    NewFileBatch(std::intptr_t folder, std::string folderHost);
 
     enum class State { Open, Finished, Placed, Dropped };
     struct Entry {
@@ -81,12 +85,35 @@ private:
     std::string targetFor(std::string_view name, bool& replaces);
     bool createTemporary(Entry& entry);
 
+    // The host's part (new_file_batch.cpp of each host); each call that can fail gives the
+    // host's error code, 0 when it did not fail.
+    // Opens folderHost_ into folder_ (noFolder when it cannot).
+    void openFolder();
+    // Learns the folder's key, how its files reach the disk and the temporary names' suffix.
+    void learnFolder();
+    void closeFolder();
+    // Looks at the file `entry` replaces: EACCES when it is read-only, its own error when it
+    // cannot be examined; its permission bits are noted where the host keeps them.
+    int examineTarget(Entry& entry);
+    // Creates entry.temporary exclusively, never through a link, open for writing in
+    // entry.file; EEXIST when that name is taken.
+    int openTemporary(Entry& entry);
+    // Gives the finished file the replaced file's permission bits.
+    int adoptMode(Entry& entry);
+    void removeTemporary(const Entry& entry);
+    // Puts the data of every written file of the folder's file system on the disk at once.
+    int syncFileSystem();
+    // Renames entry.temporary over entry.target in one step.
+    int renameOverTarget(const Entry& entry);
+    // Puts the folder's entries on the disk.
+    int syncFolderEntries();
+
     std::string folderHost_;
-    int folderFd_ = -1;
-    bool keyKnown_ = false;  // the folder's device and inode, for its kept listing
+    std::intptr_t folder_ = noFolder;
+    bool keyKnown_ = false;  // the folder's key, for its kept listing
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
-    bool syncEach_ = false;  // the file system's sync cannot be trusted: fsync each file
+    bool syncEach_ = false;  // no sync of the whole file system: each file is flushed itself
     unsigned newFileMode_ = 0;
     std::string temporarySuffix_;
     std::vector<Entry> files_;

@@ -63,4 +63,20 @@ int lastErrno() {
     return errnoOf(::GetLastError());
 }
 
+void* openForAttributes(const std::string& hostPath) {
+    return ::CreateFileW(toWide(hostPath.empty() ? std::string(".") : hostPath).c_str(),
+                         FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+std::optional<HandleFacts> factsOf(void* handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) {
+        return std::nullopt;
+    }
+    return HandleFacts{info.dwFileAttributes, info.dwVolumeSerialNumber,
+                       (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
 }  // namespace platform::windows

@@ -1,6 +1,8 @@
 #pragma once
 // Internal to the Windows host layer: the program keeps UTF-8 texts, the host's calls take
 // and give UTF-16 ones; and a host error code told as the errno value the layer reports.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +18,19 @@ std::string toUtf8(std::wstring_view text);
 int errnoOf(unsigned long windowsError);
 // errnoOf(GetLastError()).
 int lastErrno();
+
+// A file or folder (a host path; empty for the current folder) opened for its attributes
+// only, shared with every other opener; INVALID_HANDLE_VALUE when it cannot be.
+void* openForAttributes(const std::string& hostPath);
+
+// What the host tells of an open file or folder: its attributes and its identity (its
+// volume's serial number and its file index).
+struct HandleFacts {
+    unsigned long attributes = 0;
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+};
+// Nothing when the host cannot tell.
+std::optional<HandleFacts> factsOf(void* handle);
 
 }  // namespace platform::windows

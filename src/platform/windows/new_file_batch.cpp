@@ -1,0 +1,140 @@
+// The Windows host's part of NewFileBatch. Windows has no sync of a whole file system for a
+// program without administrator rights: each file that replaces another is flushed by itself
+// (FlushFileBuffers) as it is finished, and each rename waits for the disk itself
+// (MOVEFILE_WRITE_THROUGH), so the folder needs no sync of its own.
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/fault_seam.h"
+#include "platform/host_names.h"
+#include "platform/new_file_batch.h"
+#include "platform/windows/host_calls.h"
+
+namespace platform {
+
+namespace {
+
+HANDLE handleOf(std::intptr_t folder) {
+    return reinterpret_cast<HANDLE>(folder);
+}
+
+bool isMissingError(unsigned long error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+}  // namespace
+
+void NewFileBatch::openFolder() {
+    const HANDLE folder = windows::openForAttributes(folderHost_);
+    if (folder == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const std::optional<windows::HandleFacts> facts = windows::factsOf(folder);
+    if (!facts || (facts->attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        ::CloseHandle(folder);
+        return;
+    }
+    folder_ = reinterpret_cast<std::intptr_t>(folder);
+}
+
+void NewFileBatch::learnFolder() {
+    if (folder_ != noFolder) {
+        if (const std::optional<windows::HandleFacts> facts = windows::factsOf(handleOf(folder_))) {
+            keyKnown_ = true;
+            device_ = facts->volume;
+            inode_ = facts->index;
+        }
+    }
+    syncEach_ = true;
+    temporarySuffix_ = "." + std::to_string(::GetCurrentProcessId()) + "-";
+}
+
+void NewFileBatch::closeFolder() {
+    if (folder_ != noFolder) {
+        ::CloseHandle(handleOf(folder_));
+    }
+    folder_ = noFolder;
+}
+
+// A read-only file is not replaced. A link is replaced as a name: its own target's attribute
+// counts, as for NewFile.
+int NewFileBatch::examineTarget(Entry& entry) {
+    if (injectFault(FileCall::Stat)) {
+        return EIO;
+    }
+    const HANDLE target = windows::openForAttributes(host::entryPath(folderHost_, entry.target));
+    if (target == INVALID_HANDLE_VALUE) {
+        // A file that cannot be examined is never taken for one that is not there.
+        const unsigned long error = ::GetLastError();
+        return isMissingError(error) ? 0 : windows::errnoOf(error);
+    }
+    const std::optional<windows::HandleFacts> facts = windows::factsOf(target);
+    const int error = facts ? 0 : windows::lastErrno();
+    ::CloseHandle(target);
+    if (facts && (facts->attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (facts->attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return EACCES;
+    }
+    return error;
+}
+
+// CREATE_NEW fails on any entry of that name, a reparse point included, so nothing is ever
+// opened through one.
+int NewFileBatch::openTemporary(Entry& entry) {
+    if (injectFault(FileCall::Open)) {
+        return EIO;
+    }
+    const std::wstring path = windows::toWide(host::entryPath(folderHost_, entry.temporary));
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return windows::lastErrno();
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(file), 0);
+    if (fd < 0) {
+        ::CloseHandle(file);
+        ::DeleteFileW(path.c_str());
+        return EMFILE;
+    }
+    entry.file.fd_ = fd;
+    return 0;
+}
+
+// A new file takes the folder's inherited rights, as the file it replaces had them: there are
+// no permission bits to carry over (adoptMode is never set).
+int NewFileBatch::adoptMode(Entry&) {
+    return 0;
+}
+
+void NewFileBatch::removeTemporary(const Entry& entry) {
+    ::DeleteFileW(windows::toWide(host::entryPath(folderHost_, entry.temporary)).c_str());
+}
+
+// Never asked: learnFolder makes every file that replaces another flushed by itself.
+int NewFileBatch::syncFileSystem() {
+    return ENOTSUP;
+}
+
+int NewFileBatch::renameOverTarget(const Entry& entry) {
+    if (injectFault(FileCall::Rename)) {
+        return EIO;
+    }
+    const std::wstring from = windows::toWide(host::entryPath(folderHost_, entry.temporary));
+    const std::wstring to = windows::toWide(host::entryPath(folderHost_, entry.target));
+    if (!::MoveFileExW(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return windows::lastErrno();
+    }
+    return 0;
+}
+
+// Each rename was on the disk before MoveFileExW returned.
+int NewFileBatch::syncFolderEntries() {
+    return 0;
+}
+
+}  // namespace platform
