@@ -31,14 +31,31 @@ namespace {
 
 // Said before SDL's own reason when no display can be reached: a player who started korvant
 // from a text console or over ssh learns what is missing.
+#ifdef _WIN32
+constexpr const char* noDesktop =
+    "korvant needs a desktop to show its window, and none was found. SDL: ";
+#else
 constexpr const char* noDesktop =
     "korvant needs a desktop (X11 or Wayland) to show its window, and none was found. SDL: ";
+#endif
+
+// What a new window's place names. Windows puts the inside of a window where it is asked to
+// (SDL adds the frame around it); on X11 the window manager puts the frame there. Windows
+// starts its video without a desktop too: there a window that cannot be made is the sign
+// that none is reachable.
+#ifdef _WIN32
+constexpr bool placeNamesFrame = false;
+constexpr bool windowFailureMeansNoDesktop = true;
+#else
+constexpr bool placeNamesFrame = true;
+constexpr bool windowFailureMeansNoDesktop = false;
+#endif
 
 // The window's look that outlives the window: shutting graphics down for a simulator session
 // and starting them again brings the window back as the player left it.
 struct Placement {
     bool known = false;
-    int x = 0;  // of the frame around the window
+    int x = 0;  // as a new window is asked for it (see rememberWindowedPlace)
     int y = 0;
     int width = 0;
     int height = 0;
@@ -138,6 +155,8 @@ private:
 
 bool WindowPresenter::open(std::string& error) {
     close();
+    // The program has its own main, not SDL's.
+    SDL_SetMainReady();
     // Ctrl+C and termination signals keep their usual meaning: the program installs no
     // signal handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -198,7 +217,8 @@ bool WindowPresenter::createWindow(std::string& error) {
     }
     window_ = SDL_CreateWindow("Korvant", x, y, width, height, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
-        error = SDL_GetError();
+        error = windowFailureMeansNoDesktop ? std::string(noDesktop) + SDL_GetError()
+                                            : std::string(SDL_GetError());
         return false;
     }
     if (placement_.fullScreen) {
@@ -268,14 +288,15 @@ void WindowPresenter::present(const Pixels& pixels) {
     SDL_PumpEvents();
 }
 
-// The window's place and size while it is not full screen. The place is that of its frame:
-// a window manager puts the frame, not the window inside it, where a new window is asked to go.
+// The window's place and size while it is not full screen. The place is the one a new window
+// is asked for to come up where this one is: that of its frame where the host puts the frame
+// there.
 void WindowPresenter::rememberWindowedPlace() {
     SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
     SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
     int top = 0;
     int left = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    if (placeNamesFrame && SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
         placement_.x -= left;
         placement_.y -= top;
     }

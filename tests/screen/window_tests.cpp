@@ -7,9 +7,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "support/environment.h"
 
 namespace screen_tests {
 namespace {
@@ -39,10 +40,6 @@ void pushQuit() {
 class WindowPresenter : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // No GL is needed here; the EGL drivers the offscreen driver would load leak on
-        // unload, which the leak checker of the sanitizer build reports.
-        setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);
         presenter = screen::makeWindowPresenter();
         ASSERT_NE(presenter, nullptr);
         std::string error;
@@ -52,8 +49,6 @@ protected:
         if (presenter) {
             presenter->close();
         }
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_VIDEO_EGL_DRIVER");
     }
 
     std::vector<int> read(int count) {
@@ -64,6 +59,11 @@ protected:
         return bytes;
     }
 
+    // Set first and put back last, around the presenter's whole life.
+    testing_support::EnvironmentVariable videoDriver{"SDL_VIDEODRIVER", "offscreen"};
+    // No GL is needed here; the EGL drivers the offscreen driver would load leak on unload,
+    // which the leak checker of the sanitizer build reports.
+    testing_support::EnvironmentVariable eglDriver{"SDL_VIDEO_EGL_DRIVER", "none"};
     std::unique_ptr<screen::Presenter> presenter;
     screen::Pixels pixels = screen::Pixels(640 * 480, screen::blue);
 };
