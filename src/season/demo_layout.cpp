@@ -7,6 +7,7 @@
 
 #include "formats/season_files.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/user_folders.h"
 #include "records/race_files.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* layoutMarker = "/.laid-out";
 constexpr const char* begunMarker = "/.laying-out";  // a lay-out under way, or cut short
-constexpr const char* standInName = "standin-sim";
 constexpr std::size_t longestStoredPath = formats::storedPathLimit;
 
 // The lay-out's steps share the folder names and stop at the first failure.
@@ -27,6 +27,7 @@ struct Layout {
     std::string folder;  // absolute
     std::string season;
     std::string sim;
+    std::string standIn;  // the stand-in's name in the simulator's folder: the source's own
     std::string error;
 
     bool fail(std::string what) {
@@ -172,9 +173,9 @@ bool layOutRace(Layout& l, int race) {
 // korvant.ini of race 1 naming the stand-in: its absolute path in lower case, or the path
 // relative to the season folder when that is too long for the file.
 bool writeStateFile(Layout& l) {
-    std::string path = platform::lowerCase(l.sim + "/" + standInName);
+    std::string path = platform::lowerCase(l.sim + "/" + l.standIn);
     if (path.size() > longestStoredPath) {
-        path = std::string("..\\sim\\") + standInName;
+        path = "..\\sim\\" + l.standIn;
     }
     return writeFile(l, l.season + "/" + stateFileName, formats::encodeStateFile(1, path),
                      platform::FileMode::Binary);
@@ -212,7 +213,7 @@ bool installStandIn(Layout& l) {
     if (!program) {
         return false;
     }
-    const std::string target = l.sim + "/" + standInName;
+    const std::string target = l.sim + "/" + l.standIn;
     if (platform::readWholeFile(target) == program) {
         return true;
     }
@@ -244,8 +245,8 @@ bool layOutAnew(Layout& l) {
 }  // namespace
 
 DemoSources installedDemoSources(const std::string& programFolder) {
-    return {programFolder + "../share/korvant/demo",
-            programFolder + "../lib/korvant/" + standInName};
+    return {programFolder + KORVANT_DEMO_DATA_FROM_PROGRAMS,
+            programFolder + KORVANT_STANDIN_FROM_PROGRAMS};
 }
 
 std::string defaultDemoFolder(const std::string& dataFolder) {
@@ -257,7 +258,8 @@ std::string demoSeasonFolder(const std::string& folder) {
 }
 
 DemoLayout layOutDemo(const DemoSources& sources, const std::string& folder) {
-    Layout l{sources, folder, {}, {}, {}};
+    Layout l{sources, folder, {}, {}, {}, {}};
+    l.standIn = sources.standIn.substr(platform::afterLastBackslash(sources.standIn));
     DemoLayout result;
     if (makeFolder(l, folder)) {
         l.folder = platform::absoluteFolder(folder);

@@ -6,8 +6,9 @@
 //
 //   FOLDER/season/  korvant's season folder: korvant.ini, korvant.cal, races/NN/ with NNqual.txt,
 //                   goNN.bat, mipNN.exe and drivers2.txt
-//   FOLDER/sim/     the simulator's folder: standin-sim, gameopts.cfg, cars/wvydh78/ (archive
-//                   and read-only roster) and tracks/<name>/<name>.dat
+//   FOLDER/sim/     the simulator's folder: the stand-in (standin-sim, on Windows
+//                   standin-sim.exe), gameopts.cfg, cars/wvydh78/ (archive and read-only
+//                   roster) and tracks/<name>/<name>.dat
 #include <string>
 
 namespace korvant {
@@ -15,11 +16,12 @@ namespace korvant {
 // Where the demo's files come from (host paths).
 struct DemoSources {
     std::string dataFolder;  // the text files: korvant.cal, drivers2.txt, races/NN/
-    std::string standIn;     // the stand-in simulator's executable
+    std::string standIn;     // the stand-in simulator's executable; its name is kept in sim/
 };
 
 // The sources installed with the program whose executable lies in `programFolder` (ending in
-// "/"): ../share/korvant/demo and ../lib/korvant/standin-sim beside it.
+// a separator), where the build put them: ../share/korvant/demo and
+// ../lib/korvant/standin-sim beside it, or demo\ and standin-sim.exe in it on Windows.
 DemoSources installedDemoSources(const std::string& programFolder);
 
 // The demo's folder in the user's data folder: <dataFolder>/korvant/demo.

@@ -235,20 +235,21 @@ TEST(DemoLayoutTest, LaysOutTheSeasonAndTheSimulatorFolders) {
         EXPECT_EQ(readFile(sim / "tracks" / track / (track + ".dat")).substr(0, 6 + track.size()),
                   "TRACK " + track);
     }
-    // The stand-in, executable, and korvant.ini of race 1 naming it.
-    EXPECT_EQ(readFile(sim / "standin-sim"), readFile(sources.standIn));
-    EXPECT_NE(fs::status(sim / "standin-sim").permissions() & fs::perms::owner_exec,
-              fs::perms::none);
+    // The stand-in under its own name (standin-sim.exe on Windows), executable, and
+    // korvant.ini of race 1 naming it.
+    const std::string standIn = fs::path(sources.standIn).filename().string();
+    EXPECT_EQ(readFile(sim / standIn), readFile(sources.standIn));
+    EXPECT_NE(fs::status(sim / standIn).permissions() & fs::perms::owner_exec, fs::perms::none);
     const std::string state = readFile(season / "korvant.ini");
     ASSERT_GE(state.size(), 2u);
     EXPECT_EQ(state[0], 81);
     EXPECT_EQ(static_cast<std::size_t>(static_cast<unsigned char>(state[1])), state.size() - 2);
     const std::string stored = state.substr(2);
-    const std::string absolute = platform::absoluteFolder(sim.string()) + "/standin-sim";
+    const std::string absolute = platform::absoluteFolder(sim.string()) + "/" + standIn;
     if (absolute.size() <= 79) {
         EXPECT_EQ(stored, platform::lowerCase(absolute));
     } else {
-        EXPECT_EQ(stored, "..\\sim\\standin-sim");
+        EXPECT_EQ(stored, "..\\sim\\" + standIn);
     }
 }
 
@@ -261,7 +262,8 @@ TEST(DemoLayoutTest, ADemoThatIsThereIsKeptAndItsStandInRenewed) {
     state[0] = 83;
     writeFile(demo / "season/korvant.ini", state);
     writeFile(demo / "season/korvant.pts", "points\r\n");
-    writeFile(demo / "sim/standin-sim", "#!/bin/sh\n");
+    const fs::path standIn = demo / "sim" / fs::path(stagedSources().standIn).filename();
+    writeFile(standIn, "#!/bin/sh\n");
 
     const korvant::DemoLayout again = korvant::layOutDemo(stagedSources(), demo.string());
 
@@ -269,7 +271,7 @@ TEST(DemoLayoutTest, ADemoThatIsThereIsKeptAndItsStandInRenewed) {
     EXPECT_FALSE(again.laidOutNow);
     EXPECT_EQ(readFile(demo / "season/korvant.ini"), state);
     EXPECT_EQ(readFile(demo / "season/korvant.pts"), "points\r\n");
-    EXPECT_EQ(readFile(demo / "sim/standin-sim"), readFile(stagedSources().standIn));
+    EXPECT_EQ(readFile(standIn), readFile(stagedSources().standIn));
 }
 
 TEST(DemoLayoutTest, ALayoutCutShortIsMadeAgainWhole) {
