@@ -45,7 +45,9 @@ public:
     explicit operator bool() const { return isOpen(); }
     FileMode mode() const { return mode_; }
     // The host descriptor, to give a child program as its standard input or output
-    // (process.h); -1 when closed.
+    // (process.h); -1 when closed. On Windows it is a C runtime descriptor (binary mode) of a
+    // HANDLE made by CreateFileW and given to _open_osfhandle; _get_osfhandle reaches the
+    // HANDLE. Whatever makes a File on either host stores such a descriptor in it.
     int descriptor() const { return fd_; }
 
     // Reads up to n bytes (after text translation); returns how many were stored.
@@ -116,6 +118,7 @@ private:
                            CopyResult& result);
     std::size_t takeText(char* out, std::size_t n, bool toLineFeed);
     long readHost(char* out, std::size_t n, std::int64_t at);
+    long writeHost(const char* data, std::size_t n, std::int64_t at);
     void dropReadAhead();
     bool writeRaw(const char* data, std::size_t n);
     void takeFrom(File& other) noexcept;
