@@ -1,13 +1,16 @@
 // The host calls every host layer must answer alike: child programs (the command line a child
 // gets back word for word, its environment, its folder, its status), the program's own
-// folder, the current folder, the clock. Built and run the same on POSIX and on Windows.
+// folder, the current folder, the clock, files with DOS meaning. Built and run the same on
+// POSIX and on Windows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/file_lock.h"
 #include "platform/file_times.h"
+#include "platform/files.h"
 #include "platform/folder_entries.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -260,6 +264,110 @@ TEST_F(PlatformHost, FileLockIsHeldByOneOpenFileAndItsNoteReadByOthers) {
               platform::FileLock::Status::Failed)
         << "a folder is no lock file";
     EXPECT_NE(platform::processIdText().find_first_of("0123456789"), std::string::npos);
+}
+
+// The bytes of a file as the host holds them.
+std::string hostBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(PlatformHost, FilesKeepDosTextModeAndAnswerForMissingFilesAndFolders) {
+    const std::string path = (folder_ / "korvant.ini").string();
+    ASSERT_TRUE(platform::writeWholeFile(path, "3\nc:\\indy\n", platform::FileMode::Text));
+    EXPECT_EQ(hostBytes(path), "3\r\nc:\\indy\r\n");
+    EXPECT_EQ(platform::fileLength(path), 12);
+
+    std::ofstream(folder_ / "ended.txt", std::ios::binary) << "one\r\ntwo\x1a"
+                                                              "after";
+    platform::File file = platform::File::open((folder_ / "ended.txt").string(),
+                                               platform::OpenKind::Read, platform::FileMode::Text);
+    ASSERT_TRUE(file) << file.reason();
+    std::string line;
+    ASSERT_TRUE(file.readLine(line, 250));
+    EXPECT_EQ(line, "one\n");
+    ASSERT_TRUE(file.readLine(line, 250));
+    EXPECT_EQ(line, "two") << "Ctrl-Z ends the text";
+    EXPECT_FALSE(file.readLine(line, 250));
+    EXPECT_EQ(platform::wholeFile((folder_ / "ended.txt").string()).bytes(),
+              std::string("one\r\ntwo\x1a"
+                          "after"));
+
+    const std::string missing = (folder_ / "missing.txt").string();
+    EXPECT_TRUE(platform::fileExists(missing).no());
+    EXPECT_TRUE(platform::wholeFile(missing).no());
+    EXPECT_TRUE(platform::fileSize(missing).no());
+    const platform::File absent =
+        platform::File::open(missing, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
+    EXPECT_FALSE(absent);
+    EXPECT_EQ(absent.error(), ENOENT);
+
+    EXPECT_TRUE(platform::fileExists(folder_.string()).yes());
+    EXPECT_EQ(platform::fileSize(folder_.string()).error(), EISDIR);
+    EXPECT_EQ(
+        platform::File::open(folder_.string(), platform::OpenKind::Read, platform::FileMode::Binary)
+            .error(),
+        EISDIR);
+    EXPECT_EQ(platform::removeFile(folder_.string()).error(), EISDIR);
+}
+
+TEST_F(PlatformHost, ReadOnlyFileRefusesWritesAndRemovalButIsRenamedAndReplacedOnPurpose) {
+    const std::string roster = (folder_ / "drivers2.txt").string();
+    ASSERT_TRUE(
+        platform::writeWholeFile(roster, "old", platform::FileMode::Binary, {.readOnly = true}));
+    const auto bits = platform::getAttributes(roster);
+    ASSERT_TRUE(bits.has_value());
+    EXPECT_EQ(*bits & (platform::attrReadOnly | platform::attrArchive),
+              platform::attrReadOnly | platform::attrArchive);
+
+    for (const auto kind : {platform::OpenKind::Write, platform::OpenKind::ReadWrite,
+                            platform::OpenKind::CreateReadWrite}) {
+        const platform::File file = platform::File::open(roster, kind, platform::FileMode::Binary);
+        EXPECT_FALSE(file);
+        EXPECT_EQ(file.error(), EACCES);
+    }
+    EXPECT_EQ(platform::removeFile(roster).error(), EACCES);
+    EXPECT_EQ(platform::writeWholeFile(roster, "new", platform::FileMode::Binary).error(), EACCES);
+    EXPECT_EQ(hostBytes(roster), "old");
+
+    ASSERT_TRUE(platform::writeWholeFile(roster, "new", platform::FileMode::Binary,
+                                         {.readOnly = true, .overReadOnly = true}));
+    EXPECT_EQ(hostBytes(roster), "new");
+    EXPECT_NE(*platform::getAttributes(roster) & platform::attrReadOnly, 0u);
+
+    const std::string spare = (folder_ / "spare.txt").string();
+    std::ofstream(spare) << "spare";
+    EXPECT_EQ(platform::replaceFile(spare, roster).error(), EACCES);
+    EXPECT_EQ(hostBytes(roster), "new");
+    ASSERT_TRUE(platform::replaceFile(spare, roster, true));
+    EXPECT_EQ(hostBytes(roster), "spare");
+    EXPECT_FALSE(fs::exists(spare));
+
+    ASSERT_TRUE(platform::setAttributes(roster, platform::attrReadOnly));
+    const std::string renamed = (folder_ / "drivers2.old").string();
+    ASSERT_TRUE(platform::renameFile(roster, renamed)) << "a read-only file can be renamed";
+    std::ofstream(spare) << "spare";
+    EXPECT_EQ(platform::renameFile(spare, renamed).error(), EEXIST);
+    ASSERT_TRUE(platform::setAttributes(renamed, 0));
+    EXPECT_EQ(*platform::getAttributes(renamed) & platform::attrReadOnly, 0u);
+    EXPECT_TRUE(platform::removeFile(renamed));
+    EXPECT_TRUE(platform::fileExists(renamed).no());
+
+    const auto names = platform::folderEntries(folder_.string());
+    ASSERT_TRUE(names.has_value());
+    EXPECT_EQ(*names, std::vector<std::string>{"spare.txt"}) << "no temporary file is left";
+}
+
+TEST_F(PlatformHost, AnonymousFileReadsBackWhatWasWritten) {
+    platform::File file = platform::File::anonymous();
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file.write("line\n"));
+    EXPECT_EQ(file.length(), 5);
+    ASSERT_TRUE(file.seek(0));
+    char bytes[8] = {};
+    EXPECT_EQ(file.read(bytes, sizeof bytes), 5u);
+    EXPECT_EQ(std::string(bytes, 5), "line\n");
+    EXPECT_TRUE(file.close());
 }
 
 TEST_F(PlatformHost, ClockPausesWholeSeconds) {
