@@ -1,10 +1,13 @@
 #include "testkit/scratch_folder.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <system_error>
+
+#include "testkit/scratch_removal.h"
 
 namespace fs = std::filesystem;
 
@@ -15,38 +18,43 @@ namespace {
 constexpr auto writeBits =
     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
-// Gives the owner every right on the folder and on everything below it that is not a link,
-// so that nothing an input made read-only stops the clean-up; links are never followed.
-void allowRemoving(const fs::path& folder) {
-    std::error_code ec;
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(folder, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code entryError;
-        if (!it->is_symlink(entryError)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, entryError);
+// Six letters or digits, as mkstemp would give, from a source that differs between runs.
+std::string randomTag(std::mt19937_64& random) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string tag;
+    for (int i = 0; i < 6; ++i) {
+        tag += letters[random() % (sizeof letters - 1)];
+    }
+    return tag;
+}
+
+// A folder made anew (never one that was there), for the owner alone.
+fs::path makeFreshFolder(const std::string& stem) {
+    std::random_device seed;
+    std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = fs::temp_directory_path() / (stem + randomTag(random));
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec)) {
+            fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, ec);
+            return candidate;
         }
     }
+    throw std::runtime_error("cannot create a scratch folder " + stem + "XXXXXX in " +
+                             fs::temp_directory_path().string());
 }
 
 }  // namespace
 
-ScratchFolder::ScratchFolder(std::string_view purpose) {
-    std::string pattern =
-        (fs::temp_directory_path() / ("korvant-" + std::string(purpose) + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a scratch folder from " + pattern);
-    }
-    path_ = fs::canonical(pattern);
-}
+ScratchFolder::ScratchFolder(std::string_view purpose)
+    : path_(fs::canonical(makeFreshFolder("korvant-" + std::string(purpose) + "-"))) {}
 
 ScratchFolder::~ScratchFolder() {
     std::error_code ec;
     if (previous_) {
         fs::current_path(*previous_, ec);
     }
-    allowRemoving(path_);
-    fs::remove_all(path_, ec);
+    removeTree(path_);
 }
 
 void ScratchFolder::makeCurrent() {
@@ -57,12 +65,7 @@ void ScratchFolder::makeCurrent() {
 }
 
 void ScratchFolder::empty() {
-    allowRemoving(path_);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(path_, ec)) {
-        std::error_code entryError;
-        fs::remove_all(entry.path(), entryError);
-    }
+    removeEntries(path_);
 }
 
 void writeFile(const fs::path& file, std::string_view bytes) {

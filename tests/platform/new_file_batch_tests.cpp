@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,7 +66,6 @@ bool writeBatch(const std::vector<Planned>& plan) {
 TEST(PlatformNewFileBatch, ReplacesAndCreatesFilesAsDosNamesThem) {
     testing_support::TempFolder folder;
     writeFile(folder / "A.BIN", "old a");
-    fs::permissions(folder / "A.BIN", fs::perms(0640));
     writeFile(folder / "locked", "old locked");
     testing_support::makeReadOnly(folder / "locked");
 
@@ -95,7 +95,6 @@ TEST(PlatformNewFileBatch, ReplacesAndCreatesFilesAsDosNamesThem) {
     batch.syncFolder();
 
     EXPECT_EQ(readFile(folder / "A.BIN"), "new a");
-    EXPECT_EQ(fs::status(folder / "A.BIN").permissions() & fs::perms::all, fs::perms(0640));
     EXPECT_EQ(readFile(folder / "new.bin"), "two") << "the later file of a name wins";
     EXPECT_EQ(readFile(folder / "locked"), "old locked");
     EXPECT_EQ(entriesOf(folder.path()), (std::vector<std::string>{"A.BIN", "locked", "new.bin"}));
@@ -130,24 +129,23 @@ TEST(PlatformNewFileBatch, ALinkIsReplacedNotWrittenThrough) {
 
 // With a failure at each file call, every target is old or new and no temporary file stays;
 // a run that reports success left every file new.
-TEST(PlatformNewFileBatch, EveryFailingStepLeavesEachFileOldOrNew) {
-    testing_support::TempFolder folder;
-    writeFile(folder / "a", "old a");
-    writeFile(folder / "b", "old b");
-    fs::permissions(folder / "b", fs::perms(0600));
+void expectEveryFailingStepLeavesEachFileOldOrNew(const fs::path& folder,
+                                                  const std::vector<platform::FileCall>& kinds,
+                                                  const std::function<void()>& prepare) {
     const std::vector<Planned> plan = {{"a", "new a"}, {"b", "new b"}, {"c", "new c"}};
-    const testing_support::FolderSnapshot before = testing_support::snapshotFolder(folder.path());
+    prepare();
+    const testing_support::FolderSnapshot before = testing_support::snapshotFolder(folder);
     ASSERT_TRUE(writeBatch(plan));
-    const testing_support::FolderSnapshot after = testing_support::snapshotFolder(folder.path());
+    const testing_support::FolderSnapshot after = testing_support::snapshotFolder(folder);
+    const auto reset = [&] {
+        testing_support::restoreSnapshot(folder, before);
+        prepare();
+    };
     const auto steps = testing_support::faultSteps([&] {
-        testing_support::restoreSnapshot(folder.path(), before);
-        fs::permissions(folder / "b", fs::perms(0600));
+        reset();
         writeBatch(plan);
     });
-    // Creates, writes, the permission bits of "b", closes, one sync, renames.
-    for (platform::FileCall kind :
-         {platform::FileCall::Open, platform::FileCall::Write, platform::FileCall::Attributes,
-          platform::FileCall::Close, platform::FileCall::Sync, platform::FileCall::Rename}) {
+    for (platform::FileCall kind : kinds) {
         EXPECT_TRUE(
             std::any_of(steps.begin(), steps.end(),
                         [&](const testing_support::FaultStep& s) { return s.kind == kind; }))
@@ -155,17 +153,48 @@ TEST(PlatformNewFileBatch, EveryFailingStepLeavesEachFileOldOrNew) {
     }
     for (const testing_support::FaultStep& step : steps) {
         SCOPED_TRACE(testing_support::describe(step));
-        testing_support::restoreSnapshot(folder.path(), before);
-        fs::permissions(folder / "b", fs::perms(0600));
+        reset();
         bool ok = true;
         ASSERT_TRUE(testing_support::runWithFault(step, [&] { ok = writeBatch(plan); }));
-        const testing_support::FolderSnapshot now = testing_support::snapshotFolder(folder.path());
+        const testing_support::FolderSnapshot now = testing_support::snapshotFolder(folder);
         EXPECT_EQ(testing_support::filesNeitherOldNorNew(before, after, now), "");
         EXPECT_FALSE(ok && now != after) << "a failure reported as success";
         if (step.kind == platform::FileCall::Sync) {
             EXPECT_EQ(now, before) << "nothing renamed when the data is not on the disk";
         }
     }
+}
+
+TEST(PlatformNewFileBatch, EveryFailingStepLeavesEachFileOldOrNew) {
+    testing_support::TempFolder folder;
+    // Creates, writes, closes, the flush of the replaced files' data, renames.
+    expectEveryFailingStepLeavesEachFileOldOrNew(
+        folder.path(),
+        {platform::FileCall::Open, platform::FileCall::Write, platform::FileCall::Close,
+         platform::FileCall::Sync, platform::FileCall::Rename},
+        [&] {
+            writeFile(folder / "a", "old a");
+            writeFile(folder / "b", "old b");
+        });
+}
+
+// The permission bits of a replaced file are kept, and giving them is one more step that may
+// fail.
+TEST(PlatformNewFileBatch, AReplacedFileKeepsItsPermissionBits) {
+    testing_support::TempFolder folder;
+    writeFile(folder / "kept", "old");
+    fs::permissions(folder / "kept", fs::perms(0640));
+    ASSERT_TRUE(writeBatch({{"kept", "new"}}));
+    EXPECT_EQ(readFile(folder / "kept"), "new");
+    EXPECT_EQ(fs::status(folder / "kept").permissions() & fs::perms::all, fs::perms(0640));
+
+    expectEveryFailingStepLeavesEachFileOldOrNew(folder.path(), {platform::FileCall::Attributes},
+                                                 [&] {
+                                                     fs::remove(folder / "kept");
+                                                     writeFile(folder / "a", "old a");
+                                                     writeFile(folder / "b", "old b");
+                                                     fs::permissions(folder / "b", fs::perms(0600));
+                                                 });
 }
 
 TEST(PlatformNewFileBatch, NewFilesReplacingNothingWaitForNoDisk) {

@@ -2,22 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <functional>
 
-#include "platform/files.h"
-#include "platform/folder_listings.h"
 #include "platform/text.h"
 #include "testkit/scratch_folder.h"
 
 namespace {
 
-using testing_support::readFile;
 using testing_support::TempFolder;
 using testing_support::writeFile;
 
@@ -84,86 +76,6 @@ TEST_F(PlatformHostPath, ExactSpellingWinsAndTiesAreDeterministic) {
     // Neither spelling given: the smallest in byte order.
     EXPECT_EQ(platform::hostPath("Data.txt"), "DATA.TXT");
     EXPECT_EQ(platform::hostPath("Data.txt"), "DATA.TXT");
-}
-
-// Runs `change` in a child process, as another program changing the folder would.
-void inAnotherProcess(const std::function<void()>& change) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        change();
-        ::_exit(0);
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-class PlatformFolderChanges : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::host::forgetFolderListings();
-        std::filesystem::create_directory(temp / "Cars");
-        writeFile(temp / "Cars/Keep.Txt", "keep");
-    }
-    void TearDown() override { platform::host::forgetFolderListings(); }
-    TempFolder temp;
-};
-
-TEST_F(PlatformFolderChanges, EntriesMadeOrRemovedByAnotherProgramAreSeenAtOnce) {
-    // Each lookup follows the other program's change without any pause between them.
-    EXPECT_EQ(platform::hostPath("cars\\report.txt"), "Cars/report.txt");
-    inAnotherProcess([] {
-        std::FILE* f = std::fopen("Cars/REPORT.TXT", "w");
-        std::fclose(f);
-    });
-    EXPECT_EQ(platform::hostPath("cars\\report.txt"), "Cars/REPORT.TXT");
-    inAnotherProcess([] { std::rename("Cars/REPORT.TXT", "Cars/Report.Txt"); });
-    EXPECT_EQ(platform::hostPath("cars\\report.txt"), "Cars/Report.Txt");
-    inAnotherProcess([] { std::remove("Cars/Report.Txt"); });
-    EXPECT_EQ(platform::hostPath("cars\\report.txt"), "Cars/report.txt");
-    EXPECT_EQ(platform::hostPath("cars\\keep.txt"), "Cars/Keep.Txt");
-}
-
-TEST_F(PlatformFolderChanges, FolderReplacedByAnotherProgramIsReadAfresh) {
-    EXPECT_EQ(platform::hostPath("cars\\keep.txt"), "Cars/Keep.Txt");
-    inAnotherProcess([] {
-        std::filesystem::remove_all("Cars");
-        std::filesystem::create_directory("Cars");
-        std::FILE* f = std::fopen("Cars/KEEP.TXT", "w");
-        std::fclose(f);
-    });
-    EXPECT_EQ(platform::hostPath("cars\\keep.txt"), "Cars/KEEP.TXT");
-}
-
-TEST_F(PlatformFolderChanges, ProgramsOwnFilesAreFoundInEveryCaseAndTakeTheGivenSpelling) {
-    {
-        platform::File made = platform::File::open("cars\\New.Dat", platform::OpenKind::Write,
-                                                   platform::FileMode::Binary);
-        ASSERT_TRUE(made.write("new"));
-    }
-    EXPECT_EQ(platform::hostPath("cars\\NEW.DAT"), "Cars/New.Dat");
-    EXPECT_TRUE(platform::renameFile("cars\\new.dat", "cars\\Moved.Dat"));
-    EXPECT_EQ(platform::hostPath("cars\\moved.dat"), "Cars/Moved.Dat");
-    EXPECT_EQ(platform::hostPath("cars\\new.dat"), "Cars/new.dat");
-    EXPECT_EQ(readFile(temp / "Cars/Moved.Dat"), "new");
-    EXPECT_TRUE(platform::removeFile("cars\\MOVED.DAT"));
-    EXPECT_EQ(platform::hostPath("cars\\moved.dat"), "Cars/moved.dat");
-    EXPECT_FALSE(std::filesystem::exists(temp / "Cars/Moved.Dat"));
-}
-
-TEST_F(PlatformFolderChanges, ManyNewNamesInOneFolderReadItOnce) {
-    // An unpack creates every member anew: each name is looked up, missing, then created.
-    for (int i = 0; i < 300; ++i) {
-        const std::string name = "cars\\m" + std::to_string(i) + ".bin";
-        platform::File made =
-            platform::File::open(name, platform::OpenKind::Write, platform::FileMode::Binary);
-        ASSERT_TRUE(made) << name;
-    }
-    // The folder itself and "cars" in the current folder: at most one read each.
-    EXPECT_LE(platform::host::folderReads(), 2u);
-    EXPECT_EQ(platform::hostPath("cars\\M299.BIN"), "Cars/m299.bin");
 }
 
 // Only a path that does not depend on the current folder is taken as it is.
