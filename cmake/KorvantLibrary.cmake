@@ -36,10 +36,17 @@ function(korvant_library name)
     endif()
 endfunction()
 
-# korvant_test(name DEPS ...): a GoogleTest program of every .cpp in a tests folder.
+# korvant_test(name DEPS ... LINUX_ONLY ...): a GoogleTest program of every .cpp in a tests
+# folder; the files named LINUX_ONLY (tests of a Linux host's own feature) are left out on
+# Windows.
 function(korvant_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;LINUX_ONLY" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(WIN32)
+        foreach(linux_only IN LISTS ARG_LINUX_ONLY)
+            list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${linux_only})
+        endforeach()
+    endif()
     if(NOT sources)
         return()
     endif()

@@ -10,6 +10,7 @@
 
 #include "season/new_season.h"
 #include "season_folder.h"
+#include "support/environment.h"
 
 namespace season_test {
 namespace {
@@ -82,9 +83,8 @@ TEST(DemoSeasonTest, PlaysToTheEndOfTheSeason) {
         writeFile(folder / ("races/" + tag + "/drivers2.txt"), readFile(demoDir / "drivers2.txt"));
     }
     folder.writeStateFile(81, folder.gamePath());
-    const char* comspec = std::getenv("COMSPEC");
-    const std::string savedComspec = comspec != nullptr ? comspec : "";
-    ::unsetenv("COMSPEC");  // the batch files run by korvant's own interpreter
+    // The batch files run by korvant's own interpreter.
+    const testing_support::EnvironmentVariable noComspec("COMSPEC", nullptr);
 
     for (std::size_t race = 1; race <= tracks.size(); ++race) {
         SCOPED_TRACE("race " + std::to_string(race));
@@ -131,9 +131,6 @@ TEST(DemoSeasonTest, PlaysToTheEndOfTheSeason) {
                          "Press any key to exit and made those changes if you wish !",
                          "This season's files will then be kept in '" +
                              korvant::seasonArchiveFolder(korvant::seasonFilesInFolder()) + "' !"));
-    if (!savedComspec.empty()) {
-        ::setenv("COMSPEC", savedComspec.c_str(), 1);
-    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/fault_seam.h"
 #include "platform/folders.h"
 #include "sim_fixture.h"
+#include "support/environment.h"
 #include "testkit/crlf_text.h"
 
 namespace fs = std::filesystem;
@@ -157,7 +158,6 @@ class CarSetRefresh : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        unsetenv("COMSPEC");  // batch files run through the platform's own interpreter
         races = own / "races" / "03";
         // The batch file notes the folder it runs in and that it ran.
         writeFile(races / "go03.bat", "cd > ran.txt\necho race >> ran.txt\n");
@@ -167,6 +167,8 @@ protected:
     }
     void answer(std::string_view keys) { presenter.pushKeys(keys); }
 
+    // Batch files run through the platform's own interpreter.
+    const testing_support::EnvironmentVariable noComspec{"COMSPEC", nullptr};
     fs::path races;
 };
 

@@ -210,7 +210,7 @@ TEST_F(QualifyingSession, WithoutSimulatorOnlyTheMissingSavedGameIsReported) {
 TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt) {
     const fs::path emptyBin = temp / "bin";
     fs::create_directories(emptyBin);
-    const testing_support::EnvironmentVariable path("PATH", emptyBin.c_str());
+    const testing_support::EnvironmentVariable path("PATH", emptyBin);
     const testing_support::EnvironmentVariable setting("KORVANT_DOSBOX", nullptr);
     EXPECT_EQ(runDosSimulatorThatCannotStart("qual:03:indy:42"), 1);
 

@@ -1,8 +1,5 @@
 #include "sim_fixture.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <sstream>
 
@@ -103,23 +100,6 @@ std::vector<unsigned> SessionTest::loggedOptions() const {
         block.push_back(byte);
     }
     return block;
-}
-
-StandardInputFrom::StandardInputFrom(const fs::path& file) {
-    std::fflush(stdin);
-    saved_ = ::dup(STDIN_FILENO);
-    const int fd = ::open(file.c_str(), O_RDONLY);
-    if (fd >= 0) {
-        ::dup2(fd, STDIN_FILENO);
-        ::close(fd);
-    }
-}
-
-StandardInputFrom::~StandardInputFrom() {
-    if (saved_ >= 0) {
-        ::dup2(saved_, STDIN_FILENO);
-        ::close(saved_);
-    }
 }
 
 }  // namespace simulator_test

@@ -12,6 +12,7 @@
 
 #include "records/context.h"
 #include "screen/graphics.h"
+#include "support/environment.h"
 #include "support/record_lines.h"
 #include "support/recording_presenter.h"
 #include "testkit/fake_clock.h"
@@ -67,15 +68,9 @@ protected:
 
 // Makes a file standard input for the life of the object (a child started meanwhile
 // inherits it), so that the stand-in's questions get answers instead of a terminal.
-class StandardInputFrom {
+class StandardInputFrom : public testing_support::StreamRedirect {
 public:
-    explicit StandardInputFrom(const std::filesystem::path& file);
-    ~StandardInputFrom();
-    StandardInputFrom(const StandardInputFrom&) = delete;
-    StandardInputFrom& operator=(const StandardInputFrom&) = delete;
-
-private:
-    int saved_ = -1;
+    explicit StandardInputFrom(const std::filesystem::path& file) : StreamRedirect(0, file) {}
 };
 
 }  // namespace simulator_test
