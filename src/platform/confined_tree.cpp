@@ -188,24 +188,36 @@ ConfinedTree& ConfinedTree::operator=(ConfinedTree&& other) noexcept {
     return *this;
 }
 
+// The host's steps of the tree: opening names beneath the root.
+struct ConfinedTree::Host {
+    static int openBeneath(const ConfinedTree& tree, const Path& path, int flags,
+                           unsigned mode = 0);
+    static int openByWalk(const ConfinedTree& tree, const Path& path, int flags, unsigned mode);
+    static int openParent(const ConfinedTree& tree, const Path& path);
+    static Kind kindOfEntry(const ConfinedTree& tree, const Path& folder, const std::string& name,
+                            unsigned char type);
+};
+
 // Opens a path of the tree with `flags`, every link on the way followed only while it stays
 // beneath the root; errno EXDEV when it would leave, ELOOP for too many links.
-int ConfinedTree::openBeneath(const Path& path, int flags, unsigned mode) const {
+int ConfinedTree::Host::openBeneath(const ConfinedTree& tree, const Path& path, int flags,
+                                    unsigned mode) {
     if (!allEntryNames(path)) {
         errno = ENOENT;
         return -1;
     }
-    if (resolution_ == Resolution::Kernel) {
-        return openat2Beneath(rootFd_, joined(path).c_str(), flags, mode);
+    if (tree.resolution_ == Resolution::Kernel) {
+        return openat2Beneath(tree.rootFd_, joined(path).c_str(), flags, mode);
     }
-    return openByWalk(path, flags, mode);
+    return openByWalk(tree, path, flags, mode);
 }
 
 // The walk: each name opened on its own without following links; a link's text is read
 // and its names take the link's place, ".." going back one folder but never above the root.
-int ConfinedTree::openByWalk(const Path& path, int flags, unsigned mode) const {
+int ConfinedTree::Host::openByWalk(const ConfinedTree& tree, const Path& path, int flags,
+                                   unsigned mode) {
     std::vector<Descriptor> folders;
-    folders.emplace_back(::fcntl(rootFd_, F_DUPFD_CLOEXEC, 0));
+    folders.emplace_back(::fcntl(tree.rootFd_, F_DUPFD_CLOEXEC, 0));
     if (folders.back().get() < 0) {
         return -1;
     }
@@ -270,19 +282,20 @@ int ConfinedTree::openByWalk(const Path& path, int flags, unsigned mode) const {
 }
 
 // The folder that holds the path's last name, for the calls that work on the name itself.
-int ConfinedTree::openParent(const Path& path) const {
+int ConfinedTree::Host::openParent(const ConfinedTree& tree, const Path& path) {
     if (path.empty() || !isEntryName(path.back())) {
         errno = EINVAL;
         return -1;
     }
-    return openBeneath(Path(path.begin(), path.end() - 1), O_RDONLY | O_DIRECTORY);
+    return openBeneath(tree, Path(path.begin(), path.end() - 1), O_RDONLY | O_DIRECTORY);
 }
 
 ConfinedTree::Path ConfinedTree::spelled(const Path& path) const {
     Path result;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const std::string& wanted = path[i];
-        Descriptor folder(isEntryName(wanted) ? openBeneath(result, O_PATH | O_DIRECTORY) : -1);
+        Descriptor folder(
+            isEntryName(wanted) ? Host::openBeneath(*this, result, O_PATH | O_DIRECTORY) : -1);
         struct stat info {};
         if (folder.get() < 0 ||
             ::fstatat(folder.get(), wanted.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ||
@@ -306,7 +319,7 @@ ConfinedTree::Path ConfinedTree::spelled(const Path& path) const {
 }
 
 ConfinedTree::Kind ConfinedTree::kindOf(const Path& path) const {
-    const Descriptor fd(openBeneath(path, O_PATH));
+    const Descriptor fd(Host::openBeneath(*this, path, O_PATH));
     if (fd.get() < 0) {
         return kindOfError(errno);
     }
@@ -317,8 +330,8 @@ ConfinedTree::Kind ConfinedTree::kindOf(const Path& path) const {
     return kindOfMode(info.st_mode);
 }
 
-ConfinedTree::Kind ConfinedTree::kindOfEntry(const Path& folder, const std::string& name,
-                                             unsigned char type) const {
+ConfinedTree::Kind ConfinedTree::Host::kindOfEntry(const ConfinedTree& tree, const Path& folder,
+                                                   const std::string& name, unsigned char type) {
     switch (type) {
         case DT_REG:
             return Kind::File;
@@ -328,7 +341,7 @@ ConfinedTree::Kind ConfinedTree::kindOfEntry(const Path& folder, const std::stri
         case DT_UNKNOWN: {
             Path path = folder;
             path.push_back(name);
-            return kindOf(path);
+            return tree.kindOf(path);
         }
         default:
             return Kind::Other;
@@ -336,7 +349,7 @@ ConfinedTree::Kind ConfinedTree::kindOfEntry(const Path& folder, const std::stri
 }
 
 std::optional<std::vector<ConfinedTree::Entry>> ConfinedTree::list(const Path& folder) const {
-    const Descriptor fd(openBeneath(folder, O_PATH | O_DIRECTORY));
+    const Descriptor fd(Host::openBeneath(*this, folder, O_PATH | O_DIRECTORY));
     if (fd.get() < 0) {
         return std::nullopt;
     }
@@ -347,7 +360,7 @@ std::optional<std::vector<ConfinedTree::Entry>> ConfinedTree::list(const Path& f
     std::vector<Entry> entries;
     entries.reserve(names->size());
     for (const auto& [name, type] : *names) {
-        entries.push_back({name, kindOfEntry(folder, name, type)});
+        entries.push_back({name, Host::kindOfEntry(*this, folder, name, type)});
     }
     return entries;
 }
@@ -357,7 +370,7 @@ File ConfinedTree::openForReading(const Path& file, FileMode mode) const {
     if (injectFault(FileCall::Open)) {
         return opened;
     }
-    opened.fd_ = regularFileOnly(openBeneath(file, O_RDONLY | O_NONBLOCK));
+    opened.fd_ = regularFileOnly(Host::openBeneath(*this, file, O_RDONLY | O_NONBLOCK));
     opened.mode_ = mode;
     return opened;
 }
@@ -384,10 +397,10 @@ File ConfinedTree::openForOutput(const Path& file, bool append) const {
         return opened;
     }
     const int flags = O_WRONLY | O_NONBLOCK | (append ? O_APPEND : 0);
-    int fd = openBeneath(file, flags);
+    int fd = Host::openBeneath(*this, file, flags);
     bool created = false;
     if (fd < 0 && errno == ENOENT) {
-        fd = openBeneath(file, flags | O_CREAT | O_EXCL, 0666);
+        fd = Host::openBeneath(*this, file, flags | O_CREAT | O_EXCL, 0666);
         created = fd >= 0;
         if (created) {
             host::noteEntryAdded(hostPath(file));
@@ -408,7 +421,7 @@ File ConfinedTree::openForOutput(const Path& file, bool append) const {
 }
 
 std::unique_ptr<NewFileBatch> ConfinedTree::newFiles(const Path& folder) const {
-    const int fd = openBeneath(folder, O_RDONLY | O_DIRECTORY);
+    const int fd = Host::openBeneath(*this, folder, O_RDONLY | O_DIRECTORY);
     if (fd < 0) {
         return nullptr;
     }
@@ -416,7 +429,7 @@ std::unique_ptr<NewFileBatch> ConfinedTree::newFiles(const Path& folder) const {
 }
 
 bool ConfinedTree::removeFile(const Path& file) const {
-    const Descriptor folder(openParent(file));
+    const Descriptor folder(Host::openParent(*this, file));
     struct stat info {};
     if (folder.get() < 0 ||
         ::fstatat(folder.get(), file.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -434,8 +447,8 @@ bool ConfinedTree::removeFile(const Path& file) const {
 }
 
 bool ConfinedTree::rename(const Path& from, const Path& to) const {
-    const Descriptor source(openParent(from));
-    const Descriptor target(openParent(to));
+    const Descriptor source(Host::openParent(*this, from));
+    const Descriptor target(Host::openParent(*this, to));
     if (source.get() < 0 || target.get() < 0 || injectFault(FileCall::Rename)) {
         return false;
     }
@@ -449,7 +462,7 @@ bool ConfinedTree::rename(const Path& from, const Path& to) const {
 }
 
 bool ConfinedTree::makeFolder(const Path& folder) const {
-    const Descriptor parent(openParent(folder));
+    const Descriptor parent(Host::openParent(*this, folder));
     if (parent.get() < 0 || ::mkdirat(parent.get(), folder.back().c_str(), 0777) != 0) {
         return false;
     }
@@ -458,7 +471,7 @@ bool ConfinedTree::makeFolder(const Path& folder) const {
 }
 
 bool ConfinedTree::removeFolder(const Path& folder) const {
-    const Descriptor parent(openParent(folder));
+    const Descriptor parent(Host::openParent(*this, folder));
     if (parent.get() < 0 || ::unlinkat(parent.get(), folder.back().c_str(), AT_REMOVEDIR) != 0) {
         return false;
     }
@@ -467,7 +480,7 @@ bool ConfinedTree::removeFolder(const Path& folder) const {
 }
 
 std::optional<unsigned> ConfinedTree::attributes(const Path& path) const {
-    const Descriptor fd(openBeneath(path, O_PATH));
+    const Descriptor fd(Host::openBeneath(*this, path, O_PATH));
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
         return std::nullopt;
@@ -476,7 +489,7 @@ std::optional<unsigned> ConfinedTree::attributes(const Path& path) const {
 }
 
 bool ConfinedTree::setReadOnly(const Path& file, bool readOnly) const {
-    const Descriptor fd(regularFileOnly(openBeneath(file, O_RDONLY | O_NONBLOCK)));
+    const Descriptor fd(regularFileOnly(Host::openBeneath(*this, file, O_RDONLY | O_NONBLOCK)));
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || injectFault(FileCall::Attributes)) {
         return false;
@@ -487,7 +500,7 @@ bool ConfinedTree::setReadOnly(const Path& file, bool readOnly) const {
 }
 
 bool ConfinedTree::syncFolder(const Path& folder) const {
-    const Descriptor fd(openBeneath(folder, O_RDONLY | O_DIRECTORY));
+    const Descriptor fd(Host::openBeneath(*this, folder, O_RDONLY | O_DIRECTORY));
     if (fd.get() < 0 || injectFault(FileCall::Sync)) {
         return false;
     }

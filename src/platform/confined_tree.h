@@ -4,6 +4,10 @@
 // where it has it, otherwise by a walk that opens one name at a time without following links
 // and follows each symbolic link itself. A "..", an absolute link or a relative link that would
 // leave the tree is refused, so nothing outside is opened, created, changed or deleted.
+// On Windows the walk opens each name through its folder's handle, and every reparse point
+// (symbolic link, junction, mount point) on the way or at the end is refused, wherever it
+// leads; so are names Windows would read as something else: a drive, a stream (":"), a device
+// (NUL, CON, COM1, ...), a name ending in a dot or blank.
 // Paths are lists of names below the root, outermost first; each name is matched without
 // regard to ASCII case against its folder's entries, as DOS names are (the spelling given
 // first), and a name that matches nothing keeps the spelling given, so a new file takes it.
@@ -83,12 +87,12 @@ public:
     std::string hostPath(const Path& path) const;
 
 private:
+    // The host's own steps of resolving names beneath the root, in the host's source file.
+    struct Host;
     ConfinedTree(int rootFd, std::string root, Resolution resolution);
-    int openBeneath(const Path& path, int flags, unsigned mode = 0) const;
-    int openByWalk(const Path& path, int flags, unsigned mode) const;
-    int openParent(const Path& path) const;
-    Kind kindOfEntry(const Path& folder, const std::string& name, unsigned char type) const;
 
+    // The root folder's descriptor (on Windows a C runtime descriptor owning the folder's
+    // handle, as a File's descriptor is).
     int rootFd_ = -1;
     std::string root_;
     Resolution resolution_ = Resolution::Kernel;
