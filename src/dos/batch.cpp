@@ -175,13 +175,15 @@ bool hasExtension(std::string_view name, std::string_view extension) {
            platform::lowerCase(name.substr(name.size() - extension.size())) == extension;
 }
 
-// The native m-forge: next to this program's executable, else on the PATH.
+// The native m-forge (m-forge.exe on Windows): next to this program's executable, else on the
+// PATH.
 std::string findMForge(const char* pathList) {
-    const std::string beside = platform::host::besideOwnExecutable(mForgeName);
+    const std::string program = platform::host::programFileName(mForgeName);
+    const std::string beside = platform::host::besideOwnExecutable(program);
     if (!beside.empty() && platform::host::isExecutableFile(beside)) {
         return beside;
     }
-    return platform::host::findOnPath(mForgeName, pathList);
+    return platform::host::findOnPath(program, pathList);
 }
 
 bool isMForge(std::string_view word) {

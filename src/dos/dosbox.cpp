@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
 
 #include "dos/programs.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/host_names.h"
@@ -18,6 +20,23 @@ namespace {
 constexpr const char* dosboxSetting = "KORVANT_DOSBOX";
 constexpr const char* dosboxName = "dosbox";
 
+// Where DOSBox's installers put it, below each Program Files folder: the folder and the
+// program's name there.
+struct InstalledDosbox {
+    const char* folder;
+    const char* program;
+};
+constexpr std::array<InstalledDosbox, 4> installedDosboxes = {{
+    {"DOSBox-0.74-3", "DOSBox.exe"},
+    {"DOSBox-0.74", "DOSBox.exe"},
+    {"DOSBox Staging", "dosbox.exe"},
+    {"DOSBox-X", "dosbox-x.exe"},
+}};
+constexpr std::array<const char*, 2> programFilesFolders = {"ProgramFiles", "ProgramFiles(x86)"};
+
+// The offset of a Windows program's "PE" header, as its "MZ" header gives it.
+constexpr std::size_t newHeaderOffsetAt = 0x3c;
+
 bool endsWithCom(std::string_view name) {
     return name.size() > 4 && platform::lowerCase(name.substr(name.size() - 4)) == ".com";
 }
@@ -29,6 +48,49 @@ std::string leadingBytes(const std::string& hostFile, std::size_t count) {
     std::string bytes(count, '\0');
     bytes.resize(file ? file.read(bytes.data(), count) : 0);
     return bytes;
+}
+
+// A Windows program: its "MZ" header leads to a "PE" header. (The older formats behind an "MZ"
+// header, such as the LE of DOS extenders like DOS/4GW, are DOS programs that DOSBox runs.)
+bool isWindowsProgram(const std::string& hostFile, std::string_view head) {
+    if (head.size() < newHeaderOffsetAt + 4 || !head.starts_with("MZ")) {
+        return false;
+    }
+    std::uint32_t offset = 0;
+    for (int i = 3; i >= 0; --i) {
+        offset = offset << 8 | static_cast<unsigned char>(head[newHeaderOffsetAt + i]);
+    }
+    platform::File file =
+        platform::File::open(hostFile, platform::OpenKind::Read, platform::FileMode::Binary);
+    std::string signature(4, '\0');
+    if (!file || !file.seek(offset)) {
+        return false;
+    }
+    signature.resize(file.read(signature.data(), signature.size()));
+    return signature == std::string_view("PE\0\0", 4);
+}
+
+// A path to a program, rather than a name to look up on the PATH.
+bool isPathText(std::string_view text) {
+    return text.find_first_of("/\\:") != std::string_view::npos;
+}
+
+// DOSBox where one of its installers put it.
+std::string installedDosbox() {
+    for (const char* variable : programFilesFolders) {
+        const std::optional<std::string> programFiles = platform::environmentVariable(variable);
+        if (!programFiles || programFiles->empty()) {
+            continue;
+        }
+        for (const InstalledDosbox& installed : installedDosboxes) {
+            const std::string path = platform::host::entryPath(
+                platform::host::entryPath(*programFiles, installed.folder), installed.program);
+            if (platform::host::isExecutableFile(path)) {
+                return path;
+            }
+        }
+    }
+    return {};
 }
 
 bool isDosNameCharacter(char c) {
@@ -65,7 +127,8 @@ bool isQuotableFolder(std::string_view folder) {
 }  // namespace
 
 bool isDosProgram(const std::string& hostFile) {
-    return isDosProgramImage(leadingBytes(hostFile, 4), hostFile);
+    const std::string head = leadingBytes(hostFile, newHeaderOffsetAt + 4);
+    return isDosProgramImage(head, hostFile) && !isWindowsProgram(hostFile, head);
 }
 
 bool isDosProgramImage(std::string_view head, std::string_view name) {
@@ -89,15 +152,17 @@ bool isDosFileName(std::string_view name) {
 }
 
 std::string findDosbox() {
-    const char* setting = std::getenv(dosboxSetting);
-    if (setting == nullptr || *setting == '\0') {
-        return platform::host::findOnPath(dosboxName);
+    const std::optional<std::string> setting = platform::environmentVariable(dosboxSetting);
+    if (setting && !setting->empty()) {
+        if (!isPathText(*setting)) {
+            return platform::host::findOnPath(*setting);
+        }
+        // A file the user named is taken as it is, whatever its name; the host then starts
+        // it or says that it cannot (under Wine, Z:\usr\bin\dosbox names Linux's own).
+        return platform::host::isRegularFile(*setting) ? *setting : std::string();
     }
-    const std::string named(setting);
-    if (named.find('/') == std::string::npos) {
-        return platform::host::findOnPath(named);
-    }
-    return platform::host::isExecutableFile(named) ? named : std::string();
+    std::string found = platform::host::findOnPath(dosboxName);
+    return found.empty() ? installedDosbox() : found;
 }
 
 std::string dosCommandTail(const std::vector<std::string>& arguments) {

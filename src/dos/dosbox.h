@@ -1,8 +1,9 @@
 #pragma once
 // DOS programs on a host that cannot run them: recognising one, and running it through DOSBox
-// (`dosbox` on the PATH, or the program KORVANT_DOSBOX names) with the current folder mounted
-// as drive C:, made current, and the program started there with its command tail. The
-// user's own DOSBox configuration stays in force: no configuration file is given.
+// (the program KORVANT_DOSBOX names, `dosbox` on the PATH, or DOSBox where its Windows
+// installers put it) with the current folder mounted as drive C:, made current, and the
+// program started there with its command tail. The user's own DOSBox configuration stays in
+// force: no configuration file is given.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@ namespace dos {
 // The longest command tail DOS holds (the PSP's 127 bytes less the closing CR).
 constexpr std::size_t maxCommandTail = 126;
 
-// True when the host file is a DOS program: it begins with "MZ" (or "ZM"), or its name ends
-// in ".com" and it is not a host executable (a "#!" script or an ELF file).
+// True when the host file is a DOS program: it begins with "MZ" (or "ZM") and is no Windows
+// program (whose "MZ" header leads to a "PE" header), or its name ends in ".com" and it is
+// not a host executable (a "#!" script or an ELF file).
 bool isDosProgram(const std::string& hostFile);
 
 // The same for a program's first bytes (at least 4 when the file has them) and its name.
@@ -26,8 +28,10 @@ bool isDosProgramImage(std::string_view head, std::string_view name);
 // 3 more, of the characters DOS allows in names.
 bool isDosFileName(std::string_view name);
 
-// The DOSBox to run DOS programs in: the program KORVANT_DOSBOX names (a path, or a name
-// looked up on the PATH) when it is set, else `dosbox` on the PATH. Empty when none is found.
+// The DOSBox to run DOS programs in: the program KORVANT_DOSBOX names when it is set (a path,
+// taken when it names a file, or a name looked up on the PATH), else `dosbox` on the PATH,
+// else DOSBox in a folder its installers use below the Program Files folders
+// (DOSBox-0.74-3, DOSBox-0.74, DOSBox Staging, DOSBox-X). Empty when none is found.
 std::string findDosbox();
 
 // The command tail DOS gives a program for these arguments: each preceded by one space.

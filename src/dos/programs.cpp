@@ -1,10 +1,10 @@
 #include "dos/programs.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "dos/batch.h"
 #include "dos/dosbox.h"
+#include "platform/environment.h"
 #include "platform/host_names.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -52,7 +52,7 @@ int runProgram(std::string_view name, const std::vector<std::string>& arguments)
     if (isDosProgram(*found)) {
         return runDosProgram(*found, dosCommandTail(arguments));
     }
-    std::vector<std::string> argv{"./" + *found};
+    std::vector<std::string> argv{platform::host::entryPath("", *found)};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return platform::host::runChild(argv.front(), argv);
 }
@@ -62,8 +62,8 @@ std::string_view runFailureText(int status) {
         case runNotStarted:
             return "The program was not found or cannot be started";
         case runNoDosbox:
-            return "DOSBox was not found: install it (apt-get install dosbox) or set "
-                   "KORVANT_DOSBOX";
+            return "DOSBox was not found: install it (apt-get install dosbox; on Windows from "
+                   "dosbox.com) or set KORVANT_DOSBOX";
         case runCommandTailRefused:
             return "The command line cannot be given to a DOS program (at most 126 characters, "
                    "no < > | %)";
@@ -72,15 +72,22 @@ std::string_view runFailureText(int status) {
     }
 }
 
+std::string userCommandInterpreter() {
+    const std::optional<std::string> comspec = platform::environmentVariable("COMSPEC");
+    if (!comspec || comspec->empty() || platform::host::hostSetsComspec()) {
+        return {};
+    }
+    return platform::hostPath(*comspec);
+}
+
 int runBatchFile(std::string_view name, const std::string& gameFolder,
                  std::string_view startFolder) {
     const auto found = findInCurrentFolder(name);
     if (!found) {
         return runNotStarted;
     }
-    const char* comspec = std::getenv("COMSPEC");
-    if (comspec != nullptr && *comspec != '\0') {
-        const std::string interpreter = platform::hostPath(comspec);
+    const std::string interpreter = userCommandInterpreter();
+    if (!interpreter.empty()) {
         return platform::host::runChild(interpreter, {interpreter, "/c", *found});
     }
     BatchSetting setting;

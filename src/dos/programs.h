@@ -28,12 +28,19 @@ int runProgram(std::string_view name, const std::vector<std::string>& arguments)
 // A line that says why nothing ran, for one of the run... values above; empty for any other.
 std::string_view runFailureText(int status);
 
+// The rule for when the user's command interpreter runs a race batch file instead of the DOS
+// layer's own: when COMSPEC is set and the host does not set it itself, so that it is the
+// user's own choice (on Linux). Windows gives every program COMSPEC, naming its cmd.exe, which
+// cannot run the 16-bit DOS programs of a race batch file and would give the downloaded batch
+// the user's rights over the machine: there the DOS layer's interpreter always runs it.
+// The interpreter's host path, or empty when the DOS layer's own runs the batch file.
+std::string userCommandInterpreter();
+
 // Runs a batch file of the current folder through the command interpreter and waits for it:
-// `COMSPEC /c name` when COMSPEC is set (the user's own choice of interpreter), otherwise the
-// DOS layer's own batch interpreter (batch.h) in a drive C: that is `gameFolder` (a host
-// path), starting in `startFolder` (a DOS folder of C:, which should be the current folder).
-// Returns the exit status (the errorlevel at the end for the interpreter), or -1 when it
-// cannot be run.
+// `COMSPEC /c name` when userCommandInterpreter() names one, otherwise the DOS layer's own
+// batch interpreter (batch.h) in a drive C: that is `gameFolder` (a host path), starting in
+// `startFolder` (a DOS folder of C:, which should be the current folder). Returns the exit
+// status (the errorlevel at the end for the interpreter), or -1 when it cannot be run.
 int runBatchFile(std::string_view name, const std::string& gameFolder,
                  std::string_view startFolder);
 

@@ -1,5 +1,7 @@
 #include "platform/environment.h"
 
+#include <cstdlib>
+
 extern char** environ;
 
 namespace platform {
@@ -10,6 +12,14 @@ std::vector<std::string> environmentEntries() {
         entries.emplace_back(*entry);
     }
     return entries;
+}
+
+std::optional<std::string> environmentVariable(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(value);
 }
 
 }  // namespace platform

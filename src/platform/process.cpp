@@ -146,6 +146,15 @@ std::string besideOwnExecutable(const std::string& name) {
     return folder + name;
 }
 
+std::string programFileName(std::string_view name) {
+    return std::string(name);
+}
+
+// No POSIX system sets COMSPEC: one that is set is the user's.
+bool hostSetsComspec() {
+    return false;
+}
+
 bool endedByInterrupt(int status) {
     return status == 128 + SIGINT;
 }

@@ -3,6 +3,7 @@
 // and standard output optionally sent elsewhere, and finding one on the PATH. What DOS makes
 // of a program name (batch files, DOS programs through DOSBox) is the DOS layer's.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::host {
@@ -27,6 +28,13 @@ bool endedByInterrupt(int status);
 // The host path of a file named `name` in the folder of this program's own executable; empty
 // when that folder cannot be told.
 std::string besideOwnExecutable(const std::string& name);
+
+// The file name of the host program called `name`: "m-forge.exe" on Windows, "m-forge" here.
+std::string programFileName(std::string_view name);
+
+// True where the host itself gives every program a COMSPEC (Windows: its cmd.exe), so that a
+// set COMSPEC says nothing of the user's own choice.
+bool hostSetsComspec();
 
 // True for a regular file the program may execute.
 bool isExecutableFile(const std::string& path);

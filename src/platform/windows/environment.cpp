@@ -25,4 +25,22 @@ std::vector<std::string> environmentEntries() {
     return entries;
 }
 
+std::optional<std::string> environmentVariable(std::string_view name) {
+    const std::wstring wide = windows::toWide(name);
+    std::wstring value(64, L'\0');
+    for (;;) {
+        ::SetLastError(ERROR_SUCCESS);
+        const DWORD length =
+            ::GetEnvironmentVariableW(wide.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (length == 0 && ::GetLastError() == ERROR_ENVVAR_NOT_FOUND) {
+            return std::nullopt;
+        }
+        if (length < value.size()) {
+            value.resize(length);
+            return windows::toUtf8(value);
+        }
+        value.resize(length);
+    }
+}
+
 }  // namespace platform

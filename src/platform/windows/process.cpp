@@ -190,6 +190,15 @@ std::string besideOwnExecutable(const std::string& name) {
     return folder + name;
 }
 
+std::string programFileName(std::string_view name) {
+    return std::string(name) + ".exe";
+}
+
+// Windows gives every program COMSPEC, naming its cmd.exe.
+bool hostSetsComspec() {
+    return true;
+}
+
 // A program Windows starts itself: a regular file named .exe or .com.
 bool isExecutableFile(const std::string& path) {
     return hasProgramExtension(path) && isRegularFile(path);
