@@ -109,6 +109,10 @@ int runChild(const std::string& path, const std::vector<std::string>& arguments,
         if (setup.standardInput >= 0 && setup.standardInput != STDIN_FILENO) {
             ::dup2(setup.standardInput, STDIN_FILENO);
         }
+        // The child gets its standard input, output and error and nothing else of this
+        // program's, even a descriptor opened without O_CLOEXEC (fopen's): each other one
+        // closes at exec. (A kernel without close_range leaves those as they are.)
+        ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
         if (!setup.workingFolder.empty() && ::chdir(setup.workingFolder.c_str()) != 0) {
             const int error = errno;
             [[maybe_unused]] const ssize_t ignored = ::write(report[1], &error, sizeof error);

@@ -4,9 +4,14 @@
 // POSIX and on Windows.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <io.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +115,29 @@ TEST_F(PlatformHost, ChildGetsTheEnvironmentAndFolderGiven) {
     const std::vector<std::string> folders = reported("folder=");
     ASSERT_EQ(folders.size(), 1u);
     EXPECT_TRUE(fs::equivalent(fs::path(folders[0]), start)) << folders[0];
+}
+
+// The host's own number for the file a C stream has open: its HANDLE on Windows, its
+// descriptor on POSIX.
+std::string hostHandleOf(std::FILE* file) {
+#ifdef _WIN32
+    return std::to_string(static_cast<unsigned long long>(::_get_osfhandle(::_fileno(file))));
+#else
+    return std::to_string(::fileno(file));
+#endif
+}
+
+// A file the program holds open through the C runtime (inheritable as fopen makes it on both
+// hosts) is not the child's: it gets its standard input, output and error and nothing else.
+TEST_F(PlatformHost, ChildInheritsNothingButItsStandardStreams) {
+    const std::string path = (folder_ / "held.txt").string();
+    std::FILE* held = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(held, nullptr);
+    const std::string handle = hostHandleOf(held);
+    const int status = runWith({"handle=" + handle + "=" + path}, {});
+    std::fclose(held);
+    ASSERT_EQ(status, 7);
+    EXPECT_EQ(reported("open="), std::vector<std::string>{handle + " no"});
 }
 
 TEST_F(PlatformHost, ChildThatCannotStartGivesMinusOne) {

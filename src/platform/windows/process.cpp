@@ -3,9 +3,13 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/host_names.h"
 #include "platform/text.h"
@@ -102,6 +106,57 @@ BOOL WINAPI keepRunning(DWORD) {
     return TRUE;
 }
 
+// The attribute of a child's start that makes it inherit these handles and no other: without
+// it a child inherits every inheritable handle of the program (a file the C runtime opened, a
+// pipe end), and may keep a file of the program's open or locked after the program closed it.
+class InheritedOnly {
+public:
+    explicit InheritedOnly(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
+        SIZE_T size = 0;
+        ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        buffer_.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer_.data());
+        if (handles_.empty() || !::InitializeProcThreadAttributeList(list, 1, 0, &size)) {
+            return;
+        }
+        list_ = list;
+        if (!::UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                         handles_.data(), handles_.size() * sizeof(HANDLE), nullptr,
+                                         nullptr)) {
+            ::DeleteProcThreadAttributeList(list_);
+            list_ = nullptr;
+        }
+    }
+    ~InheritedOnly() {
+        if (list_ != nullptr) {
+            ::DeleteProcThreadAttributeList(list_);
+        }
+    }
+    InheritedOnly(const InheritedOnly&) = delete;
+    InheritedOnly& operator=(const InheritedOnly&) = delete;
+    // Whether the child inherits handles at all: not when it is given none.
+    bool inherits() const { return !handles_.empty(); }
+    // The attribute list; nothing when it could not be made (every inheritable handle then
+    // goes to the child, as without the list).
+    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
+
+private:
+    std::vector<HANDLE> handles_;  // the list points into it while the child starts
+    std::vector<unsigned char> buffer_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+// The handles that are there (a program without a console has no standard handles).
+std::vector<HANDLE> givenHandles(std::initializer_list<HANDLE> handles) {
+    std::vector<HANDLE> given;
+    for (const HANDLE handle : handles) {
+        if (handle != nullptr && std::find(given.begin(), given.end(), handle) == given.end()) {
+            given.push_back(handle);
+        }
+    }
+    return given;
+}
+
 class InterruptsIgnored {
 public:
     InterruptsIgnored() { ::SetConsoleCtrlHandler(keepRunning, TRUE); }
@@ -144,20 +199,27 @@ int runChild(const std::string& path, const std::vector<std::string>& arguments,
     const InheritedHandle output(setup.standardOutput, STD_OUTPUT_HANDLE);
     const InheritedHandle error(-1, STD_ERROR_HANDLE);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input.get();
-    startup.hStdOutput = output.get();
-    startup.hStdError = error.get();
+    const InheritedOnly inherited(givenHandles({input.get(), output.get(), error.get()}));
+
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = input.get();
+    startup.StartupInfo.hStdOutput = output.get();
+    startup.StartupInfo.hStdError = error.get();
+    startup.lpAttributeList = inherited.get();
+    DWORD flags = EXTENDED_STARTUPINFO_PRESENT;
+    if (setup.environment != nullptr) {
+        flags |= CREATE_UNICODE_ENVIRONMENT;
+    }
     PROCESS_INFORMATION child{};
     std::fflush(nullptr);
     const InterruptsIgnored interrupts;
     const BOOL started =
-        ::CreateProcessW(windows::toWide(path).c_str(), line.data(), nullptr, nullptr, TRUE,
-                         setup.environment != nullptr ? CREATE_UNICODE_ENVIRONMENT : 0,
+        ::CreateProcessW(windows::toWide(path).c_str(), line.data(), nullptr, nullptr,
+                         inherited.inherits() ? TRUE : FALSE, flags,
                          setup.environment != nullptr ? environment.data() : nullptr,
-                         folder.empty() ? nullptr : folder.c_str(), &startup, &child);
+                         folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &child);
     if (!started) {
         return -1;
     }
