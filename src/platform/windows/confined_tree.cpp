@@ -564,11 +564,14 @@ File ConfinedTree::openForOutput(const Path& file, bool append) const {
                                    FILE_NON_DIRECTORY_FILE);
         handle = std::move(created.handle);
     }
-    if (handle && append) {
-        ::SetFilePointerEx(handle.get(), LARGE_INTEGER{}, nullptr, FILE_END);
+    LARGE_INTEGER end{};
+    if (!handle || (append && !::GetFileSizeEx(handle.get(), &end))) {
+        return opened;
     }
-    opened.fd_ =
-        handle ? descriptorOf(std::move(handle), _O_WRONLY | (append ? _O_APPEND : 0)) : -1;
+    // File writes at its own position: appended text starts at the end (where a handle for
+    // appending only puts every write anyway).
+    opened.rawPos_ = end.QuadPart;
+    opened.fd_ = descriptorOf(std::move(handle), _O_WRONLY | (append ? _O_APPEND : 0));
     return opened;
 }
 
