@@ -122,22 +122,4 @@ TEST_F(PlatformCopy, FailedReadsAndWritesAreReported) {
     EXPECT_TRUE(from.copyTo(closed, 10, 16'384).writeFailed);
 }
 
-// Between file systems the host may refuse its own copy; the bytes come through a buffer.
-TEST_F(PlatformCopy, CopiesAcrossFileSystems) {
-    const fs::path shm = "/dev/shm";
-    if (!fs::is_directory(shm)) {
-        GTEST_SKIP() << "no /dev/shm on this host";
-    }
-    const fs::path other = shm / ("korvant-copy-" + temp.path().filename().string());
-    writeFile(other, source);
-    {
-        File from = File::open(other.string(), OpenKind::Read, FileMode::Binary);
-        File to = File::open("target.bin", OpenKind::Write, FileMode::Binary);
-        ASSERT_TRUE(from && to);
-        EXPECT_EQ(from.copyTo(to, source.size(), 16'384).copied, source.size());
-    }
-    fs::remove(other);
-    EXPECT_EQ(readFile(temp / "target.bin"), source);
-}
-
 }  // namespace

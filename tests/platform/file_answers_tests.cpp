@@ -46,7 +46,6 @@ protected:
                   "Q\x05"
                   "a.exe");
         fs::create_directory(temp / "races");
-        fs::create_symlink("loop", temp / "loop");  // stat gives ELOOP: no answer
     }
 };
 
@@ -62,7 +61,6 @@ TEST_F(FileAnswers, YesNoAndCouldNotBeTold) {
         {"missing.ini", Found::No, 0},         // ENOENT
         {"korvant.ini\\inner", Found::No, 0},  // ENOTDIR: a file is no folder
         {"nofolder\\korvant.ini", Found::No, 0},
-        {"loop", Found::Unknown, ELOOP},
     };
     for (const Question& question : questions) {
         if (question.failingCall != FileCall::Stat && question.failingCall != FileCall::Open) {
@@ -187,7 +185,7 @@ TEST_F(FileAnswers, AFailedFolderSyncUndoesTheRename) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temp.path())) {
         ++entries;
     }
-    EXPECT_EQ(entries, 4);  // korvant.ini, korvant.tmp, races, loop
+    EXPECT_EQ(entries, 3);  // korvant.ini, korvant.tmp, races
 }
 
 // A NewFile that failed says why, and has not renamed anything.

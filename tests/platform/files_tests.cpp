@@ -1,9 +1,11 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "testkit/scratch_folder.h"
 
@@ -33,10 +35,14 @@ std::string readThrough(const char* path, FileMode mode) {
     return readAll(file);
 }
 
-mode_t permissionsOf(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0);
-    return info.st_mode & 07777;
+// The names of a folder's entries as the host spells them.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class PlatformFiles : public ::testing::Test {
@@ -275,12 +281,9 @@ TEST_F(PlatformFiles, OpenKindsCreateEmptyOrRequireTheFile) {
 }
 
 TEST_F(PlatformFiles, NewFilesAreNormalWritableFiles) {
-    const mode_t previous = ::umask(022);
-    const bool opened = File::open("new.txt", OpenKind::Write, FileMode::Text).isOpen();
-    ::umask(previous);
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(permissionsOf(temp / "new.txt"), 0644u);
+    ASSERT_TRUE(File::open("new.txt", OpenKind::Write, FileMode::Text));
     EXPECT_EQ(platform::getAttributes("new.txt"), platform::attrArchive);
+    EXPECT_TRUE(File::open("new.txt", OpenKind::ReadWrite, FileMode::Binary));
 }
 
 TEST_F(PlatformFiles, FoldersAreNoFiles) {
@@ -347,18 +350,17 @@ TEST_F(PlatformFiles, ReadOnlyHoldsForEveryUser) {
     EXPECT_EQ(readFile(temp / "moved.txt"), "protected");
 }
 
-TEST_F(PlatformFiles, AttributesMapToTheWriteBits) {
+TEST_F(PlatformFiles, ReadOnlyAttributeIsSetAndCleared) {
     writeFile(temp / "attr.txt", "x");
-    std::filesystem::permissions(temp / "attr.txt", std::filesystem::perms(0664));
-    EXPECT_EQ(platform::getAttributes("attr.txt"), platform::attrArchive);
-
     ASSERT_TRUE(
         platform::setAttributes("attr.txt", platform::attrReadOnly | platform::attrArchive));
-    EXPECT_EQ(permissionsOf(temp / "attr.txt"), 0444u);
+    EXPECT_TRUE(isReadOnly(temp / "attr.txt"));
     EXPECT_EQ(platform::getAttributes("ATTR.TXT"), platform::attrReadOnly | platform::attrArchive);
+    EXPECT_FALSE(File::open("attr.txt", OpenKind::ReadWrite, FileMode::Binary));
 
     ASSERT_TRUE(platform::setAttributes("attr.txt", platform::attrArchive));
-    EXPECT_EQ(permissionsOf(temp / "attr.txt"), 0644u);
+    EXPECT_FALSE(isReadOnly(temp / "attr.txt"));
+    EXPECT_EQ(platform::getAttributes("attr.txt"), platform::attrArchive);
     EXPECT_TRUE(File::open("attr.txt", OpenKind::ReadWrite, FileMode::Binary));
 
     EXPECT_EQ(platform::getAttributes("missing.txt"), std::nullopt);
@@ -371,7 +373,7 @@ TEST_F(PlatformFiles, ReplaceRenamesOverTheTarget) {
     EXPECT_TRUE(platform::replaceFile("new.txt", "OLD.TXT"));
     EXPECT_FALSE(platform::exists("new.txt"));
     EXPECT_EQ(readFile(temp / "old.txt"), "new");
-    EXPECT_FALSE(std::filesystem::exists(temp / "OLD.TXT"));
+    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"old.txt"}) << "the name as it was";
 
     writeFile(temp / "lone.txt", "lone");
     EXPECT_TRUE(platform::replaceFile("lone.txt", "fresh.txt"));
@@ -415,12 +417,15 @@ TEST_F(PlatformFiles, RemoveAndLength) {
 TEST_F(PlatformFiles, PathsResolveWithoutRegardToCase) {
     writeFile(temp / "Cars/WVYDH78/Drivers2.TXT", "roster\r\n");
     EXPECT_EQ(readThrough("cars\\wvydh78\\drivers2.txt", FileMode::Text), "roster\n");
-    const std::string absolute = "c:" + (temp / "cars\\wvydh78\\drivers2.txt").string();
+    // A drive names nothing on POSIX; on Windows the folder's own drive is in its path.
+    const std::filesystem::path file = temp / "cars\\wvydh78\\drivers2.txt";
+    const std::string absolute = (file.has_root_name() ? "" : "c:") + file.string();
     EXPECT_EQ(readThrough(absolute.c_str(), FileMode::Text), "roster\n");
 
     // A new file takes the spelling given, in the folder as it is spelled on disk.
     EXPECT_TRUE(File::open("cars/wvydh78/New.Txt", OpenKind::Write, FileMode::Text));
-    EXPECT_TRUE(std::filesystem::exists(temp / "Cars/WVYDH78/New.Txt"));
+    EXPECT_EQ(namesIn(temp / "Cars/WVYDH78"),
+              (std::vector<std::string>{"Drivers2.TXT", "New.Txt"}));
 }
 
 }  // namespace

@@ -264,6 +264,20 @@ std::string linkAside(const std::string& targetHost) {
     return {};
 }
 
+// 0 when the file of that name can be replaced; otherwise why not (EBUSY when a program holds
+// it open without sharing its removal). Asked before a second name of it is made, which could
+// not be removed again while that program holds it.
+int replaceableError(const std::string& targetHost) {
+    const HANDLE file =
+        ::CreateFileW(windows::toWide(targetHost).c_str(), DELETE, shareAll, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return windows::lastErrno();
+    }
+    ::CloseHandle(file);
+    return 0;
+}
+
 // The step that puts a rename's folder entry on disk. MOVEFILE_WRITE_THROUGH has done it
 // when MoveFileExW returns, so only the fault seam can fail it: 0, or the errno value.
 int syncFolderOf() {
@@ -312,6 +326,9 @@ PlaceResult renameIntoPlace(const std::string& fromHost, const std::string& targ
         return {EISDIR, false};
     }
     const bool replacing = target != INVALID_FILE_ATTRIBUTES;
+    if (const int error = replacing ? replaceableError(targetHost) : 0; error != 0) {
+        return {error, false};
+    }
     ReadOnlyLifted lifted(targetHost);
     const std::string aside = replacing && sync ? linkAside(targetHost) : std::string();
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (sync ? MOVEFILE_WRITE_THROUGH : 0);

@@ -1,0 +1,155 @@
+// Files on Windows' own terms: the real read-only, hidden, system and archive attributes, a
+// reparse point never written through, a file that another opener holds without sharing its
+// removal, and the names of devices.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "testkit/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::File;
+using platform::FileMode;
+using platform::OpenKind;
+using testing_support::readFile;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+
+DWORD hostAttributes(const fs::path& path) {
+    return ::GetFileAttributesW(path.wstring().c_str());
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A file held open for reading by a handle that shares reading only. Windows' sharing rules
+// hold for every open handle alike, whichever program holds it, so this one stands for
+// another program that has the file open.
+class HeldOpen {
+public:
+    explicit HeldOpen(const fs::path& path)
+        : handle_(::CreateFileW(path.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldOpen() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(handle_);
+        }
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+TEST(WindowsFiles, AttributesAreTheHostsOwn) {
+    const TempFolder temp;
+    writeFile(temp / "attr.txt", "x");
+    EXPECT_EQ(platform::getAttributes("attr.txt"), platform::attrArchive) << "a new file";
+
+    // Hidden and system come and go as set. (Wine tells every file archive, however set.)
+    constexpr unsigned hiddenSystem = platform::attrHidden | platform::attrSystem;
+    ASSERT_TRUE(platform::setAttributes("attr.txt", hiddenSystem));
+    EXPECT_EQ(*platform::getAttributes("ATTR.TXT") & ~platform::attrArchive, hiddenSystem);
+    EXPECT_EQ(hostAttributes(temp / "attr.txt") & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+              DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM});
+    ASSERT_TRUE(platform::setAttributes("attr.txt", 0));
+    EXPECT_EQ(*platform::getAttributes("attr.txt") & ~platform::attrArchive, 0u);
+
+    ASSERT_TRUE(platform::setAttributes("attr.txt", platform::attrReadOnly));
+    EXPECT_NE(hostAttributes(temp / "attr.txt") & FILE_ATTRIBUTE_READONLY, 0u);
+
+    // A file written whole in its place keeps hidden and system and is archive, as new.
+    ASSERT_TRUE(platform::setAttributes(
+        "attr.txt", platform::attrHidden | platform::attrSystem | platform::attrReadOnly));
+    ASSERT_TRUE(platform::writeWholeFile("attr.txt", "y", FileMode::Binary,
+                                         {.readOnly = true, .overReadOnly = true}));
+    EXPECT_EQ(readFile(temp / "attr.txt"), "y");
+    EXPECT_EQ(platform::getAttributes("attr.txt"), platform::attrHidden | platform::attrSystem |
+                                                       platform::attrReadOnly |
+                                                       platform::attrArchive);
+    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"attr.txt"});
+}
+
+TEST(WindowsFiles, AReparsePointIsNeverWrittenThrough) {
+    const TempFolder outside;
+    writeFile(outside / "victim.txt", "keep");
+    const TempFolder temp;
+    const fs::path link = temp / "drivers2.txt";
+    const bool made =
+        ::CreateSymbolicLinkW(link.wstring().c_str(), (outside / "victim.txt").wstring().c_str(),
+                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    const DWORD attributes = hostAttributes(link);
+    if (!made || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        // Wine 8 answers CreateSymbolicLinkW without making a link, and shows a link of the
+        // Linux side as the file it leads to; Windows without developer mode refuses it.
+        GTEST_SKIP() << "this host makes no symbolic link here";
+    }
+
+    for (const OpenKind kind : {OpenKind::Write, OpenKind::ReadWrite, OpenKind::CreateReadWrite}) {
+        const File file = File::open("drivers2.txt", kind, FileMode::Binary);
+        EXPECT_FALSE(file);
+        EXPECT_EQ(file.error(), EACCES);
+    }
+    File reader = File::open("drivers2.txt", OpenKind::Read, FileMode::Binary);
+    ASSERT_TRUE(reader) << "a read follows the link";
+    EXPECT_EQ(reader.getChar(), 'k');
+    reader.close();
+
+    ASSERT_TRUE(platform::writeWholeFile("drivers2.txt", "roster\n", FileMode::Text));
+    EXPECT_EQ(readFile(outside / "victim.txt"), "keep");
+    EXPECT_EQ(hostAttributes(link) & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << "the name replaced";
+    EXPECT_EQ(readFile(link), "roster\r\n");
+}
+
+TEST(WindowsFiles, AFileHeldWithoutSharingItsRemovalIsKeptWhole) {
+    const TempFolder temp;
+    writeFile(temp / "drivers2.txt", "old");
+    writeFile(temp / "drivers2.tmp", "new");
+    const HeldOpen held(temp / "drivers2.txt");
+    ASSERT_TRUE(held.held());
+
+    const platform::FileStatus written =
+        platform::writeWholeFile("drivers2.txt", "newer", FileMode::Binary);
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.error(), 0);
+    EXPECT_FALSE(platform::replaceFile("drivers2.tmp", "drivers2.txt"));
+    EXPECT_EQ(platform::removeFile("drivers2.txt").error(), EBUSY);
+    EXPECT_FALSE(File::open("drivers2.txt", OpenKind::ReadWrite, FileMode::Binary));
+
+    EXPECT_EQ(readFile(temp / "drivers2.txt"), "old");
+    EXPECT_EQ(readFile(temp / "drivers2.tmp"), "new");
+    EXPECT_EQ(namesIn(temp.path()).size(), 2u) << "no temporary file is left";
+}
+
+// A season pack may name a file after a device: it is never opened or written as one.
+TEST(WindowsFiles, DeviceNamesAreNoFiles) {
+    const TempFolder temp;
+    fs::create_directory(temp / "races");
+    for (const char* name : {"nul", "CON", "aux.txt", "races\\nul"}) {
+        for (const OpenKind kind : {OpenKind::Read, OpenKind::Write, OpenKind::ReadWrite}) {
+            const File file = File::open(name, kind, FileMode::Binary);
+            EXPECT_FALSE(file) << name;
+        }
+        EXPECT_FALSE(platform::wholeFile(name).yes()) << name;
+        EXPECT_FALSE(platform::writeWholeFile(name, "x", FileMode::Binary)) << name;
+    }
+    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"races"});
+    EXPECT_TRUE(namesIn(temp / "races").empty());
+}
+
+}  // namespace
