@@ -1,0 +1,221 @@
+// The race batch drive's tree on every host: links inside the game folder that point out of it
+// lead nowhere, and names the host would read as something else than one entry stay inside.
+// Built and run the same on POSIX and on Windows (under Wine, the links are the host's own).
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/confined_tree.h"
+#include "platform/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ConfinedTree;
+using Kind = ConfinedTree::Kind;
+
+void writeText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+#ifdef _WIN32
+// The Linux path of a Windows path under Wine; nothing elsewhere.
+std::optional<std::string> wineUnixPath(const fs::path& path) {
+    using Convert = char* (*)(const wchar_t*);
+    const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (convert == nullptr) {
+        return std::nullopt;
+    }
+    char* unix = convert(path.wstring().c_str());
+    if (unix == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(unix);
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    return text;
+}
+#endif
+
+// Makes `link` a symbolic link to `target` (relative to the link's folder, or absolute). True
+// when it is there afterwards. Windows makes one only with a right most users lack, and Wine's
+// CreateSymbolicLinkW makes nothing: there Linux's own ln makes it (Wine starts a Linux program
+// without waiting for it, so the link is awaited).
+bool makeLink(const fs::path& target, const fs::path& link, bool folder) {
+    std::error_code ignored;
+    if (folder) {
+        fs::create_directory_symlink(target, link, ignored);
+    } else {
+        fs::create_symlink(target, link, ignored);
+    }
+    if (fs::is_symlink(link) || fs::exists(link)) {
+        return true;
+    }
+#ifdef _WIN32
+    const std::optional<std::string> unixLink = wineUnixPath(link);
+    std::optional<std::string> unixTarget = target.generic_string();
+    if (target.is_absolute()) {
+        unixTarget = wineUnixPath(target);
+    }
+    if (!unixLink || !unixTarget) {
+        return false;
+    }
+    platform::host::runChild("Z:\\bin\\ln", {"ln", "-s", *unixTarget, *unixLink});
+    for (int wait = 0; wait < 100 && !fs::exists(link); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return fs::exists(link);
+#else
+    return false;
+#endif
+}
+
+// Removes a folder with everything in it, links as names. Under Wine every Windows call follows
+// a Linux link (the folder's own remove_all included, which would walk the links round), so
+// Linux's own rm removes it there, and is awaited.
+void removeTree(const fs::path& top) {
+#ifdef _WIN32
+    if (const std::optional<std::string> unixTop = wineUnixPath(top); unixTop && fs::exists(top)) {
+        platform::host::runChild("Z:\\bin\\rm", {"rm", "-rf", *unixTop});
+        for (int wait = 0; wait < 100 && fs::exists(top); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return;
+    }
+#endif
+    std::error_code ignored;
+    fs::remove_all(top, ignored);
+}
+
+// A game folder with a file of its own, links in its car-set folder that lead out of it
+// (relative and absolute, to a folder and to a file, and one to the folder above the game
+// folder), and a folder outside with a secret.
+class ConfinedTreeLinks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        top_ = fs::temp_directory_path() / (std::string("korvant-links-") + info->name());
+        removeTree(top_);
+        writeText(outside() / "secret.txt", "secret");
+        writeText(carSetFolder() / "a.txt", "A");
+        if (!makeLink("../../../outside", carSetFolder() / "out", true) ||
+            !makeLink(outside() / "secret.txt", carSetFolder() / "abs", false) ||
+            !makeLink("../../..", carSetFolder() / "up", true)) {
+            GTEST_SKIP() << "this host makes no symbolic links for this user";
+        }
+        auto opened = ConfinedTree::open(game().string());
+        ASSERT_TRUE(opened);
+        tree_.emplace(std::move(*opened));
+    }
+    void TearDown() override {
+        tree_.reset();
+        removeTree(top_);
+    }
+
+    fs::path outside() const { return top_ / "outside"; }
+    fs::path game() const { return top_ / "game"; }
+    fs::path carSetFolder() const { return game() / "CARS" / "WVYDH78"; }
+    static ConfinedTree::Path carSet(std::vector<std::string> rest) {
+        ConfinedTree::Path path{"CARS", "WVYDH78"};
+        path.insert(path.end(), rest.begin(), rest.end());
+        return path;
+    }
+    std::vector<std::string> outsideNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(outside())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    fs::path top_;
+    std::optional<ConfinedTree> tree_;
+};
+
+TEST_F(ConfinedTreeLinks, NothingOutsideIsReadWrittenMadeOrRemoved) {
+    for (const ConfinedTree::Path& path :
+         {carSet({"out"}), carSet({"out", "secret.txt"}), carSet({"abs"}),
+          carSet({"up", "outside", "secret.txt"})}) {
+        const std::string shown = path.back();
+        EXPECT_EQ(tree_->kindOf(path), Kind::Refused) << shown;
+        EXPECT_FALSE(tree_->readWholeFile(path)) << shown;
+        EXPECT_FALSE(tree_->openForOutput(path, true)) << shown;
+        EXPECT_FALSE(tree_->openForOutput(path, false)) << shown;
+        EXPECT_FALSE(tree_->setReadOnly(path, true)) << shown;
+        EXPECT_FALSE(tree_->attributes(path)) << shown;
+    }
+    for (const ConfinedTree::Path& made : {carSet({"out", "new.txt"}), carSet({"up", "new"})}) {
+        EXPECT_FALSE(tree_->openForOutput(made, false)) << made.back();
+        EXPECT_FALSE(tree_->makeFolder(made)) << made.back();
+        EXPECT_FALSE(tree_->rename(carSet({"a.txt"}), made)) << made.back();
+        EXPECT_FALSE(tree_->newFiles(ConfinedTree::Path(made.begin(), made.end() - 1)));
+    }
+    EXPECT_FALSE(tree_->removeFile(carSet({"out", "secret.txt"})));
+    EXPECT_FALSE(tree_->rename(carSet({"out", "secret.txt"}), carSet({"got.txt"})));
+    EXPECT_FALSE(tree_->removeFolder(carSet({"out"})));
+    EXPECT_FALSE(tree_->list(carSet({"out"})));
+
+    const auto entries = tree_->list(carSet({}));
+    ASSERT_TRUE(entries);
+    std::vector<std::pair<std::string, Kind>> seen;
+    for (const auto& entry : *entries) {
+        seen.emplace_back(entry.name, entry.kind);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, Kind>>{{"a.txt", Kind::File},
+                                                               {"abs", Kind::Refused},
+                                                               {"out", Kind::Refused},
+                                                               {"up", Kind::Refused}}));
+    EXPECT_EQ(readText(outside() / "secret.txt"), "secret");
+    EXPECT_EQ(outsideNames(), std::vector<std::string>{"secret.txt"});
+    EXPECT_EQ(tree_->readWholeFile(tree_->spelled(carSet({"A.TXT"}))), "A");
+}
+
+// Deleting a link of the tree deletes the link as a name where the host tells a link from what
+// it leads to (POSIX); Windows refuses every reparse point, and Wine shows none: there the
+// name stays. Either way the file it leads to stays.
+TEST_F(ConfinedTreeLinks, DeletingALinkNeverDeletesWhatItLeadsTo) {
+    const bool removed = tree_->removeFile(carSet({"abs"}));
+#ifdef _WIN32
+    EXPECT_FALSE(removed);
+#else
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(fs::is_symlink(carSetFolder() / "abs"));
+#endif
+    EXPECT_EQ(readText(outside() / "secret.txt"), "secret");
+}
+
+// ".." and names a host reads as another place or as a device are no entries of the tree.
+TEST_F(ConfinedTreeLinks, NamesThatLeadElsewhereAreNoEntries) {
+    for (const ConfinedTree::Path& path :
+         {ConfinedTree::Path{".."}, ConfinedTree::Path{"..", "outside", "secret.txt"},
+          carSet({"..", "..", "..", "outside"}), ConfinedTree::Path{"nul"},
+          ConfinedTree::Path{"CON"}, carSet({"a.txt:stream"})}) {
+        EXPECT_EQ(tree_->kindOf(path), Kind::Missing) << path.back();
+        EXPECT_FALSE(tree_->readWholeFile(path)) << path.back();
+    }
+    for (const ConfinedTree::Path& made :
+         {ConfinedTree::Path{"..", "x.txt"}, carSet({"..", "..", "..", "outside", "x.txt"})}) {
+        EXPECT_FALSE(tree_->openForOutput(made, false)) << made.back();
+        EXPECT_FALSE(tree_->makeFolder(made)) << made.back();
+    }
+    EXPECT_EQ(outsideNames(), std::vector<std::string>{"secret.txt"});
+    EXPECT_FALSE(fs::exists(top_ / "x.txt"));
+}
+
+}  // namespace
