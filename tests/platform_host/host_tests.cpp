@@ -386,6 +386,19 @@ TEST_F(PlatformHost, ReadOnlyFileRefusesWritesAndRemovalButIsRenamedAndReplacedO
     EXPECT_EQ(*names, std::vector<std::string>{"spare.txt"}) << "no temporary file is left";
 }
 
+// A child reads a File given as its standard input from the start, wherever the File's own
+// reads and writes were: they never move the position of the descriptor itself.
+TEST_F(PlatformHost, ChildReadsAFileGivenAsItsInputFromTheStart) {
+    platform::File input = platform::File::anonymous();
+    ASSERT_TRUE(input.write("y\nsecond\n"));
+    ASSERT_TRUE(input.seek(2));
+    EXPECT_EQ(input.getChar(), 's');
+    platform::host::ChildSetup setup;
+    setup.standardInput = input.descriptor();
+    EXPECT_EQ(runWith({"stdin"}, setup), 7);
+    EXPECT_EQ(reported("stdin="), (std::vector<std::string>{"y", "second"}));
+}
+
 TEST_F(PlatformHost, AnonymousFileReadsBackWhatWasWritten) {
     platform::File file = platform::File::anonymous();
     ASSERT_TRUE(file);

@@ -40,6 +40,29 @@ OVERLAPPED positionAt(std::int64_t at) {
     return position;
 }
 
+// Keeps a handle's own file pointer where it was across a read or write at a position. On a
+// handle for synchronous calls Windows moves the pointer past the bytes; POSIX pread and pwrite
+// leave the descriptor's offset alone, and a child given the descriptor as its standard input
+// or output reads and writes at that offset, so it must not follow File's own position.
+class PointerKept {
+public:
+    explicit PointerKept(HANDLE file) : file_(file) {
+        known_ = ::SetFilePointerEx(file_, LARGE_INTEGER{}, &pointer_, FILE_CURRENT) != 0;
+    }
+    ~PointerKept() {
+        if (known_) {
+            ::SetFilePointerEx(file_, pointer_, nullptr, FILE_BEGIN);
+        }
+    }
+    PointerKept(const PointerKept&) = delete;
+    PointerKept& operator=(const PointerKept&) = delete;
+
+private:
+    HANDLE file_;
+    LARGE_INTEGER pointer_{};
+    bool known_ = false;
+};
+
 std::int64_t sizeOf(DWORD high, DWORD low) {
     return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
 }
@@ -448,7 +471,9 @@ long File::readHost(char* out, std::size_t n, std::int64_t at) {
     OVERLAPPED position = positionAt(at);
     DWORD got = 0;
     const auto want = static_cast<DWORD>(std::min(n, hostCallLimit));
-    if (!::ReadFile(handleOf(fd_), out, want, &got, &position)) {
+    const HANDLE file = handleOf(fd_);
+    const PointerKept kept(file);
+    if (!::ReadFile(file, out, want, &got, &position)) {
         if (::GetLastError() == ERROR_HANDLE_EOF) {
             return 0;
         }
@@ -465,7 +490,9 @@ long File::writeHost(const char* data, std::size_t n, std::int64_t at) {
     OVERLAPPED position = positionAt(at);
     DWORD written = 0;
     const auto want = static_cast<DWORD>(std::min(n, hostCallLimit));
-    if (!::WriteFile(handleOf(fd_), data, want, &written, &position)) {
+    const HANDLE file = handleOf(fd_);
+    const PointerKept kept(file);
+    if (!::WriteFile(file, data, want, &written, &position)) {
         error_ = windows::lastErrno();
         return -1;
     }

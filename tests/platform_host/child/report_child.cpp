@@ -3,12 +3,14 @@
 // "folder=" its current folder), and ends with status 7. An argument "handle=N=PATH" also
 // asks whether the child has the parent's host handle (descriptor on POSIX) N, which has the
 // file PATH open: "open=N yes" when N is open in the child and is that file, else "open=N no".
+// An argument "stdin" has it read its standard input to the end and give it as "stdin=" lines.
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -77,5 +79,11 @@ int main(int argc, char** argv) {
         std::fprintf(out, "env=%s\n", entry.c_str());
     }
     std::fprintf(out, "folder=%s\n", platform::currentFolder().c_str());
+    if (std::find(arguments.begin() + 2, arguments.end(), "stdin") != arguments.end()) {
+        char line[256];
+        while (std::fgets(line, sizeof line, stdin) != nullptr) {
+            std::fprintf(out, "stdin=%s", line);
+        }
+    }
     return std::fclose(out) == 0 ? 7 : 4;
 }
