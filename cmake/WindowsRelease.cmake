@@ -2,7 +2,7 @@
 # korvant-<version>-windows-x86_64.zip in the build folder, holding one folder of that name
 # with korvant.exe, m-forge.exe, korvant-page.exe, the stand-in simulator and the demo's data
 # where korvant.exe finds them (beside it), the players' README.txt and the NOTICE.txt, both
-# with CR LF line ends. The programs are stripped of their debugging information.
+# with CR LF line ends. The programs are stripped of their symbols and debugging information.
 find_program(KORVANT_ZIP zip)
 set(KORVANT_RELEASE_NAME korvant-${PROJECT_VERSION}-windows-x86_64)
 set(release_root ${PROJECT_BINARY_DIR}/release)
@@ -20,7 +20,7 @@ configure_file(${PROJECT_SOURCE_DIR}/NOTICE ${release_texts}/NOTICE.txt @ONLY
 set(release_programs korvant m-forge korvant-page)
 set(copy_programs)
 foreach(program IN LISTS release_programs)
-    list(APPEND copy_programs COMMAND ${CMAKE_STRIP} --strip-debug -o
+    list(APPEND copy_programs COMMAND ${CMAKE_STRIP} --strip-all -o
          ${release_folder}/$<TARGET_FILE_NAME:${program}> $<TARGET_FILE:${program}>)
 endforeach()
 cmake_path(SET release_demo NORMALIZE ${release_folder}/${KORVANT_DEMO_DATA_FROM_PROGRAMS})
@@ -36,7 +36,7 @@ add_custom_command(OUTPUT ${release_zip}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${release_folder} ${release_zip}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${release_folder}
     ${copy_programs}
-    COMMAND ${CMAKE_STRIP} --strip-debug -o ${release_standin} $<TARGET_FILE:standin-sim>
+    COMMAND ${CMAKE_STRIP} --strip-all -o ${release_standin} $<TARGET_FILE:standin-sim>
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/demo ${release_demo}
     COMMAND ${CMAKE_COMMAND} -E copy ${release_texts}/README.txt ${release_texts}/NOTICE.txt
             ${release_folder}/

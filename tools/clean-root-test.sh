@@ -15,25 +15,14 @@ set -euo pipefail
 
 skipped=77
 here=$(realpath "$0")
+# The window, the keys and one race of the demo (copied into the root beside this file).
+source "$(dirname "$here")/demo-play.sh"
 
 fail() {
     echo "clean-root test: FAIL: $*" >&2
     exit 1
 }
 say() { echo "clean-root test: $*"; }
-
-# wait_for <tenths of a second> <command...>: polls the command until it succeeds.
-wait_for() {
-    local tenths=$1 i
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    "$@"
-}
 
 # --- as the player: one race of the demo season ------------------------------------------------
 
@@ -51,45 +40,6 @@ play() {
     openbox >"$work/openbox.log" 2>&1 &
     wm=$!
     sleep 1
-
-    local window=
-    # The window korvant shows now; it is closed while the car set is patched and while a
-    # session runs, and a new one opens after.
-    viewable_window() {
-        window=$(xdotool search --name '^Korvant$' 2>/dev/null | head -1)
-        [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q IsViewable
-    }
-    next_window() {
-        wait_for 300 viewable_window || fail "no Korvant window (korvant said: $(cat "$work/korvant.err"))"
-    }
-    # Text that korvant or a program it started printed while its window was closed.
-    printed() { grep -q -- "$1" "$work/korvant.out"; }
-    after_closed_window() {
-        wait_for 300 printed "$1" || fail "'$1' never came: $(cat "$work/korvant.out" "$work/korvant.err")"
-        next_window
-    }
-    # One key to korvant's window. A window can close between being found and being sent the
-    # key (korvant reopens it around the patch and the sessions): the key goes to the window
-    # korvant shows next.
-    send_key() {
-        local try
-        for ((try = 0; try < 100; try++)); do
-            if xdotool key --clearmodifiers --window "$window" "$1" 2>/dev/null; then
-                return 0
-            fi
-            sleep 0.1
-            viewable_window || true
-        done
-        fail "the key $1 could not be sent to a Korvant window"
-    }
-    keys() {
-        xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-        local key
-        for key in "$@"; do
-            send_key "$key"
-            sleep 0.3
-        done
-    }
 
     # The desktop entry the first time: a box offers the demo; "n" brings the box that tells how
     # to start korvant on a season folder, and a key ends it without serving any season.
@@ -110,17 +60,8 @@ play() {
     korvant=$!
     next_window
     say "korvant --demo opened its window"
-    keys y                                   # patch the car set for the race
-    after_closed_window "prepared for race 01"
-    keys space 1 space q Return              # patched; qualifying; the game starts; "q"
-    after_closed_window "standin-sim: qual:01"
-    say "the stand-in played the qualifying"
-    # Over; the qualifying view; yes to the race; the game starts; "r".
-    keys space space y space r Return
-    after_closed_window "standin-sim: race:01"
-    say "the stand-in played the race"
-    # Over; the race view; yes to the scoring; the standings view; generated: korvant ends.
-    keys space space y space space
+    play_race 01 q
+    say "the stand-in played the qualifying and the race"
     local status=0
     wait "$korvant" || status=$?
     korvant=
@@ -242,6 +183,7 @@ outside() {
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     cp "$deb" "$root/tmp/korvant.deb"
     cp "$here" "$root/tmp/clean-root-test.sh"
+    cp "$(dirname "$here")/demo-play.sh" "$root/tmp/demo-play.sh"
     chmod 755 "$root/tmp/clean-root-test.sh"
     # The mounts live in a mount namespace of their own and end with it.
     unshare --mount --propagation private bash -c '
