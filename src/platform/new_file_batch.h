@@ -40,8 +40,9 @@ public:
     std::optional<std::size_t> create(std::string_view name, FileMode mode);
     // The temporary file, open for writing until finish.
     File& file(std::size_t index) { return files_[index].file; }
-    // The file is written whole: it takes the replaced file's permission bits and is closed,
-    // the result checked. False (the file dropped) when any step fails.
+    // The file is written whole: it takes the replaced file's permission bits (on Windows its
+    // hidden and system attributes) and is closed, the result checked. False (the file dropped)
+    // when any step fails.
     bool finish(std::size_t index);
     // Drops a file not yet put in place; its target stays as it was.
     void discard(std::size_t index);
@@ -78,7 +79,9 @@ private:
         std::string target;     // name in the folder
         bool replaces = false;  // a file of the target name was there before the batch
         bool adoptMode = false;
-        unsigned mode = 0;  // the replaced file's permission bits, when adoptMode
+        // What the new file takes of the replaced one, when adoptMode: its permission bits on
+        // POSIX hosts, its hidden and system attributes on Windows.
+        unsigned mode = 0;
         State state = State::Open;
     };
 
@@ -93,12 +96,12 @@ private:
     void learnFolder();
     void closeFolder();
     // Looks at the file `entry` replaces: EACCES when it is read-only, its own error when it
-    // cannot be examined; its permission bits are noted where the host keeps them.
+    // cannot be examined; what the new file is to take of it is noted in entry.mode.
     int examineTarget(Entry& entry);
     // Creates entry.temporary exclusively, never through a link, open for writing in
     // entry.file; EEXIST when that name is taken.
     int openTemporary(Entry& entry);
-    // Gives the finished file the replaced file's permission bits.
+    // Gives the finished file what it takes of the replaced one (entry.mode).
     int adoptMode(Entry& entry);
     void removeTemporary(const Entry& entry);
     // Puts the data of every written file of the folder's file system on the disk at once.

@@ -150,7 +150,9 @@ TEST_F(PlatformOutsideChanges, EntriesMadeRenamedOrRemovedAreSeenAtOnce) {
     EXPECT_EQ(namesIn(temp / "Cars"), (Names{"Keep.Txt", "REPORT.TXT"}));
     EXPECT_EQ(readFile(temp / "Cars/REPORT.TXT"), "ours");
 
-    fs::rename(temp / "Cars/REPORT.TXT", temp / "Cars/Report.Txt");
+    // By way of another name, as not every host changes only the case of a name in place.
+    fs::rename(temp / "Cars/REPORT.TXT", temp / "Cars/report.tmp");
+    fs::rename(temp / "Cars/report.tmp", temp / "Cars/Report.Txt");
     rewrite("cars\\report.txt", "again");
     EXPECT_EQ(namesIn(temp / "Cars"), (Names{"Keep.Txt", "Report.Txt"}));
     EXPECT_EQ(readFile(temp / "Cars/Report.Txt"), "again");

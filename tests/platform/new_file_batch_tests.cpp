@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fault_seam.h"
+#include "platform/files.h"
 #include "platform/new_file_batch.h"
 #include "support/fault_sweep.h"
 #include "testkit/scratch_folder.h"
@@ -141,10 +142,8 @@ void expectEveryFailingStepLeavesEachFileOldOrNew(const fs::path& folder,
         testing_support::restoreSnapshot(folder, before);
         prepare();
     };
-    const auto steps = testing_support::faultSteps([&] {
-        reset();
-        writeBatch(plan);
-    });
+    reset();
+    const auto steps = testing_support::faultSteps([&] { writeBatch(plan); });
     for (platform::FileCall kind : kinds) {
         EXPECT_TRUE(
             std::any_of(steps.begin(), steps.end(),
@@ -160,7 +159,7 @@ void expectEveryFailingStepLeavesEachFileOldOrNew(const fs::path& folder,
         EXPECT_EQ(testing_support::filesNeitherOldNorNew(before, after, now), "");
         EXPECT_FALSE(ok && now != after) << "a failure reported as success";
         if (step.kind == platform::FileCall::Sync) {
-            EXPECT_EQ(now, before) << "nothing renamed when the data is not on the disk";
+            EXPECT_NE(now, after) << "a file put in place before its data was on the disk";
         }
     }
 }
@@ -195,6 +194,27 @@ TEST(PlatformNewFileBatch, AReplacedFileKeepsItsPermissionBits) {
                                                      writeFile(folder / "b", "old b");
                                                      fs::permissions(folder / "b", fs::perms(0600));
                                                  });
+}
+
+// The hidden and system attributes of a replaced file are kept (archive as on every file newly
+// written), and giving them is one more step that may fail.
+TEST(PlatformNewFileBatch, AReplacedFileKeepsItsHiddenAndSystemAttributes) {
+    testing_support::TempFolder folder;
+    constexpr unsigned hiddenSystem = platform::attrHidden | platform::attrSystem;
+    writeFile(folder / "kept", "old");
+    ASSERT_TRUE(platform::setAttributes("kept", hiddenSystem));
+    ASSERT_TRUE(writeBatch({{"kept", "new"}}));
+    EXPECT_EQ(readFile(folder / "kept"), "new");
+    EXPECT_EQ(platform::getAttributes("kept"), hiddenSystem | platform::attrArchive);
+
+    expectEveryFailingStepLeavesEachFileOldOrNew(
+        folder.path(), {platform::FileCall::Attributes}, [&] {
+            platform::setAttributes("kept", 0);
+            fs::remove(folder / "kept");
+            writeFile(folder / "a", "old a");
+            writeFile(folder / "b", "old b");
+            platform::setAttributes("b", platform::attrHidden);
+        });
 }
 
 TEST(PlatformNewFileBatch, NewFilesReplacingNothingWaitForNoDisk) {

@@ -2,6 +2,7 @@
 // program without administrator rights: each file that replaces another is flushed by itself
 // (FlushFileBuffers) as it is finished, and each rename waits for the disk itself
 // (MOVEFILE_WRITE_THROUGH), so the folder needs no sync of its own.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -59,26 +60,45 @@ void NewFileBatch::closeFolder() {
     folder_ = noFolder;
 }
 
-// A read-only file is not replaced. A link is replaced as a name: its own target's attribute
-// counts, as for NewFile.
+// A read-only file is not replaced, whether the name itself or what a link of that name leads
+// to carries the attribute; a link is replaced as a name, so its own hidden and system
+// attributes are the ones the new file takes, as for NewFile.
 int NewFileBatch::examineTarget(Entry& entry) {
     if (injectFault(FileCall::Stat)) {
         return EIO;
     }
-    const HANDLE target = windows::openForAttributes(host::entryPath(folderHost_, entry.target));
-    if (target == INVALID_HANDLE_VALUE) {
+    const std::string host = host::entryPath(folderHost_, entry.target);
+    const DWORD own = ::GetFileAttributesW(windows::toWide(host).c_str());
+    if (own == INVALID_FILE_ATTRIBUTES) {
         // A file that cannot be examined is never taken for one that is not there.
         const unsigned long error = ::GetLastError();
         return isMissingError(error) ? 0 : windows::errnoOf(error);
     }
-    const std::optional<windows::HandleFacts> facts = windows::factsOf(target);
-    const int error = facts ? 0 : windows::lastErrno();
-    ::CloseHandle(target);
-    if (facts && (facts->attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-        (facts->attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    DWORD attributes = own;
+    if ((own & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        const HANDLE target = windows::openForAttributes(host);
+        if (target == INVALID_HANDLE_VALUE && !isMissingError(::GetLastError())) {
+            return windows::lastErrno();
+        }
+        if (target != INVALID_HANDLE_VALUE) {
+            const std::optional<windows::HandleFacts> facts = windows::factsOf(target);
+            const int error = facts ? 0 : windows::lastErrno();
+            ::CloseHandle(target);
+            if (error != 0) {
+                return error;
+            }
+            attributes |= facts->attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY);
+        }
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return 0;  // not a file: the rename refuses it
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return EACCES;
     }
-    return error;
+    entry.mode = own & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    entry.adoptMode = entry.mode != 0;
+    return 0;
 }
 
 // CREATE_NEW fails on any entry of that name, a reparse point included, so nothing is ever
@@ -94,7 +114,7 @@ int NewFileBatch::openTemporary(Entry& entry) {
     if (file == INVALID_HANDLE_VALUE) {
         return windows::lastErrno();
     }
-    const int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(file), 0);
+    const int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_RDWR | _O_BINARY);
     if (fd < 0) {
         ::CloseHandle(file);
         ::DeleteFileW(path.c_str());
@@ -104,9 +124,18 @@ int NewFileBatch::openTemporary(Entry& entry) {
     return 0;
 }
 
-// A new file takes the folder's inherited rights, as the file it replaces had them: there are
-// no permission bits to carry over (adoptMode is never set).
-int NewFileBatch::adoptMode(Entry&) {
+// The replaced file's hidden and system attributes, with archive as every file newly written
+// carries it. The file's rights are the folder's, inherited as the replaced file's were.
+int NewFileBatch::adoptMode(Entry& entry) {
+    if (injectFault(FileCall::Attributes)) {
+        return EIO;
+    }
+    FILE_BASIC_INFO basic{};  // times of 0 are left as they are
+    basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE | entry.mode;
+    const HANDLE file = reinterpret_cast<HANDLE>(::_get_osfhandle(entry.file.fd_));
+    if (!::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) {
+        return windows::lastErrno();
+    }
     return 0;
 }
 
