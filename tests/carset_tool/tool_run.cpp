@@ -1,74 +1,59 @@
 #include "carset_tool/tool_run.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <stdexcept>
+#include "platform/files.h"
+#include "platform/process.h"
 
 namespace mforge_testing {
 
 namespace {
 
-void writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n <= 0) {
-            return;  // the program stopped reading: the rest does not matter
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
+// Everything in a file from its start.
+std::string contentOf(platform::File& file) {
+    std::string text;
+    char block[4096];
+    file.seek(0);
+    while (const std::size_t got = file.read(block, sizeof block)) {
+        text.append(block, got);
     }
+    return text;
 }
 
-std::string readAll(int fd) {
-    std::string out;
-    char block[4096];
-    ssize_t n;
-    while ((n = ::read(fd, block, sizeof block)) > 0) {
-        out.append(block, static_cast<std::size_t>(n));
+// The text the program wrote: on Windows the C library turns each line feed written to
+// standard output into CR LF, the host's own line end, which is turned back here (a CR the
+// program wrote itself stays).
+std::string asWritten(std::string output) {
+#ifdef _WIN32
+    std::string text;
+    text.reserve(output.size());
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (!(output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n')) {
+            text += output[i];
+        }
     }
-    return out;
+    return text;
+#else
+    return output;
+#endif
 }
 
 }  // namespace
 
+// The program's standard input and output are files without a name: the input written whole
+// before it starts, the output read once it has ended.
 ToolRun runTool(const std::vector<std::string>& args, std::string_view input) {
-    int toChild[2];
-    int fromChild[2];
-    if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    std::signal(SIGPIPE, SIG_IGN);
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        throw std::runtime_error("fork failed");
-    }
-    if (pid == 0) {
-        ::dup2(toChild[0], STDIN_FILENO);
-        ::dup2(fromChild[1], STDOUT_FILENO);
-        ::close(toChild[0]);
-        ::close(toChild[1]);
-        ::close(fromChild[0]);
-        ::close(fromChild[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(MFORGE_PROGRAM));
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(MFORGE_PROGRAM, argv.data());
-        ::_exit(127);
-    }
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    writeAll(toChild[1], input);
-    ::close(toChild[1]);
+    platform::File in = platform::File::anonymous();
+    platform::File out = platform::File::anonymous();
     ToolRun run;
-    run.output = readAll(fromChild[0]);
-    ::close(fromChild[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!in || !out || !in.write(input)) {
+        return run;
+    }
+    std::vector<std::string> arguments{MFORGE_PROGRAM};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    platform::host::ChildSetup setup;
+    setup.standardInput = in.descriptor();
+    setup.standardOutput = out.descriptor();
+    run.status = platform::host::runChild(MFORGE_PROGRAM, arguments, setup);
+    run.output = asWritten(contentOf(out));
     return run;
 }
 

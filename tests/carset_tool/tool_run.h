@@ -8,7 +8,7 @@
 namespace mforge_testing {
 
 struct ToolRun {
-    int status = -1;  // exit status; -1 when the program did not exit normally
+    int status = -1;  // exit status; -1 when it could not start, 128 + N when signal N ended it
     std::string output;
 };
 

@@ -92,6 +92,7 @@ void restoreSnapshot(const fs::path& folder, const FolderSnapshot& snapshot) {
         }
     }
     for (const fs::path& file : present) {
+        makeReadOnly(file, false);  // Windows removes no read-only file
         fs::remove(file);
     }
     for (const auto& [path, state] : snapshot) {
