@@ -99,7 +99,9 @@ int serveDemo(const Installation& installation, const std::string& folder,
     std::string target = folder;
     if (target.empty()) {
         if (installation.dataFolder.empty()) {
-            complain("no folder for the demo: neither XDG_DATA_HOME nor HOME is set");
+            complain(
+                "no folder for the demo: neither XDG_DATA_HOME nor HOME is set (on Windows, "
+                "neither LOCALAPPDATA nor APPDATA)");
             return 1;
         }
         target = defaultDemoFolder(installation.dataFolder);

@@ -45,7 +45,8 @@ constexpr std::array options{
     Option{"--demo", true, "--demo [FOLDER]",
            "lay out the demo season in FOLDER unless it is there, and run it;\n"
            "                   FOLDER is $XDG_DATA_HOME/korvant/demo without one\n"
-           "                   (~/.local/share/korvant/demo)",
+           "                   (~/.local/share/korvant/demo; on Windows\n"
+           "                   %LOCALAPPDATA%\\korvant\\demo)",
            runDemo},
     Option{"--last", false, "--last",
            "the season folder served last; without one, a box offers the demo", runLastSeason},
