@@ -21,6 +21,8 @@ int readOneByte() {
 
 }  // namespace
 
+void useStartingConsoleForMissingStreams() {}
+
 void clearConsole() {
     if (::isatty(STDOUT_FILENO) == 0) {
         return;
