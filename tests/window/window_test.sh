@@ -8,7 +8,13 @@
 # korvant with the farewell line and status 0. The season is the demo's (korvant --demo), whose
 # stand-in simulator plays the sessions.
 #
-#   window_test.sh <korvant>
+#   window_test.sh [--wine WINE] <korvant>
+#
+# With --wine, korvant is a Windows program (korvant.exe) run through WINE, whose X11 driver
+# shows its window on the same display: the same checks hold for it. It runs in a wine prefix
+# of the test's own (mostly hard links to the files of the user's prefix), so that its wineserver
+# and desktop are the test's, on the test's display, whatever other wine programs run, and
+# the user folders korvant writes are the test's too.
 #
 # Exits 77 (skipped) when a tool is missing or no display server can be started. Every wait
 # polls its condition with a bounded time; nothing waits on a bare sleep.
@@ -24,11 +30,27 @@ for tool in Xvfb openbox xdotool wmctrl import xprop od timeout; do
     fi
 done
 
+wine=
+if [ "${1:-}" = --wine ]; then
+    wine=$2
+    shift 2
+    for tool in "$wine" wineserver; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "window test skipped: $tool is missing (Debian: wine)"
+            exit "$skipped"
+        fi
+    done
+    export WINEDEBUG=-all
+fi
 korvant=$(realpath "$1")
+# korvant as the test starts it: itself, or through wine.
+run_korvant=("$korvant")
+[ -z "$wine" ] || run_korvant=("$wine" "$korvant")
 work=$(mktemp -d)
 xvfb_pid=
 wm_pid=
 korvant_pid=
+own_prefix=
 cleanup() {
     local pid
     for pid in "$korvant_pid" "$wm_pid" "$xvfb_pid"; do
@@ -37,6 +59,11 @@ cleanup() {
             wait "$pid" 2>/dev/null
         fi
     done
+    if [ -n "$own_prefix" ]; then
+        # The test's own prefix's server and programs only; gone before their files go.
+        WINEPREFIX="$own_prefix" timeout 30 wineserver -k 2>/dev/null
+        WINEPREFIX="$own_prefix" timeout 30 wineserver -w 2>/dev/null
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -88,9 +115,23 @@ wm_running() { timeout 5 wmctrl -m >/dev/null 2>&1; }
 wait_for 100 wm_running || fail "openbox did not start"
 
 # --- the demo season, laid out by korvant --demo; the user's folders are the test's ---------
+# (the XDG folders on Linux; under wine the user folders are those of the test's own prefix)
 
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-(exec "$korvant" --demo "$work/demo") >"$work/korvant.out" 2>"$work/korvant.err" &
+if [ -n "$wine" ]; then
+    shared_prefix=${WINEPREFIX:-$HOME/.wine}
+    own_prefix="$work/wine"
+    export WINEPREFIX="$own_prefix"
+    # Without a prefix to share, wine makes a new one (which takes a while). The registry
+    # files are copies: wine writes a file with more than one link in place.
+    if [ -d "$shared_prefix" ]; then
+        cp -al "$shared_prefix" "$own_prefix" 2>/dev/null || cp -a "$shared_prefix" "$own_prefix"
+        for file in "$shared_prefix"/*.reg "$shared_prefix"/.update-timestamp; do
+            [ -f "$file" ] && cp -p --remove-destination "$file" "$own_prefix/"
+        done
+    fi
+fi
+(exec "${run_korvant[@]}" --demo "$work/demo") >"$work/korvant.out" 2>"$work/korvant.err" &
 korvant_pid=$!
 
 window=
@@ -246,6 +287,8 @@ status=$?
 korvant_pid=
 [ "$status" -eq 0 ] || fail "korvant ended with status $status after the close"
 farewell=$'\n\nBye for now ! See you soon !'
-[ "$(tail -c $((${#farewell} + 1)) "$work/korvant.out")" = "$farewell" ] ||
+# A Windows program ends its lines with CR LF on standard output, as Windows text does.
+ending=$(tail -c $((${#farewell} + 4)) "$work/korvant.out" | tr -d '\r')
+[ "${ending: -${#farewell}}" = "$farewell" ] ||
     fail "korvant's output ends '$(tail -3 "$work/korvant.out")', not with the farewell line"
 echo "the close ended korvant with the farewell line and status 0"
