@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cerrno>
-#include <utility>
 
 #include "platform/paths.h"
 
@@ -43,22 +42,6 @@ int lockWithoutWaiting(int fd) {
 }
 
 }  // namespace
-
-FileLock::~FileLock() {
-    release();
-}
-
-FileLock::FileLock(FileLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), status_(std::exchange(other.status_, Status::Failed)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        fd_ = std::exchange(other.fd_, -1);
-        status_ = std::exchange(other.status_, Status::Failed);
-    }
-    return *this;
-}
 
 FileLock FileLock::tryLock(std::string_view path) {
     FileLock lock;

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 
+#include "platform/host_steps.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -43,16 +43,9 @@ std::int64_t hostTimeNs() {
     return nanoseconds(now);
 }
 
-std::string localDate(std::int64_t seconds) {
+bool host::localTimeOf(std::int64_t seconds, std::tm& local) {
     const std::time_t moment = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (::localtime_r(&moment, &local) == nullptr) {
-        return "0000-00-00";
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday);
-    return text;
+    return ::localtime_r(&moment, &local) != nullptr;
 }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host_steps.h"
+
 namespace platform {
 
 std::string ownProgramFolder() {
@@ -44,24 +46,19 @@ bool makeExecutable(const std::string& path) {
     return ::chmod(path.c_str(), mode | (readBits >> 2)) == 0;
 }
 
-bool makeFolders(const std::string& path, std::string& reason) {
-    if (path.empty()) {
-        reason = "no folder named";
+bool host::isPathSeparator(char c) {
+    return c == '/';
+}
+
+// A root "/" is made as it is found: it is there.
+std::size_t host::firstMadePart(const std::string&) {
+    return 0;
+}
+
+bool host::makeOneFolder(const std::string& path, std::string& reason) {
+    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+        reason = std::strerror(errno);
         return false;
-    }
-    for (std::size_t end = 1; end <= path.size(); ++end) {
-        if (end != path.size() && path[end] != '/') {
-            continue;
-        }
-        const std::string part = path.substr(0, end);
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        if (!isFolder(part)) {
-            reason = part + " is not a folder";
-            return false;
-        }
     }
     return true;
 }

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <array>
-#include <utility>
 
 #include "platform/paths.h"
 #include "platform/windows/host_calls.h"
@@ -57,22 +56,6 @@ OVERLAPPED at(DWORD offset, DWORD high = 0) {
 }
 
 }  // namespace
-
-FileLock::~FileLock() {
-    release();
-}
-
-FileLock::FileLock(FileLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), status_(std::exchange(other.status_, Status::Failed)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        fd_ = std::exchange(other.fd_, -1);
-        status_ = std::exchange(other.status_, Status::Failed);
-    }
-    return *this;
-}
 
 FileLock FileLock::tryLock(std::string_view path) {
     FileLock lock;

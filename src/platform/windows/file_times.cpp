@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <ctime>
 
+#include "platform/host_steps.h"
 #include "platform/paths.h"
 #include "platform/windows/host_calls.h"
 
@@ -67,16 +67,9 @@ std::int64_t hostTimeNs() {
     return nanosecondsFromSteps(steps(now));
 }
 
-std::string localDate(std::int64_t seconds) {
+bool host::localTimeOf(std::int64_t seconds, std::tm& local) {
     const std::time_t moment = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (::localtime_s(&local, &moment) != 0) {
-        return "0000-00-00";
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday);
-    return text;
+    return ::localtime_s(&local, &moment) == 0;
 }
 
 }  // namespace platform

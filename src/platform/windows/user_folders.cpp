@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/file_status.h"
+#include "platform/host_steps.h"
 #include "platform/process.h"
 #include "platform/windows/host_calls.h"
 
@@ -26,28 +27,6 @@ std::string absoluteFromVariable(const wchar_t* name) {
         (value.size() >= 3 && value[1] == L':' && (value[2] == L'\\' || value[2] == L'/')) ||
         value.rfind(L"\\\\", 0) == 0;
     return absolute ? windows::toUtf8(value) : std::string();
-}
-
-bool isSeparatorAt(const std::string& path, std::size_t i) {
-    return path[i] == '\\' || path[i] == '/';
-}
-
-// Where the folders to make start: after "X:\" or "\\server\share\", which are no folders
-// to make.
-std::size_t firstMadePart(const std::string& path) {
-    if (path.size() >= 2 && path[1] == ':') {
-        return path.size() >= 3 && isSeparatorAt(path, 2) ? 3 : 2;
-    }
-    if (path.rfind("\\\\", 0) == 0 || path.rfind("//", 0) == 0) {
-        std::size_t separators = 0;
-        for (std::size_t i = 2; i < path.size(); ++i) {
-            if (isSeparatorAt(path, i) && ++separators == 2) {
-                return i + 1;
-            }
-        }
-        return path.size();
-    }
-    return isSeparatorAt(path, 0) ? 1 : 0;
 }
 
 }  // namespace
@@ -76,27 +55,38 @@ bool makeExecutable(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES;
 }
 
-bool makeFolders(const std::string& path, std::string& reason) {
-    if (path.empty()) {
-        reason = "no folder named";
-        return false;
+bool host::isPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// Where the folders to make start: after "X:\" or "\\server\share\", which are no folders
+// to make.
+std::size_t host::firstMadePart(const std::string& path) {
+    if (path.size() >= 2 && path[1] == ':') {
+        return path.size() >= 3 && isPathSeparator(path[2]) ? 3 : 2;
     }
-    for (std::size_t end = firstMadePart(path) + 1; end <= path.size(); ++end) {
-        if (end != path.size() && !isSeparatorAt(path, end)) {
-            continue;
+    if (path.rfind("\\\\", 0) == 0 || path.rfind("//", 0) == 0) {
+        std::size_t separators = 0;
+        for (std::size_t i = 2; i < path.size(); ++i) {
+            if (isPathSeparator(path[i]) && ++separators == 2) {
+                return i + 1;
+            }
         }
-        const std::string part = path.substr(0, end);
-        if (!::CreateDirectoryW(windows::toWide(part).c_str(), nullptr) &&
-            ::GetLastError() != ERROR_ALREADY_EXISTS && !isFolder(part)) {
-            reason = systemReason(windows::lastErrno());
-            return false;
-        }
-        if (!isFolder(part)) {
-            reason = part + " is not a folder";
-            return false;
-        }
+        return path.size();
     }
-    return true;
+    return isPathSeparator(path[0]) ? 1 : 0;
+}
+
+bool host::makeOneFolder(const std::string& path, std::string& reason) {
+    if (::CreateDirectoryW(windows::toWide(path).c_str(), nullptr)) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || isFolder(path)) {
+        return true;
+    }
+    reason = systemReason(windows::errnoOf(error));
+    return false;
 }
 
 std::string absoluteFolder(const std::string& path) {
