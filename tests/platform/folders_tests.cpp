@@ -13,9 +13,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempFolder;
 
+// A host path as DOS text: backslashes, and a drive (on POSIX, where the path has none, any
+// drive: it names nothing there).
 std::string dosForm(std::string text) {
     std::replace(text.begin(), text.end(), '/', '\\');
-    return "C:" + text;
+    return fs::path(text).has_root_name() ? text : "C:" + text;
 }
 
 std::string upperCase(std::string text) {
@@ -29,7 +31,7 @@ std::string upperCase(std::string text) {
 
 class PlatformFolders : public ::testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(temp / "Season/Races"); }
+    void SetUp() override { fs::create_directories(temp / "Season" / "Races"); }
     TempFolder temp;
 };
 
@@ -39,7 +41,7 @@ TEST_F(PlatformFolders, CurrentFolderIsTheHostsPath) {
 
 TEST_F(PlatformFolders, SetCurrentFolderResolvesDosText) {
     ASSERT_TRUE(platform::setCurrentFolder("season\\races"));
-    EXPECT_EQ(platform::currentFolder(), (temp / "Season/Races").string());
+    EXPECT_EQ(platform::currentFolder(), (temp / "Season" / "Races").string());
     ASSERT_TRUE(platform::setCurrentFolder(".."));
     EXPECT_EQ(platform::currentFolder(), (temp / "Season").string());
     ASSERT_TRUE(platform::setCurrentFolder(dosForm(platform::lowerCase(temp.path().string()))));
@@ -65,9 +67,9 @@ TEST_F(PlatformFolders, RememberAndRestoreReturnToTheFolder) {
 }
 
 TEST_F(PlatformFolders, RestoreFolderFindsTheFolderFromAnyCaseOfItsText) {
-    const std::string folder = upperCase(dosForm((temp / "Season/Races").string()));
+    const std::string folder = upperCase(dosForm((temp / "Season" / "Races").string()));
     platform::restoreFolder(folder);
-    EXPECT_EQ(platform::currentFolder(), (temp / "Season/Races").string());
+    EXPECT_EQ(platform::currentFolder(), (temp / "Season" / "Races").string());
 }
 
 TEST_F(PlatformFolders, RestoreFolderOfAMissingFolderChangesNothing) {
