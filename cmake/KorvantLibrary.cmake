@@ -36,12 +36,11 @@ function(korvant_library name)
     endif()
 endfunction()
 
-# korvant_test(name DEPS ... LINUX_ONLY ... LINUX_ONLY_TESTS ... WINDOWS_ONLY_TESTS ...): a
-# GoogleTest program of every .cpp in a tests folder. The files named LINUX_ONLY (tests of a
-# Linux host's own feature) are left out on Windows; so are the tests matching the GoogleTest
-# patterns ("Suite.Test") of LINUX_ONLY_TESTS, and those of WINDOWS_ONLY_TESTS on Linux.
+# korvant_test(name DEPS ... LINUX_ONLY ...): a GoogleTest program of every .cpp in a tests
+# folder; the files named LINUX_ONLY (tests of a Linux host's own feature) are left out on
+# Windows.
 function(korvant_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS;LINUX_ONLY;LINUX_ONLY_TESTS;WINDOWS_ONLY_TESTS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;LINUX_ONLY" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(WIN32)
         foreach(linux_only IN LISTS ARG_LINUX_ONLY)
@@ -54,15 +53,5 @@ function(korvant_test name)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gtest_main)
-    if(WIN32)
-        set(skipped ${ARG_LINUX_ONLY_TESTS})
-    else()
-        set(skipped ${ARG_WINDOWS_ONLY_TESTS})
-    endif()
-    set(filter)
-    if(skipped)
-        list(JOIN skipped ":" patterns)
-        set(filter TEST_FILTER "-${patterns}")
-    endif()
-    gtest_discover_tests(${name} ${filter} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

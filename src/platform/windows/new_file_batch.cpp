@@ -28,8 +28,13 @@ bool isMissingError(unsigned long error) {
 
 }  // namespace
 
+// The folder is held without FILE_SHARE_DELETE while the batch lives: it cannot be renamed or
+// replaced, so every name below it written by path reaches this folder.
 void NewFileBatch::openFolder() {
-    const HANDLE folder = windows::openForAttributes(folderHost_);
+    const std::wstring path = windows::toWide(folderHost_.empty() ? std::string(".") : folderHost_);
+    const HANDLE folder =
+        ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (folder == INVALID_HANDLE_VALUE) {
         return;
     }
