@@ -38,6 +38,7 @@ int errnoOf(unsigned long windowsError) {
             return ENOENT;
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
+        case ERROR_CURRENT_DIRECTORY:
             return EACCES;
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:
@@ -47,10 +48,26 @@ int errnoOf(unsigned long windowsError) {
             return ENOSPC;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
+        case ERROR_BUSY:
             return EBUSY;
+        case ERROR_NOT_SAME_DEVICE:
+            return EXDEV;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return EMFILE;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        case ERROR_INVALID_HANDLE:
+            return EBADF;
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+            return EPIPE;
         case ERROR_INVALID_NAME:
         case ERROR_INVALID_PARAMETER:
         case ERROR_DIRECTORY:
+        case ERROR_NEGATIVE_SEEK:
             return EINVAL;
         case ERROR_DIR_NOT_EMPTY:
             return ENOTEMPTY;

@@ -14,7 +14,8 @@ std::wstring toWide(std::string_view text);
 std::string toUtf8(std::wstring_view text);
 
 // The errno value for a Windows error code (GetLastError): ENOENT for a missing file or
-// folder, EACCES, EEXIST, ENOSPC, EBUSY, EINVAL; EIO for any other.
+// folder, EACCES, EEXIST, ENOSPC, EBUSY (a file another program holds), EXDEV,
+// ENAMETOOLONG, EMFILE, ENOMEM, EBADF, EPIPE, EINVAL, ENOTEMPTY; EIO for any other.
 int errnoOf(unsigned long windowsError);
 // errnoOf(GetLastError()).
 int lastErrno();
