@@ -5,8 +5,10 @@
 # tools/windows-release-test.sh (the Windows release under wine).
 #
 # The caller sets `work`, the folder where korvant's standard output and error go
-# ($work/korvant.out, $work/korvant.err), and defines `fail MESSAGE`, which ends the test.
-# Needs xdotool and xwininfo (x11-utils).
+# ($work/korvant.out, $work/korvant.err), and defines `fail MESSAGE`, which ends the test. It
+# may set `korvant_wait`, the tenths of a second a window or a printed line is awaited (30 s
+# unless set). Needs xdotool and xwininfo (x11-utils).
+korvant_wait=${korvant_wait:-300}
 
 # wait_for <tenths of a second> <command...>: polls the command until it succeeds.
 wait_for() {
@@ -29,13 +31,13 @@ viewable_window() {
     [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q IsViewable
 }
 next_window() {
-    wait_for 300 viewable_window || fail "no Korvant window (korvant said: $(cat "$work/korvant.err"))"
+    wait_for "$korvant_wait" viewable_window || fail "no Korvant window (korvant said: $(cat "$work/korvant.err"))"
 }
 
 # Text that korvant or a program it started printed while its window was closed.
 printed() { grep -q -- "$1" "$work/korvant.out"; }
 after_closed_window() {
-    wait_for 300 printed "$1" || fail "'$1' never came: $(cat "$work/korvant.out" "$work/korvant.err")"
+    wait_for "$korvant_wait" printed "$1" || fail "'$1' never came: $(cat "$work/korvant.out" "$work/korvant.err")"
     next_window
 }
 

@@ -41,6 +41,8 @@ fail() {
     exit 1
 }
 say() { echo "windows release test: $*"; }
+# Under wine a window or a line can be slower to come on a loaded machine: a minute each.
+korvant_wait=600
 source "$here/demo-play.sh"
 
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all
