@@ -21,8 +21,6 @@ int readOneByte() {
 
 }  // namespace
 
-void useStartingConsoleForMissingStreams() {}
-
 void clearConsole() {
     if (::isatty(STDOUT_FILENO) == 0) {
         return;

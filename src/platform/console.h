@@ -12,13 +12,6 @@ FileStatus flushStandardOutput();
 // Writes a line to standard error (for a failure of standard output itself).
 void reportOnStandardError(const char* program, const char* what, const FileStatus& status);
 
-// Gives the standard streams that the program was started without those of the console it
-// was started from, if any. A Windows program without a console of its own (korvant, whose
-// console window would stand behind its game window) has no streams when it is started from a
-// console without redirection; inherited or redirected streams are kept as they are. Nothing
-// to do on POSIX, where a program always has the streams it was given.
-void useStartingConsoleForMissingStreams();
-
 // Clears the screen, only when standard output is a terminal.
 void clearConsole();
 

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/folders.h"
 #include "screen/window.h"
 #include "season/launch.h"
@@ -148,7 +147,6 @@ bool isOptionWord(std::string_view word) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::useStartingConsoleForMissingStreams();
     if (argc < 2) {
         return runSeason(Request{});
     }

@@ -38,37 +38,7 @@ int readConsoleKey(HANDLE input, DWORD savedMode) {
     return key < 128 ? static_cast<int>(key) : '?';
 }
 
-// Whether a standard handle leads somewhere: a program started without it has none, or one
-// that names nothing.
-bool hasStandardHandle(DWORD which) {
-    const HANDLE handle = ::GetStdHandle(which);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    ::SetLastError(NO_ERROR);
-    return ::GetFileType(handle) != FILE_TYPE_UNKNOWN || ::GetLastError() == NO_ERROR;
-}
-
 }  // namespace
-
-void useStartingConsoleForMissingStreams() {
-    const bool input = hasStandardHandle(STD_INPUT_HANDLE);
-    const bool output = hasStandardHandle(STD_OUTPUT_HANDLE);
-    const bool errors = hasStandardHandle(STD_ERROR_HANDLE);
-    if ((input && output && errors) || !::AttachConsole(ATTACH_PARENT_PROCESS)) {
-        return;
-    }
-    // The C streams were set up without the handles: they are opened again on the console.
-    if (!input) {
-        std::freopen("CONIN$", "r", stdin);
-    }
-    if (!output) {
-        std::freopen("CONOUT$", "w", stdout);
-    }
-    if (!errors) {
-        std::freopen("CONOUT$", "w", stderr);
-    }
-}
 
 void clearConsole() {
     const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
