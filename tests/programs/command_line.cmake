@@ -5,8 +5,12 @@
 # of its own, WORK-home (HOME, XDG_CONFIG_HOME and XDG_DATA_HOME below it), so that a run never
 # writes in the home of whoever runs the tests; what it leaves there must be HOME_HOLDS (a
 # ;-list of paths below that home, nothing when not given).
+# EMULATOR runs a program built for another host (wine); there WITH_ENVIRONMENT, a launcher of
+# the tests, gives the program its user's folders (APPDATA, LOCALAPPDATA) below that home, and
+# TEST_DRIVE is the drive of the build host's root.
 #   cmake -DPROGRAM=... -DARGS=... -DSTATUS=... -DWORK=... [-DERRORS_ARE=...]
-#         [-DOUTPUT_HAS=...] [-DSEASON_FILE=name] [-DHOME_HOLDS=...] -P this
+#         [-DOUTPUT_HAS=...] [-DSEASON_FILE=name] [-DHOME_HOLDS=...]
+#         [-DEMULATOR=... -DWITH_ENVIRONMENT=... -DTEST_DRIVE=...] -P this
 cmake_minimum_required(VERSION 3.25)
 set(home ${WORK}-home)
 file(REMOVE_RECURSE ${WORK} ${home})
@@ -15,10 +19,19 @@ if(SEASON_FILE)
     file(WRITE ${WORK}/${SEASON_FILE} "4\r\n title\r\n")
 endif()
 string(REPLACE "|" ";" arguments "${ARGS}")
+if(WITH_ENVIRONMENT)
+    # HOME stays: wine keeps its prefix below it.
+    set(home_variables)
+    set(program ${EMULATOR} ${WITH_ENVIRONMENT} APPDATA=${TEST_DRIVE}${home}/AppData/Roaming
+                LOCALAPPDATA=${TEST_DRIVE}${home}/AppData/Local -- ${TEST_DRIVE}${PROGRAM})
+else()
+    set(home_variables HOME=${home} XDG_CONFIG_HOME=${home}/.config
+                       XDG_DATA_HOME=${home}/.local/share)
+    set(program ${EMULATOR} ${PROGRAM})
+endif()
 # No display reaches the program: a run that got past its arguments fails at the window.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-                        --unset=SDL_VIDEODRIVER HOME=${home} XDG_CONFIG_HOME=${home}/.config
-                        XDG_DATA_HOME=${home}/.local/share ${PROGRAM} ${arguments}
+                        --unset=SDL_VIDEODRIVER ${home_variables} ${program} ${arguments}
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE printed

@@ -1,11 +1,13 @@
 # Runs PROGRAM with ARGUMENT in an empty folder and checks that it exits 0, prints exactly
 # what EXPECTED_FILE holds (with @VERSION@ for the project version) and leaves the folder
-# empty: --help and --version touch no season, car set or screen.
-#   cmake -DPROGRAM=... -DARGUMENT=... -DEXPECTED_FILE=... -DVERSION=... -DWORK=... -P this
+# empty: --help and --version touch no season, car set or screen. EMULATOR runs a program
+# built for another host (wine).
+#   cmake -DPROGRAM=... -DARGUMENT=... -DEXPECTED_FILE=... -DVERSION=... -DWORK=...
+#         [-DEMULATOR=...] -P this
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${PROGRAM} ${ARGUMENT}
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGUMENT}
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE printed
