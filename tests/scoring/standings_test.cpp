@@ -423,30 +423,32 @@ TEST_F(ScoreRace, FilesThatCannotBeWrittenAreNamedAndTheDatabaseIsUnchanged) {
 }
 
 // korvant.tmp, the name of old for the database being rebuilt, is left alone: a player's
-// read-only file of that name and a link planted there that leads out of the folder keep what
-// they are, and the scoring writes the database all the same.
-TEST_F(ScoreRace, APlayersFileOrALinkAtKorvantTmpIsLeftAlone) {
+// read-only file of that name keeps what it is, and the scoring writes the database all the
+// same.
+TEST_F(ScoreRace, APlayersFileAtKorvantTmpIsLeftAlone) {
+    const std::string database = withCrLf(dbLine(boAfterOne));
+    write("korvant.pts", database);
+    write("korvant.tmp", "the player's own");
+    testing_support::makeReadOnly(temp / "korvant.tmp");
+    raceOne();
+    ASSERT_EQ(score(), 0);
+    EXPECT_NE(read("korvant.pts"), database);
+    EXPECT_EQ(read("korvant.tmp"), "the player's own");
+    EXPECT_TRUE(testing_support::isReadOnly(temp / "korvant.tmp"));
+}
+
+// So is a link planted at korvant.tmp that leads out of the folder.
+TEST_F(ScoreRace, ALinkAtKorvantTmpIsLeftAlone) {
     const testing_support::ScratchFolder outside;
     testing_support::writeFile(outside / "victim.txt", "outside the season");
     const std::string database = withCrLf(dbLine(boAfterOne));
-    for (const bool link : {true, false}) {
-        SCOPED_TRACE(link ? "a link" : "a read-only file");
-        write("korvant.pts", database);
-        std::filesystem::remove(temp / "korvant.tmp");
-        if (link) {
-            std::filesystem::create_symlink(outside / "victim.txt", temp / "korvant.tmp");
-        } else {
-            write("korvant.tmp", "the player's own");
-            testing_support::makeReadOnly(temp / "korvant.tmp");
-        }
-        raceOne();
-        ASSERT_EQ(score(), 0);
-        EXPECT_NE(read("korvant.pts"), database);
-        EXPECT_EQ(std::filesystem::is_symlink(temp / "korvant.tmp"), link);
-        EXPECT_EQ(read("korvant.tmp"), link ? "outside the season" : "the player's own");
-        EXPECT_EQ(testing_support::readFile(outside / "victim.txt"), "outside the season");
-        testing_support::makeReadOnly(temp / "korvant.tmp", false);
-    }
+    write("korvant.pts", database);
+    std::filesystem::create_symlink(outside / "victim.txt", temp / "korvant.tmp");
+    raceOne();
+    ASSERT_EQ(score(), 0);
+    EXPECT_NE(read("korvant.pts"), database);
+    EXPECT_TRUE(std::filesystem::is_symlink(temp / "korvant.tmp"));
+    EXPECT_EQ(testing_support::readFile(outside / "victim.txt"), "outside the season");
 }
 
 TEST_F(ScoreRace, AFailureAtAnyFileCallKeepsTheDatabaseAndIsReported) {

@@ -18,6 +18,7 @@
 #include "season/last_season.h"
 #include "season/launch.h"
 #include "season_folder.h"
+#include "support/same_folder.h"
 
 namespace season_test {
 namespace {
@@ -247,7 +248,8 @@ TEST(DemoLayoutTest, LaysOutTheSeasonAndTheSimulatorFolders) {
     const std::string stored = state.substr(2);
     const std::string absolute = platform::absoluteFolder(sim.string()) + "/" + standIn;
     if (absolute.size() <= 79) {
-        EXPECT_EQ(stored, platform::lowerCase(absolute));
+        // One path, whichever separators the host takes.
+        EXPECT_EQ(fs::path(stored), fs::path(platform::lowerCase(absolute)));
     } else {
         EXPECT_EQ(stored, "..\\sim\\" + standIn);
     }
@@ -389,7 +391,9 @@ TEST(LaunchTest, TheDemoIsLaidOutServedAndRemembered) {
     const std::vector<MessageBoxText> boxes = presenter.boxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes[0], refreshQuestion);  // the season was served
-    EXPECT_EQ(korvant::readLastSeason(user.installation.configFolder), season);
+    const auto remembered = korvant::readLastSeason(user.installation.configFolder);
+    ASSERT_TRUE(remembered);
+    EXPECT_TRUE(testing_support::isSameFolder(*remembered, season));
     EXPECT_TRUE(fs::exists(fs::path(season) / "korvant.ini"));
 }
 
@@ -408,7 +412,7 @@ TEST(LaunchTest, TheDesktopStartServesTheSeasonFolderServedLast) {
         captured([&] { return korvant::serveLastSeason(user.installation, presenter, clock); });
 
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(platform::currentFolder(), season);
+    EXPECT_TRUE(testing_support::isSameFolder(platform::currentFolder(), season));
     EXPECT_FALSE(fs::exists(user.demoFolder())) << "the demo was laid out instead";
     ASSERT_FALSE(presenter.boxes().empty());
     EXPECT_EQ(presenter.boxes()[0], refreshQuestion);
@@ -458,8 +462,10 @@ TEST_P(DemoOfferTest, OffersTheDemoWhenThereIsNoSeasonToGoBackTo) {
     EXPECT_EQ(fs::exists(user.demoFolder() + "/season/korvant.ini"), c.demoServed);
     if (c.demoServed) {
         EXPECT_EQ(boxes[1], refreshQuestion);
-        EXPECT_EQ(korvant::readLastSeason(user.installation.configFolder),
-                  platform::absoluteFolder(user.demoFolder()) + "/season");
+        const auto remembered = korvant::readLastSeason(user.installation.configFolder);
+        ASSERT_TRUE(remembered);
+        EXPECT_TRUE(testing_support::isSameFolder(
+            *remembered, platform::absoluteFolder(user.demoFolder()) + "/season"));
     } else {
         EXPECT_EQ(boxes[1],
                   messageBox("Info !!", screen::white,

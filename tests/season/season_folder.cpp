@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "season/korvant.h"
+#include "season/season_lock.h"
 
 namespace fs = std::filesystem;
 using testing_support::readFile;
@@ -189,6 +190,19 @@ std::string shownPath(const fs::path& path) {
 
 std::string wholeDemoRace(const std::string& qualifyingWord, const std::string& raceWord) {
     return "n1 " + qualifyingWord + "\r  y " + raceWord + "\r  y  ";
+}
+
+void expectLockFileRefused(SeasonFolder& folder) {
+    folder.presenter.screens.clear();
+    folder.presenter.pushKeys(" ");
+    const RunResult result = folder.run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(folder.presenter.boxes(),
+              std::vector<MessageBoxText>{messageBox(
+                  "Error !!!", screen::red,
+                  "The season lock file could not be opened:", korvant::seasonLockFileName,
+                  "Korvant must be able to write in its own folder !", "Press any key to exit")});
+    fs::remove_all(folder / korvant::seasonLockFileName);
 }
 
 }  // namespace season_test

@@ -18,8 +18,8 @@
 namespace season_test {
 
 using testing_support::lineEndingInTrack;
-using testing_support::MessageBoxText;
 using testing_support::messageBox;
+using testing_support::MessageBoxText;
 using testing_support::raceLine;
 using testing_support::RaceLineFields;
 using testing_support::readMessageBox;
@@ -100,5 +100,9 @@ std::string shownPath(const std::filesystem::path& path);
 // qualifying with the stand-in's `qualifyingWord`, yes to the race, the race with `raceWord`,
 // yes to the scoring, the standings view and its notice. No car-set refresh before it.
 std::string wholeDemoRace(const std::string& qualifyingWord, const std::string& raceWord);
+
+// Runs korvant on `folder`, whose lock file a season pack made something other than a plain
+// file: the box saying that it could not be opened, status 1; the lock file is removed after.
+void expectLockFileRefused(SeasonFolder& folder);
 
 }  // namespace season_test

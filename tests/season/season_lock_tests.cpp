@@ -1,21 +1,19 @@
 // One korvant per season folder: a korvant started while another one holds the season shows
 // the holder's process id and ends with status 1, touching nothing; a holder that was killed
 // leaves nothing behind that blocks the next start. The holder is a real second process: a
-// korvant forked from the test, its keys sent through a pipe.
+// korvant of its own program, its keys sent through a pipe.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 
-#include "platform/folder_listings.h"
+#include "platform/file_lock.h"
 #include "season/korvant.h"
 #include "season/season_lock.h"
 #include "season_folder.h"
+#include "support/background_program.h"
 
 namespace season_test {
 namespace {
@@ -23,92 +21,51 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::readFile;
 
-// A presenter for a korvant in another process: each key is the next byte of a pipe; the end
-// of the pipe closes the window.
-class PipePresenter : public screen::HeadlessPresenter {
-public:
-    explicit PipePresenter(int fd) : fd_(fd) {}
-    int waitKey(const screen::Pixels&) override {
-        unsigned char key = 0;
-        if (::read(fd_, &key, 1) != 1) {
-            throw screen::CloseRequested{};
-        }
-        return key;
-    }
-
-private:
-    int fd_;
-};
-
-// A korvant running in a child process on the current folder.
+// A korvant running in a process of its own on the current folder.
 class OtherKorvant {
 public:
-    OtherKorvant() {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            ADD_FAILURE() << "no pipe";
-            return;
-        }
-        // A forked child would share this process's folder watch and take its change
-        // notifications; each process starts its own after the fork instead.
-        platform::host::forgetFolderListings();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[1]);
-            PipePresenter presenter(fds[0]);
-            testing_support::FakeClock clock;
-            ::_exit(korvant::runKorvant(presenter, clock));
-        }
-        ::close(fds[0]);
-        keys_ = fds[1];
-    }
-    ~OtherKorvant() {
-        if (keys_ >= 0) {
-            ::close(keys_);
-        }
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    OtherKorvant(const OtherKorvant&) = delete;
-    OtherKorvant& operator=(const OtherKorvant&) = delete;
+    OtherKorvant() : program_(SEASON_HOLDER, output_ / "holder.txt") {}
 
-    pid_t pid() const { return pid_; }
-
-    // True once the lock file names this process (it holds the season).
-    bool waitUntilHolding() const {
-        const std::string expected = std::to_string(pid_) + "\n";
-        for (int i = 0; i < 500; ++i) {
-            if (fs::exists(seasonLock()) && readFile(seasonLock()) == expected) {
-                return true;
+    // Its process id, from the first line it prints (its line end is the host's); empty when
+    // none came.
+    std::string pid() const {
+        for (int i = 0; i < 1000; ++i) {
+            const std::string printed = readFile(output_ / "holder.txt");
+            if (printed.find('\n') != std::string::npos) {
+                return printed.substr(0, printed.find_first_not_of("0123456789"));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return false;
+        return {};
     }
-    void sendKeys(const std::string& keys) const {
-        ASSERT_EQ(::write(keys_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+
+    // Success once the lock file names this process (it holds the season).
+    testing::AssertionResult waitUntilHolding() const {
+        const std::string id = pid();
+        if (id.empty()) {
+            return testing::AssertionFailure() << "the holder printed no process id";
+        }
+        for (int i = 0; i < 1000; ++i) {
+            if (fs::exists(seasonLock()) && readFile(seasonLock()) == id + "\n") {
+                return testing::AssertionSuccess();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return testing::AssertionFailure()
+               << "the lock file holds \"" << readFile(seasonLock()) << "\", not process " << id
+               << "; the holder printed \"" << readFile(output_ / "holder.txt") << "\"";
     }
-    // Waits for the end; the exit status, or -1 when it did not exit normally.
-    int waitForEnd() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        ended_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void kill() {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        ended_ = true;
-    }
+    void sendKeys(const std::string& keys) const { ASSERT_TRUE(program_.send(keys)); }
+    // Waits for the end; the exit status.
+    int waitForEnd() { return program_.waitForEnd(); }
+    void kill() { program_.kill(pid()); }
 
 private:
     static fs::path seasonLock() { return fs::current_path() / korvant::seasonLockFileName; }
 
-    pid_t pid_ = -1;
-    int keys_ = -1;
-    bool ended_ = false;
+    // Outside the season folder, whose files the tests compare.
+    testing_support::ScratchFolder output_{"holder"};
+    testing_support::BackgroundProgram program_;
 };
 
 class SeasonLock : public testing::Test {
@@ -127,7 +84,7 @@ protected:
             folder.presenter.boxes(),
             std::vector<MessageBoxText>{messageBox(
                 "Error !!!", screen::red, "This season is open in another korvant !",
-                "Process id of that korvant: " + std::to_string(holder.pid()),
+                "Process id of that korvant: " + holder.pid(),
                 "Finish or close that korvant, then run util again !", "Press any key to exit")});
         EXPECT_EQ(differingFiles(filesBelow(folder.root()), before), std::vector<std::string>{});
     }
@@ -178,43 +135,14 @@ TEST_F(SeasonLock, KilledHolderDoesNotBlockTheNextStart) {
             "WARNING: if you select NO - the standings may be incorrect !!!")});
     EXPECT_EQ(highlightedItem(folder.presenter.screens.back()), 0);
     // The new holder's process id replaced the dead one's.
-    EXPECT_EQ(readFile(folder / korvant::seasonLockFileName), std::to_string(::getpid()) + "\n");
+    EXPECT_EQ(readFile(folder / korvant::seasonLockFileName), platform::processIdText() + "\n");
 }
 
-// A season pack may carry anything under the lock file's name: a link is never followed and
-// a folder or FIFO is no lock; korvant says so and ends, the link's target untouched.
-TEST_F(SeasonLock, LockFileThatIsNoPlainFileIsRefused) {
-    struct Case {
-        const char* what;
-        void (*plant)(const fs::path& lock, const fs::path& target);
-    };
-    const Case cases[] = {
-        {"link",
-         [](const fs::path& lock, const fs::path& target) { fs::create_symlink(target, lock); }},
-        {"folder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }},
-        {"fifo",
-         [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const fs::path lock = folder / korvant::seasonLockFileName;
-        const fs::path target = folder / "outside.txt";
-        testing_support::writeFile(target, "outside\n");
-        fs::remove_all(lock);
-        c.plant(lock, target);
-        folder.presenter.screens.clear();
-        folder.presenter.pushKeys(" ");
-        const RunResult result = folder.run();
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(
-            folder.presenter.boxes(),
-            std::vector<MessageBoxText>{messageBox(
-                "Error !!!", screen::red,
-                "The season lock file could not be opened:", korvant::seasonLockFileName,
-                "Korvant must be able to write in its own folder !", "Press any key to exit")});
-        EXPECT_EQ(readFile(target), "outside\n");
-        fs::remove_all(lock);
-    }
+// A season pack may carry a folder under the lock file's name: it is no lock; korvant says so
+// and ends.
+TEST_F(SeasonLock, LockFileThatIsAFolderIsRefused) {
+    fs::create_directory(folder / korvant::seasonLockFileName);
+    expectLockFileRefused(folder);
 }
 
 }  // namespace

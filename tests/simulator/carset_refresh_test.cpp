@@ -104,37 +104,46 @@ TEST(CopyRaceFile, DestinationThatCannotBeWrittenKeepsTheOldFile) {
     }
 }
 
-// The copy's temporary name of old ("go03.$$$") is no file of the program's: a player's file
-// of that name, read-only or not, and a link planted there leading out of the car set are left
-// as they are, and the copy is made all the same.
-TEST(CopyRaceFile, APlayersFileOrALinkAtTheOldTemporaryNameIsLeftAlone) {
-    struct Case {
-        const char* copied;
-        const char* temporary;
-    };
-    const Case cases[] = {
-        {"go03.bat", "go03.$$$"}, {"mip03.exe", "mip03.$$$"}, {"drivers2.txt", "drivers2.$$$"}};
-    for (const Case& c : cases) {
+// The copy's temporary names of old ("go03.$$$"), for each kind of race file.
+struct OldTemporary {
+    const char* copied;
+    const char* temporary;
+};
+const OldTemporary oldTemporaries[] = {
+    {"go03.bat", "go03.$$$"}, {"mip03.exe", "mip03.$$$"}, {"drivers2.txt", "drivers2.$$$"}};
+
+int copyFromScratch(const testing_support::TempFolder& temp, const char* copied) {
+    return simulator::copyRaceFile((temp / "to" / copied).string(), (temp / copied).string(),
+                                   platform::FileMode::Binary);
+}
+
+// Such a name is no file of the program's: a player's read-only file of that name is left as
+// it is, and the copy is made all the same.
+TEST(CopyRaceFile, APlayersFileAtTheOldTemporaryNameIsLeftAlone) {
+    for (const OldTemporary& c : oldTemporaries) {
         testing_support::TempFolder temp;
-        const auto copy = [&] {
-            return simulator::copyRaceFile((temp / "to" / c.copied).string(),
-                                           (temp / c.copied).string(), platform::FileMode::Binary);
-        };
+        writeFile(temp / c.copied, "new\n");
+        writeFile(temp / "to" / c.temporary, "the player's own file");
+        makeReadOnly(temp / "to" / c.temporary);
+        EXPECT_EQ(copyFromScratch(temp, c.copied), 0) << c.copied;
+        EXPECT_EQ(readFile(temp / "to" / c.copied), "new\n") << c.copied;
+        EXPECT_EQ(readFile(temp / "to" / c.temporary), "the player's own file") << c.copied;
+        EXPECT_TRUE(isReadOnly(temp / "to" / c.temporary)) << c.copied;
+    }
+}
+
+// Nor is a link planted there leading out of the car set.
+TEST(CopyRaceFile, ALinkAtTheOldTemporaryNameIsLeftAlone) {
+    for (const OldTemporary& c : oldTemporaries) {
+        testing_support::TempFolder temp;
         writeFile(temp / c.copied, "new\n");
         writeFile(temp / "outside.txt", "outside the car set");
         fs::create_directory(temp / "to");
         fs::create_symlink(temp / "outside.txt", temp / "to" / c.temporary);
-        EXPECT_EQ(copy(), 0) << c.copied;
+        EXPECT_EQ(copyFromScratch(temp, c.copied), 0) << c.copied;
         EXPECT_EQ(readFile(temp / "to" / c.copied), "new\n") << c.copied;
         EXPECT_TRUE(fs::is_symlink(temp / "to" / c.temporary)) << c.copied;
         EXPECT_EQ(readFile(temp / "outside.txt"), "outside the car set") << c.copied;
-
-        fs::remove(temp / "to" / c.temporary);
-        writeFile(temp / "to" / c.temporary, "the player's own file");
-        makeReadOnly(temp / "to" / c.temporary);
-        EXPECT_EQ(copy(), 0) << c.copied;
-        EXPECT_EQ(readFile(temp / "to" / c.temporary), "the player's own file") << c.copied;
-        EXPECT_TRUE(isReadOnly(temp / "to" / c.temporary)) << c.copied;
     }
 }
 
@@ -184,7 +193,7 @@ TEST_F(CarSetRefresh, YesCopiesTheFilesAndRunsTheBatchFileInTheCarSet) {
     EXPECT_TRUE(isReadOnly(races / "drivers2.txt"));
     // The batch runs in drive C: (the game folder), in C:\CARS\WVYDH78.
     EXPECT_EQ(readFile(carSet / "ran.txt"), "C:\\CARS\\WVYDH78\r\nrace \r\n");
-    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
     EXPECT_EQ(presenter.opens(), 2);
     EXPECT_EQ(presenter.closes(), 1);
 
@@ -197,7 +206,7 @@ TEST_F(CarSetRefresh, ABatchFileThatNeverEndsIsStoppedAndTheRefreshGoesOn) {
     simulator::refreshCarSet(graphics, ctx);
 
     EXPECT_EQ(readFile(carSet / "ran.txt"), "started \r\n");
-    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
     EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{refreshQuestionBox, patchedBox}));
 }
 
@@ -262,6 +271,7 @@ TEST_F(CarSetRefresh, OwnFolderInCapitalsStillGivesItsRaceFiles) {
 }
 
 TEST_F(CarSetRefresh, MissingRaceFilesStillEndWithTheClosingMessage) {
+    makeReadOnly(races / "drivers2.txt", false);  // Windows removes no read-only file
     fs::remove_all(own / "races");
     const std::string roster = readFile(carSet / "drivers2.txt");
     answer("Y ");

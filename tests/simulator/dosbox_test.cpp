@@ -1,6 +1,7 @@
 // The real game's way of running: DOS programs in the real DOSBox, headless (SDL's dummy
 // drivers). The simulator and the race's mipNN.exe are tiny DOS programs assembled by the
-// tests. Skipped when no dosbox is installed; each DOSBox run is ended after 60 seconds.
+// tests. Skipped when no dosbox is installed; on Linux each DOSBox run is ended after 60
+// seconds.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,14 +39,21 @@ protected:
             GTEST_SKIP() << "no dosbox found on the PATH: install it (apt-get install dosbox) "
                             "to run the DOS program tests";
         }
+#ifdef _WIN32
+        // No shell there for a wrapper: DOSBox itself, without a time limit.
+        wrapperText = dosbox;
+        const char pathSeparator = ';';
+#else
         // DOSBox is started through a wrapper that ends it if it hangs.
         const fs::path wrapper = temp / "bin" / "dosbox-with-timeout";
         writeScript(wrapper, "exec timeout -k 5 " + std::to_string(dosboxTimeoutSeconds) + " '" +
                                  dosbox + "' \"$@\"\n");
         wrapperText = wrapper.string();
+        const char pathSeparator = ':';
+#endif
         homeText = (temp / "home").string();
         fs::create_directories(temp / "home");
-        const std::string path = std::string(MFORGE_FOLDER) + ":" + std::getenv("PATH");
+        const std::string path = std::string(MFORGE_FOLDER) + pathSeparator + std::getenv("PATH");
         settings.push_back(
             std::make_unique<EnvironmentVariable>("KORVANT_DOSBOX", wrapperText.c_str()));
         settings.push_back(std::make_unique<EnvironmentVariable>("SDL_VIDEODRIVER", "dummy"));
@@ -89,7 +97,7 @@ TEST_F(RealDosbox, AQualifyingSessionRunsTheDosSimulatorAndReadsWhatItSaved) {
     EXPECT_EQ(readFile(track / "03QUAL.STN"), "qualifying results\r\n");
     EXPECT_EQ(readFile(track / "RACESAVE.BIN"), saved);
     EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
-    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
 }
 
 TEST_F(RealDosbox, TheSameSimulatorAsACommandFileRunsToo) {
@@ -132,7 +140,7 @@ TEST_F(RealDosbox, ARaceBatchFileRunsTheDosMipProgramAndTheNativeMForge) {
     EXPECT_NE(mforge.find("Carset patch utility for Korvant project"), std::string::npos) << mforge;
     EXPECT_TRUE(mforge.ends_with("m-forge refused \r\n")) << mforge;
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), "race roster\r\n");
-    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
     const auto boxes = presenter.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], patchedBox);

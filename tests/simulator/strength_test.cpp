@@ -180,6 +180,7 @@ TEST_F(StrengthVariation, RestoreWithoutBackupLeavesTheRosterAndSaysSo) {
 }
 
 TEST_F(StrengthVariation, RosterThatCannotBeMovedIsLeftAndReported) {
+    testing_support::makeReadOnly(carSet / "drivers2.txt", false);
     fs::remove(carSet / "drivers2.txt");
     presenter.pushKey(' ');
     simulator::varyDriverStrengths(graphics, ctx);

@@ -92,7 +92,9 @@ void restoreSnapshot(const fs::path& folder, const FolderSnapshot& snapshot) {
         }
     }
     for (const fs::path& file : present) {
-        makeReadOnly(file, false);  // Windows removes no read-only file
+        if (fs::is_regular_file(fs::symlink_status(file))) {
+            makeReadOnly(file, false);  // Windows removes no read-only file; a link is not followed
+        }
         fs::remove(file);
     }
     for (const auto& [path, state] : snapshot) {
