@@ -36,16 +36,22 @@ function(korvant_library name)
     endif()
 endfunction()
 
-# korvant_test(name DEPS ... LINUX_ONLY ...): a GoogleTest program of every .cpp in a tests
-# folder; the files named LINUX_ONLY (tests of a Linux host's own feature) are left out on
-# Windows.
+# korvant_test(name DEPS ... LINUX_ONLY ... LINUX_ONLY_TESTS ...): a GoogleTest program of
+# every .cpp in a tests folder. Tests of a Linux host's own feature are left out on Windows:
+# the files named LINUX_ONLY are not built there, and the tests named LINUX_ONLY_TESTS
+# (GoogleTest's "Suite.Test" patterns, for a test that shares its file's fixture) not run.
 function(korvant_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS;LINUX_ONLY" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;LINUX_ONLY;LINUX_ONLY_TESTS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    set(filter)
     if(WIN32)
         foreach(linux_only IN LISTS ARG_LINUX_ONLY)
             list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${linux_only})
         endforeach()
+        if(ARG_LINUX_ONLY_TESTS)
+            list(JOIN ARG_LINUX_ONLY_TESTS ":" left_out)
+            set(filter TEST_FILTER "-${left_out}")
+        endif()
     endif()
     if(NOT sources)
         return()
@@ -53,5 +59,5 @@ function(korvant_test name)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} ${filter} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
