@@ -8,7 +8,7 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/paths.h"
+#include "platform/host_steps.h"
 
 namespace platform {
 
@@ -16,10 +16,10 @@ namespace {
 
 constexpr std::size_t noteLimit = 64;
 
-// The lock file for reading and writing, created when missing. A link is refused (a season
-// pack could plant one pointing anywhere), and so is anything but a regular file; O_NONBLOCK
-// keeps a FIFO from hanging the open.
-int openLockFile(const std::string& host) {
+}  // namespace
+
+// O_NONBLOCK keeps a FIFO from hanging the open.
+int host::openLockFile(const std::string& host) {
     const int fd =
         ::open(host.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
@@ -33,29 +33,15 @@ int openLockFile(const std::string& host) {
     return fd;
 }
 
-int lockWithoutWaiting(int fd) {
+FileLock::Status host::lockWithoutWaiting(int fd) {
     int result = 0;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    return result == 0 ? 0 : errno;
-}
-
-}  // namespace
-
-FileLock FileLock::tryLock(std::string_view path) {
-    FileLock lock;
-    lock.fd_ = openLockFile(hostPath(path));
-    if (lock.fd_ < 0) {
-        return lock;
+    if (result == 0) {
+        return FileLock::Status::Held;
     }
-    const int error = lockWithoutWaiting(lock.fd_);
-    if (error == 0) {
-        lock.status_ = Status::Held;
-    } else if (error == EWOULDBLOCK) {
-        lock.status_ = Status::Busy;
-    }
-    return lock;
+    return errno == EWOULDBLOCK ? FileLock::Status::Busy : FileLock::Status::Failed;
 }
 
 bool FileLock::writeNote(std::string_view note) {

@@ -1,13 +1,23 @@
 #pragma once
 // Internal to the platform layer: the small host calls under the code that both hosts share
-// (file_lock_moves.cpp, local_dates.cpp, folder_making.cpp). Each host answers them in its own
+// (file_lock_holder.cpp, local_dates.cpp, folder_making.cpp). Each host answers them in its own
 // file of the header they serve.
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
 
+#include "platform/file_lock.h"
+
 namespace platform::host {
+
+// The lock file (a host path) for reading and writing, created when missing; a link (which a
+// season pack could plant, pointing anywhere) and anything but a regular file are refused. Its
+// descriptor, or -1.
+int openLockFile(const std::string& hostPath);
+// Takes the lock on an open lock file without waiting: held, busy (another holds it), or
+// failed.
+FileLock::Status lockWithoutWaiting(int fd);
 
 // The local time zone's calendar time of a moment (seconds since the epoch); false when the
 // host cannot tell it.

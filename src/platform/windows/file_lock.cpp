@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "platform/paths.h"
+#include "platform/host_steps.h"
 #include "platform/windows/host_calls.h"
 
 namespace platform {
@@ -23,10 +23,17 @@ HANDLE handleOf(int fd) {
     return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
-// The lock file for reading and writing, created when missing, as a C runtime descriptor. A
-// reparse point (a link a season pack could plant) is opened as itself and refused, and so is
-// anything but a regular file.
-int openLockFile(const std::string& host) {
+OVERLAPPED at(DWORD offset, DWORD high = 0) {
+    OVERLAPPED position{};
+    position.Offset = offset;
+    position.OffsetHigh = high;
+    return position;
+}
+
+}  // namespace
+
+// A C runtime descriptor; a reparse point is opened as itself, and so refused.
+int host::openLockFile(const std::string& host) {
     const HANDLE file =
         ::CreateFileW(windows::toWide(host).c_str(), GENERIC_READ | GENERIC_WRITE,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
@@ -48,29 +55,14 @@ int openLockFile(const std::string& host) {
     return fd;
 }
 
-OVERLAPPED at(DWORD offset, DWORD high = 0) {
-    OVERLAPPED position{};
-    position.Offset = offset;
-    position.OffsetHigh = high;
-    return position;
-}
-
-}  // namespace
-
-FileLock FileLock::tryLock(std::string_view path) {
-    FileLock lock;
-    lock.fd_ = openLockFile(hostPath(path));
-    if (lock.fd_ < 0) {
-        return lock;
-    }
+FileLock::Status host::lockWithoutWaiting(int fd) {
     OVERLAPPED byte = at(0, lockedByteHigh);
-    if (::LockFileEx(handleOf(lock.fd_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
-                     0, &byte)) {
-        lock.status_ = Status::Held;
-    } else if (::GetLastError() == ERROR_LOCK_VIOLATION) {
-        lock.status_ = Status::Busy;
+    if (::LockFileEx(handleOf(fd), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                     &byte)) {
+        return FileLock::Status::Held;
     }
-    return lock;
+    return ::GetLastError() == ERROR_LOCK_VIOLATION ? FileLock::Status::Busy
+                                                    : FileLock::Status::Failed;
 }
 
 bool FileLock::writeNote(std::string_view note) {

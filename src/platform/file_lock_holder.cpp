@@ -1,10 +1,22 @@
-// What the lock asks nothing of the host for: its holder moving from one object to another
-// and letting the lock go at its end. The lock itself is in file_lock.cpp of each host.
+// What the lock asks nothing of the host for: taking it in its two steps, its holder moving
+// from one object to another and letting the lock go at its end. The host's calls are in
+// file_lock.cpp of each host.
 #include <utility>
 
 #include "platform/file_lock.h"
+#include "platform/host_steps.h"
+#include "platform/paths.h"
 
 namespace platform {
+
+FileLock FileLock::tryLock(std::string_view path) {
+    FileLock lock;
+    lock.fd_ = host::openLockFile(hostPath(path));
+    if (lock.fd_ >= 0) {
+        lock.status_ = host::lockWithoutWaiting(lock.fd_);
+    }
+    return lock;
+}
 
 FileLock::~FileLock() {
     release();
