@@ -99,6 +99,13 @@ int followedEntry(const std::string& host, Entry& entry) {
     return error;
 }
 
+// The errno value of the last failed call about a name. A name that Windows cannot hold (one
+// with "|" or "?" in it, say) names no file there: it is missing, as DOS and POSIX answer.
+int nameErrno() {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_INVALID_NAME ? ENOENT : windows::errnoOf(error);
+}
+
 // The entry of a host path: 0, or the errno value.
 int statError(const std::string& host, Entry& entry) {
     if (injectFault(FileCall::Stat)) {
@@ -107,7 +114,7 @@ int statError(const std::string& host, Entry& entry) {
     const std::wstring wide = windows::toWide(host);
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
-        return windows::lastErrno();
+        return nameErrno();
     }
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return followedEntry(host, entry);
@@ -155,9 +162,10 @@ int runtimeFlagsOf(OpenKind kind) {
 }
 
 // The reason an open of `host` failed: a folder is told as one (Windows refuses to open it
-// as a file with "access denied").
-int openError(const std::string& host) {
-    const int error = windows::lastErrno();
+// as a file with "access denied"), and a file looked for under a name Windows cannot hold is
+// missing.
+int openError(const std::string& host, OpenKind kind) {
+    const int error = createsFile(kind) ? windows::lastErrno() : nameErrno();
     if (error == EACCES && hasAttribute(ownAttributes(host), FILE_ATTRIBUTE_DIRECTORY)) {
         return EISDIR;
     }
@@ -222,7 +230,7 @@ int openHostFile(const std::string& host, OpenKind kind, int& error) {
         ::CreateFileW(windows::toWide(host).c_str(), accessOf(kind), shareAll, nullptr,
                       createsFile(kind) ? OPEN_ALWAYS : OPEN_EXISTING, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = openError(host);
+        error = openError(host, kind);
         return -1;
     }
     const bool created = createsFile(kind) && ::GetLastError() != ERROR_ALREADY_EXISTS;

@@ -152,4 +152,18 @@ TEST(WindowsFiles, DeviceNamesAreNoFiles) {
     EXPECT_TRUE(namesIn(temp / "races").empty());
 }
 
+// A name with a character Windows refuses in names is no file there: looked for, it is
+// missing, as it is on POSIX where nobody made it; it cannot be written.
+TEST(WindowsFiles, NamesWindowsCannotHoldAreMissing) {
+    const TempFolder temp;
+    for (const char* name : {"a|b.txt", "what?.stn", "x<y"}) {
+        EXPECT_TRUE(platform::fileExists(name).no()) << name;
+        EXPECT_TRUE(platform::wholeFile(name).no()) << name;
+        EXPECT_TRUE(platform::fileSize(name).no()) << name;
+        EXPECT_EQ(File::open(name, OpenKind::Read, FileMode::Text).error(), ENOENT) << name;
+        EXPECT_FALSE(platform::writeWholeFile(name, "x", FileMode::Binary)) << name;
+    }
+    EXPECT_TRUE(namesIn(temp.path()).empty());
+}
+
 }  // namespace
