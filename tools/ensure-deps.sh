@@ -54,9 +54,10 @@ KORVANT_WINDOW_TEST_PACKAGES=(xvfb openbox xdotool wmctrl imagemagick x11-utils)
 KORVANT_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream debootstrap)
 
 # What the Windows cross-build needs: mingw-w64's compiler (posix threads), dpkg-dev to unpack
-# the source packages tools/windows-deps.sh fetches, and zip for the release (./package.sh);
-# with wine to run the tests and unzip to unpack the release in its test. Installed by CI.
-KORVANT_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev zip)
+# the source packages tools/windows-deps.sh fetches, zip for the release (./package.sh) and
+# zlib for the screenshot tool's Windows build; with wine to run the tests and unzip to unpack
+# the release in its test. Installed by CI.
+KORVANT_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev zip libz-mingw-w64-dev)
 KORVANT_WINDOWS_PACKAGES=("${KORVANT_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 unzip)
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

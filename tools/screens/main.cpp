@@ -7,8 +7,6 @@
 //
 // The comparison fails (status 1) when a picture differs from its committed copy or when one is
 // missing there.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "png_read.h"
 #include "scenes.h"
 #include "screen/headless.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 
@@ -25,8 +24,7 @@ namespace fs = std::filesystem;
 // Writes every scene; false when one could not be drawn or written.
 bool writeScenes(const fs::path& demo, const fs::path& output) {
     fs::create_directories(output);
-    const fs::path work =
-        fs::temp_directory_path() / ("korvant-screens-" + std::to_string(::getpid()));
+    testing_support::ScratchFolder work("screens");
     bool allWritten = true;
     for (const screenshots::Scene& scene : screenshots::scenes()) {
         const std::optional<screen::Pixels> pixels = screenshots::drawScene(scene, demo, work);
@@ -37,7 +35,7 @@ bool writeScenes(const fs::path& demo, const fs::path& output) {
             allWritten = false;
         } else if (!screen::writePng(*pixels, screen::screenWidth, screen::screenHeight,
                                      file.string(), &screenshots::deflateBest)) {
-            std::fprintf(stderr, "%s: cannot be written\n", file.c_str());
+            std::fprintf(stderr, "%s: cannot be written\n", file.string().c_str());
             allWritten = false;
         }
     }
@@ -49,17 +47,18 @@ long long differingPixels(const fs::path& drawn, const fs::path& committed) {
     std::string error;
     const auto fresh = screenshots::readRgbPng(drawn.string(), error);
     if (!fresh) {
-        std::fprintf(stderr, "%s %s\n", drawn.c_str(), error.c_str());
+        std::fprintf(stderr, "%s %s\n", drawn.string().c_str(), error.c_str());
         return -1;
     }
     const auto kept = screenshots::readRgbPng(committed.string(), error);
     if (!kept) {
-        std::fprintf(stderr, "%s %s\n", committed.c_str(), error.c_str());
+        std::fprintf(stderr, "%s %s\n", committed.string().c_str(), error.c_str());
         return -1;
     }
     if (fresh->width != kept->width || fresh->height != kept->height) {
-        std::fprintf(stderr, "%s is %d x %d, the program draws %d x %d\n", committed.c_str(),
-                     kept->width, kept->height, fresh->width, fresh->height);
+        std::fprintf(stderr, "%s is %d x %d, the program draws %d x %d\n",
+                     committed.string().c_str(), kept->width, kept->height, fresh->width,
+                     fresh->height);
         return -1;
     }
     long long count = 0;
@@ -79,7 +78,7 @@ bool compareWithCommitted(const fs::path& output, const fs::path& committed) {
         const std::string name = scene.name + ".png";
         if (!fs::exists(committed / name)) {
             std::fprintf(stderr, "%s: no committed picture in %s\n", name.c_str(),
-                         committed.c_str());
+                         committed.string().c_str());
             same = false;
             continue;
         }
@@ -102,8 +101,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: korvant-screens <output folder> [<committed folder>]\n");
         return 2;
     }
-    // The car-set batch file runs through korvant's own interpreter, as on a host without one.
+#ifndef _WIN32
+    // The car-set batch file runs through korvant's own interpreter, as on a host without one
+    // (Windows never gives it to COMSPEC).
     ::unsetenv("COMSPEC");
+#endif
     try {
         const fs::path output = fs::absolute(argv[1]);
         if (!writeScenes(KORVANT_DEMO_DIR, output)) {
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "The screens changed: look at the new pictures in %s and, when the "
                          "change is meant, copy them to %s\n",
-                         output.c_str(), argv[2]);
+                         output.string().c_str(), argv[2]);
             return 1;
         }
     } catch (const fs::filesystem_error& error) {

@@ -179,19 +179,17 @@ const std::vector<Scene>& scenes() {
 }
 
 std::optional<screen::Pixels> drawScene(const Scene& scene, const fs::path& demo,
-                                        const fs::path& work) {
-    fs::remove_all(work);
-    fs::create_directories(work);
-    layOutDemoSeason(demo, work, scene);
+                                        testing_support::ScratchFolder& work) {
+    work.empty();
+    layOutDemoSeason(demo, work.path(), scene);
     ScenePresenter presenter;
     presenter.pushKeys(scene.keys);
     testing_support::FakeClock clock;
     {
-        const CurrentFolder inWork(work);
+        const CurrentFolder inWork(work.path());
         korvant::runKorvant(presenter, clock);
     }
-    std::error_code ignored;
-    fs::remove_all(work, ignored);
+    work.empty();
     return presenter.shot;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen/graphics.h"
+#include "testkit/scratch_folder.h"
 
 namespace screenshots {
 
@@ -23,9 +24,9 @@ struct Scene {
 
 const std::vector<Scene>& scenes();
 
-// Runs korvant over a demo season laid out in `work` (made empty first) from the demo folder;
-// the screen when the script ran out, or nothing when korvant ended before that.
+// Runs korvant over a demo season laid out in `work` (made empty first and after) from the
+// demo folder; the screen when the script ran out, or nothing when korvant ended before that.
 std::optional<screen::Pixels> drawScene(const Scene& scene, const std::filesystem::path& demo,
-                                        const std::filesystem::path& work);
+                                        testing_support::ScratchFolder& work);
 
 }  // namespace screenshots
