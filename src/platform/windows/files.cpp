@@ -357,10 +357,10 @@ PlaceResult renameIntoPlace(const std::string& fromHost, const std::string& targ
         return {EISDIR, false};
     }
     const bool replacing = target != INVALID_FILE_ATTRIBUTES;
+    ReadOnlyLifted lifted(targetHost);
     if (const int error = replacing ? replaceableError(targetHost) : 0; error != 0) {
         return {error, false};
     }
-    ReadOnlyLifted lifted(targetHost);
     const std::string aside = replacing && sync ? linkAside(targetHost) : std::string();
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (sync ? MOVEFILE_WRITE_THROUGH : 0);
     const bool injected = injectFault(FileCall::Rename);
