@@ -913,6 +913,13 @@ private:
             status = runMForge(program->hostPath, line.tail, setup);
         }
         command.out.takeChildOutput();
+        // Before the statuses of a program that did not run: Windows' status of a program
+        // Ctrl-C ended is a negative int.
+        if (platform::host::endedByInterrupt(status)) {
+            watch_.markInterrupted();
+            errorLevel_ = status & 0xff;
+            return;
+        }
         if (status < 0) {
             const std::string why =
                 status == runOutsideDosNames
@@ -922,9 +929,6 @@ private:
                 report(why);
             }
             return;
-        }
-        if (platform::host::endedByInterrupt(status)) {
-            watch_.markInterrupted();
         }
         errorLevel_ = status & 0xff;
     }

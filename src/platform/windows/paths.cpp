@@ -36,13 +36,22 @@ std::string entryPath(const std::string& folder, std::string_view name) {
 }
 
 // Windows itself matches names without regard to case: the spelling given is the only one
-// to try.
+// to try, and the entry's own spelling is the one the folder holds.
 std::optional<std::string> findEntry(const std::string& folder, std::string_view name,
                                      bool (*accept)(const std::string& path)) {
-    if (accept(entryPath(folder, name))) {
-        return std::string(name);
+    if (!accept(entryPath(folder, name))) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (name.find_first_of("*?") == std::string_view::npos) {
+        WIN32_FIND_DATAW entry{};
+        const HANDLE search =
+            ::FindFirstFileW(windows::toWide(entryPath(folder, name)).c_str(), &entry);
+        if (search != INVALID_HANDLE_VALUE) {
+            ::FindClose(search);
+            return windows::toUtf8(entry.cFileName);
+        }
+    }
+    return std::string(name);
 }
 
 }  // namespace host
