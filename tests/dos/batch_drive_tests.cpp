@@ -2,9 +2,8 @@
 // "C:\", other drives, symbolic links inside the game folder that point out, host program
 // names. Nothing outside the game folder may change and no host program may run.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,6 +11,7 @@
 #include "dos/batch.h"
 #include "support/dos_program.h"
 #include "support/environment.h"
+#include "support/host_links.h"
 #include "testkit/scratch_folder.h"
 
 namespace {
@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ConfinedTree;
 using testing_support::EnvironmentVariable;
+using testing_support::makeHostLink;
 using testing_support::readFile;
 using testing_support::StreamRedirect;
 using testing_support::TempFolder;
@@ -28,7 +29,7 @@ using testing_support::writeScript;
 const std::string mzProgram = testing_support::bareMzProgram();
 
 // Every entry below `top` but those below the game folder and the test's own streams: its
-// kind, permission bits and content (or link text).
+// kind, permissions and content (or link text).
 std::map<std::string, std::string> snapshot(const fs::path& top, const fs::path& game) {
     std::map<std::string, std::string> entries;
     for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator();
@@ -38,9 +39,9 @@ std::map<std::string, std::string> snapshot(const fs::path& top, const fs::path&
             it.disable_recursion_pending();
             continue;
         }
-        struct stat info {};
-        ::lstat(path.c_str(), &info);
-        std::string what = std::to_string(info.st_mode);
+        const fs::file_status status = fs::symlink_status(path);
+        std::string what = std::to_string(static_cast<int>(status.type())) + " " +
+                           std::to_string(static_cast<unsigned>(status.permissions()));
         if (fs::is_symlink(path)) {
             what += " -> " + fs::read_symlink(path).string();
             it.disable_recursion_pending();
@@ -62,16 +63,40 @@ protected:
         writeFile(temp / "outside" / "prog.exe", mzProgram);
         writeFile(carSet / "drivers2.txt", "roster");
         writeFile(carSet / "go01.bat", "");
-        fs::create_directory_symlink("../../../../outside", carSet / "out");
-        fs::create_symlink(temp / "outside" / "secret.txt", carSet / "abs");
-        fs::create_directory_symlink("/", carSet / "root");
-        fs::create_directory_symlink("../../../..", game / "up");
+        for (const Link& link : links()) {
+            ASSERT_TRUE(makeHostLink(link.target, link.name, link.folder)) << link.name;
+        }
         const std::string mark = "touch '" + (temp / "host-program-ran").string() + "'\n";
         writeScript(carSet / "three", mark);
         writeScript(carSet / "sh", mark);
         writeScript(temp / "bin" / "sh", mark);
         writeScript(temp / "bin" / "find", mark);
         writeScript(temp / "bin" / "dosbox", mark);
+    }
+
+    void TearDown() override {
+        for (const Link& link : links()) {
+            testing_support::removeHostLink(link.name);
+        }
+    }
+
+    struct Link {
+        fs::path target;
+        fs::path name;
+        bool folder;
+    };
+    // The links that lead out: relative, absolute, to the root of the host's file system (on
+    // Windows, where the folder is the one above every test's own, to that folder).
+    std::vector<Link> links() const {
+#ifdef _WIN32
+        const fs::path root = temp.path().parent_path();
+#else
+        const fs::path root = "/";
+#endif
+        return {{"../../../../../../outside", carSet / "out", true},
+                {temp / "outside" / "secret.txt", carSet / "abs", false},
+                {root, carSet / "root", true},
+                {"../../../..", game / "up", true}};
     }
 
     TempFolder temp;
@@ -132,9 +157,9 @@ TEST_P(BatchDrive, NothingOutsideTheGameFolderIsReachedAndNoHostProgramRuns) {
     setting.startFolder = "\\CARS\\WVYDH78";
     setting.resolution = GetParam();
     {
-        const StreamRedirect in(STDIN_FILENO, streams / "in");
-        const StreamRedirect out(STDOUT_FILENO, streams / "out");
-        const StreamRedirect err(STDERR_FILENO, streams / "err");
+        const StreamRedirect in(0, streams / "in");
+        const StreamRedirect out(1, streams / "out");
+        const StreamRedirect err(2, streams / "err");
         dos::interpretBatchFile(setting, "go01.bat");
     }
     const std::string shown = readFile(streams / "out") + readFile(streams / "err");

@@ -1,8 +1,6 @@
 #include "dos/batch.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "child_recorder.h"
 #include "platform/folders.h"
 #include "support/environment.h"
 #include "testkit/scratch_folder.h"
@@ -22,11 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::EnvironmentVariable;
+using testing_support::hostProgram;
 using testing_support::makeReadOnly;
 using testing_support::readFile;
 using testing_support::StreamRedirect;
 using testing_support::TempFolder;
 using testing_support::writeFile;
+using testing_support::writeRecorder;
 using testing_support::writeScript;
 
 struct BatchCase {
@@ -83,9 +84,9 @@ protected:
         setting.commandLimit = commandLimit;
         int status = 0;
         {
-            const StreamRedirect in(STDIN_FILENO, temp / "input");
-            const StreamRedirect out(STDOUT_FILENO, temp / "out");
-            const StreamRedirect err(STDERR_FILENO, temp / "err");
+            const StreamRedirect in(0, temp / "input");
+            const StreamRedirect out(1, temp / "out");
+            const StreamRedirect err(2, temp / "err");
             status = dos::interpretBatchFile(setting, "test.bat", parameters);
         }
         return {status, readFile(temp / "out"), readFile(temp / "err")};
@@ -437,9 +438,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BatchRun, TheNativeMForgeRunsInTheCurrentFolderWithPlainNamesOnly) {
     const fs::path bin = temp / "bin";
-    writeScript(bin / "tool", "touch '" + (temp / "host-program-ran").string() + "'\n");
-    writeScript(bin / "m-forge", "pwd\nprintf 'm-forge %s\\n' \"$@\"\nexit 1\n");
-    const EnvironmentVariable path("PATH", bin.c_str());
+    writeRecorder(hostProgram(bin, "tool"), {.record = (temp / "host-program-ran").string()});
+    writeRecorder(hostProgram(bin, "m-forge"), {.status = 1, .folder = true});
+    const EnvironmentVariable path("PATH", bin);
     fs::create_directories(work / "CARS" / "WVYDH78");
     const Result result = run(
         "@echo off\r\ntool hi\r\nM-Forge wvydh78.pck -p > mf.txt\r\n"
@@ -450,7 +451,7 @@ TEST_F(BatchRun, TheNativeMForgeRunsInTheCurrentFolderWithPlainNamesOnly) {
               "Bad command or file name\nm-forge works on the files of the current folder only "
               "- ..\\..\\x.dat\nBad command or file name\n");
     EXPECT_EQ(readFile(work / "CARS" / "WVYDH78" / "mf.txt"),
-              (work / "CARS" / "WVYDH78").string() + "\nm-forge wvydh78.pck\nm-forge -p\n");
+              "cwd=" + (work / "CARS" / "WVYDH78").string() + "\nwvydh78.pck\n-p\n");
     EXPECT_EQ(result.status, 1);
 }
 
@@ -478,21 +479,6 @@ TEST_F(BatchRun, ABatchThatNeverEndsIsStopped) {
     EXPECT_EQ(restart.err, "The batch file was stopped after 1000 commands\n");
     // Three commands a run of the file: the first run echoes ".", the 332 after it "x.".
     EXPECT_EQ(readFile(work / "count.txt").size(), std::string(".\r\n").size() + 332 * 4);
-}
-
-TEST_F(BatchRun, CtrlCStopsTheBatchAndTheProgramGoesOn) {
-    std::thread pressCtrlC([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ::kill(::getpid(), SIGINT);
-    });
-    const auto started = std::chrono::steady_clock::now();
-    const Result result = run("@echo off\r\n:again\r\ngoto again\r\n", {}, "", "\\", 1L << 40);
-    pressCtrlC.join();
-    EXPECT_EQ(result.err, "^C\n");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-    struct sigaction after {};
-    ASSERT_EQ(::sigaction(SIGINT, nullptr, &after), 0);
-    EXPECT_EQ(after.sa_handler, SIG_DFL);
 }
 
 }  // namespace

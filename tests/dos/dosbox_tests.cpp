@@ -1,12 +1,13 @@
 #include "dos/dosbox.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "child_recorder.h"
 #include "dos/batch.h"
 #include "dos/programs.h"
 #include "support/dos_program.h"
@@ -17,10 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::EnvironmentVariable;
+using testing_support::hostProgram;
 using testing_support::readFile;
 using testing_support::StreamRedirect;
 using testing_support::TempFolder;
 using testing_support::writeFile;
+using testing_support::writeRecorder;
 using testing_support::writeScript;
 
 const std::string mzProgram = testing_support::bareMzProgram();
@@ -33,11 +36,12 @@ protected:
     void SetUp() override {
         fs::create_directories(work);
         fs::current_path(work);
-        writeRecorder(bin / "dosbox", "dosbox.txt");
+        writeFakeDosbox(dosbox, "dosbox.txt");
     }
-    void writeRecorder(const fs::path& script, const std::string& record) {
-        writeScript(script, "{ echo \"cwd=$(pwd)\"; printf '%s\\n' \"$@\"; } > '" +
-                                (temp / record).string() + "'\necho dosbox ran\nexit 5\n");
+    void writeFakeDosbox(const fs::path& program, const std::string& record) {
+        writeRecorder(
+            program,
+            {.record = (temp / record).string(), .status = 5, .folder = true, .say = "dosbox ran"});
     }
     std::string recorded(const std::string& record = "dosbox.txt") const {
         return readFile(temp / record);
@@ -52,7 +56,8 @@ protected:
     TempFolder temp;
     fs::path work = temp / "game folder";
     fs::path bin = temp / "bin";
-    EnvironmentVariable path{"PATH", bin.c_str()};
+    fs::path dosbox = hostProgram(bin, "dosbox");
+    EnvironmentVariable path{"PATH", bin};
     EnvironmentVariable noSetting{"KORVANT_DOSBOX", nullptr};
 };
 
@@ -64,6 +69,13 @@ TEST_F(FakeDosbox, RunsADosProgramWithTheFolderMountedAndTheArgumentsAsItsTail) 
     writeFile(work / "tool.com", "\xb4\x4c\xcd\x21");  // a .COM program: no header at all
     EXPECT_EQ(dos::runProgram("TOOL", {}), 5);
     EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "tool.com"));
+}
+
+// An "MZ" header whose new header (at the offset at 3Ch) begins with `signature`.
+std::string withNewHeader(std::string_view signature) {
+    std::string image = "MZ" + std::string(0x3e, '\0');
+    image[0x3c] = 0x40;
+    return image + std::string(signature) + std::string(16, '\0');
 }
 
 TEST_F(FakeDosbox, TellsDosProgramsFromHostPrograms) {
@@ -84,6 +96,10 @@ TEST_F(FakeDosbox, TellsDosProgramsFromHostPrograms) {
          false},
         {"g.exe", "plain text", false},
         {"h", mzProgram, true},
+        // Behind the "MZ" header a Windows program's "PE" header: the host runs it itself.
+        // A DOS extender's "LE" is a DOS program still.
+        {"pe.exe", withNewHeader("PE\0\0"), false},
+        {"le.exe", withNewHeader("LE\0\0"), true},
     };
     for (const Case& c : cases) {
         writeFile(work / c.name, c.bytes);
@@ -92,7 +108,11 @@ TEST_F(FakeDosbox, TellsDosProgramsFromHostPrograms) {
 }
 
 TEST_F(FakeDosbox, FolderNamesDosboxCouldMisreadAreMountedAsItsCurrentFolder) {
+#ifdef _WIN32
+    const fs::path odd = temp / "we ird %PATH%";  // Windows allows no quote in a name
+#else
     const fs::path odd = temp / "we \"ird %PATH%";
+#endif
     fs::create_directories(odd);
     fs::current_path(odd);
     writeFile(odd / "mip03.exe", mzProgram);
@@ -106,9 +126,10 @@ TEST_F(FakeDosbox, FolderNamesDosboxCouldMisreadAreMountedAsItsCurrentFolder) {
 
 TEST_F(FakeDosbox, TheSettingNamesTheDosboxToUse) {
     writeFile(work / "GAME.EXE", mzProgram);
-    writeRecorder(temp / "staging" / "dosbox-staging", "staging.txt");
+    const fs::path stagingProgram = hostProgram(temp / "staging", "dosbox-staging");
+    writeFakeDosbox(stagingProgram, "staging.txt");
     {
-        const std::string staging = (temp / "staging" / "dosbox-staging").string();
+        const std::string staging = stagingProgram.string();
         const EnvironmentVariable setting("KORVANT_DOSBOX", staging.c_str());
         EXPECT_EQ(dos::findDosbox(), staging);
         EXPECT_EQ(dos::runProgram("game", {}), 5);
@@ -116,7 +137,7 @@ TEST_F(FakeDosbox, TheSettingNamesTheDosboxToUse) {
                   expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE"));
     }
     {
-        writeRecorder(bin / "mybox", "mybox.txt");
+        writeFakeDosbox(hostProgram(bin, "mybox"), "mybox.txt");
         const EnvironmentVariable setting("KORVANT_DOSBOX", "mybox");
         EXPECT_EQ(dos::runProgram("game", {"1"}), 5);
         EXPECT_EQ(recorded("mybox.txt"),
@@ -129,7 +150,7 @@ TEST_F(FakeDosbox, TheSettingNamesTheDosboxToUse) {
         EXPECT_EQ(dos::findDosbox(), "");
         EXPECT_EQ(dos::runProgram("game", {}), dos::runNoDosbox);
     }
-    fs::remove(bin / "dosbox");
+    fs::remove(dosbox);
     EXPECT_EQ(dos::findDosbox(), "");
     EXPECT_EQ(dos::runProgram("game", {}), dos::runNoDosbox);
     EXPECT_FALSE(fs::exists(temp / "dosbox.txt"));
@@ -183,11 +204,11 @@ TEST_F(FakeDosbox, BatchFilesRunDosProgramsThroughDosbox) {
     EXPECT_EQ(readFile(work / "out.txt"), "dosbox ran\n");
 
     // Without DOSBox the batch file says so and goes on.
-    fs::remove(bin / "dosbox");
+    fs::remove(dosbox);
     writeFile(temp / "in", "");
     {
-        const StreamRedirect out(STDOUT_FILENO, temp / "out");
-        const StreamRedirect err(STDERR_FILENO, temp / "err");
+        const StreamRedirect out(1, temp / "out");
+        const StreamRedirect err(2, temp / "err");
         EXPECT_EQ(dos::interpretBatchFile(setting, "go03.bat"), 0);
     }
     EXPECT_EQ(readFile(temp / "out"), "after\n");
@@ -219,7 +240,7 @@ TEST_F(FakeDosbox, ABatchFileMountsTheGameFolderAndStartsTheProgramInItsFolder) 
     setting.startFolder = "\\Long Folder Name";
     writeFile(temp / "in", "");
     {
-        const StreamRedirect err(STDERR_FILENO, temp / "err");
+        const StreamRedirect err(2, temp / "err");
         EXPECT_EQ(dos::interpretBatchFile(setting, "go03.bat"), 0);
     }
     EXPECT_EQ(readFile(temp / "err"),
@@ -228,14 +249,14 @@ TEST_F(FakeDosbox, ABatchFileMountsTheGameFolderAndStartsTheProgramInItsFolder) 
 }
 
 TEST_F(FakeDosbox, CtrlCThatEndsADosProgramStopsTheBatch) {
-    writeScript(bin / "dosbox", "kill -s INT $$\n");
+    writeRecorder(dosbox, {.interrupted = true});
     writeFile(work / "mip03.exe", mzProgram);
     writeFile(work / "go03.bat", "@echo off\r\nmip03\r\necho after\r\n");
     dos::BatchSetting setting;
     setting.gameFolder = work.string();
     {
-        const StreamRedirect out(STDOUT_FILENO, temp / "out");
-        const StreamRedirect err(STDERR_FILENO, temp / "err");
+        const StreamRedirect out(1, temp / "out");
+        const StreamRedirect err(2, temp / "err");
         dos::interpretBatchFile(setting, "go03.bat");
     }
     EXPECT_EQ(readFile(temp / "out"), "");
@@ -251,19 +272,30 @@ TEST(RealDosboxFolders, ProgramsRunInFoldersWithBlanksQuotesAndPercentSigns) {
         return dos::findDosbox();
     }();
     if (dosbox.empty()) {
+        // Under Wine, Linux's dosbox (Z:\usr\bin\dosbox) starts but is not waited for: Wine
+        // starts a Linux program without a process to wait on.
         GTEST_SKIP() << "no dosbox found on the PATH: install it (apt-get install dosbox) to run "
                         "the DOS program tests";
     }
+#ifdef _WIN32
+    const std::string wrapper = dosbox;
+#else
     const fs::path wrapper = temp / "bin" / "dosbox-with-timeout";
     writeScript(wrapper, "exec timeout -k 5 60 '" + dosbox + "' \"$@\"\n");
+#endif
     const std::string home = (temp / "home").string();
     fs::create_directories(home);
-    const EnvironmentVariable setting("KORVANT_DOSBOX", wrapper.c_str());
+    const EnvironmentVariable setting("KORVANT_DOSBOX", wrapper);
     const EnvironmentVariable video("SDL_VIDEODRIVER", "dummy");
     const EnvironmentVariable audio("SDL_AUDIODRIVER", "dummy");
     const EnvironmentVariable homeFolder("HOME", home.c_str());
 
-    for (const char* name : {"my game", "we \"ird %PATH%"}) {
+#ifdef _WIN32
+    const std::vector<std::string> names = {"my game", "we ird %PATH%"};
+#else
+    const std::vector<std::string> names = {"my game", "we \"ird %PATH%"};
+#endif
+    for (const std::string& name : names) {
         const fs::path folder = temp / name;
         writeFile(folder / "SIM.EXE", testing_support::DosProgram()
                                           .writesCommandTail("TAIL.TXT")

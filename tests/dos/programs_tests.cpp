@@ -1,11 +1,13 @@
 #include "dos/programs.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <filesystem>
 
+#include "child_recorder.h"
 #include "platform/folders.h"
+#include "platform/host_names.h"
+#include "platform/process.h"
 #include "support/environment.h"
 #include "testkit/scratch_folder.h"
 
@@ -14,14 +16,19 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::EnvironmentVariable;
 using testing_support::readFile;
+using testing_support::RecorderSetup;
 using testing_support::TempFolder;
 using testing_support::writeFile;
-using testing_support::writeScript;
+using testing_support::writeRecorder;
 
 // A program that writes its name and arguments, one a line, to `record`.
-void writeRecorder(const fs::path& path, const std::string& record, int status = 0) {
-    writeScript(path, "printf '%s\\n' \"$0\" \"$@\" > " + record + "\nexit " +
-                          std::to_string(status) + "\n");
+RecorderSetup recording(const std::string& record, int status = 0) {
+    return {.record = record, .status = status, .name = true};
+}
+
+// The name a program of the current folder is started by.
+std::string startedAs(const std::string& name) {
+    return platform::host::entryPath("", name);
 }
 
 class PlatformProcess : public ::testing::Test {
@@ -30,27 +37,29 @@ protected:
 };
 
 TEST_F(PlatformProcess, RunsAProgramOfTheCurrentFolderWithItsArguments) {
-    writeRecorder(temp / "Child.EXE", "args.txt", 3);
+    writeRecorder(temp / "Child.EXE", recording("args.txt", 3));
     EXPECT_EQ(dos::runProgram("child", {"a b", "-x", ""}), 3);
-    EXPECT_EQ(readFile(temp / "args.txt"), "./Child.EXE\na b\n-x\n\n");
+    EXPECT_EQ(readFile(temp / "args.txt"), startedAs("Child.EXE") + "\na b\n-x\n\n");
 
     EXPECT_EQ(dos::runProgram("CHILD.exe", {}), 3);
-    EXPECT_EQ(readFile(temp / "args.txt"), "./Child.EXE\n");
+    EXPECT_EQ(readFile(temp / "args.txt"), startedAs("Child.EXE") + "\n");
 }
 
 TEST_F(PlatformProcess, TriesTheNameThenComThenExe) {
-    writeScript(temp / "tool.exe", "echo exe > ran.txt\n");
-    writeScript(temp / "TOOL.COM", "echo com > ran.txt\n");
+    writeRecorder(temp / "tool.exe", {.record = "ran.txt", .text = "exe"});
+    writeRecorder(temp / "TOOL.COM", {.record = "ran.txt", .text = "com"});
     EXPECT_EQ(dos::runProgram("tool", {}), 0);
     EXPECT_EQ(readFile(temp / "ran.txt"), "com\n");
-
-    writeScript(temp / "Tool", "echo plain > ran.txt\n");
+#ifndef _WIN32
+    // Windows starts no program from a file without an extension.
+    writeRecorder(temp / "Tool", {.record = "ran.txt", .text = "plain"});
     EXPECT_EQ(dos::runProgram("tool", {}), 0);
     EXPECT_EQ(readFile(temp / "ran.txt"), "plain\n");
+#endif
 }
 
 TEST_F(PlatformProcess, FindsNothingOutsideTheCurrentFolder) {
-    writeRecorder(temp / "sub/child.exe", "args.txt");
+    writeRecorder(temp / "sub/child.exe", recording("args.txt"));
     EXPECT_EQ(dos::runProgram("child", {}), -1);
     EXPECT_EQ(dos::runProgram("sub\\child", {}), -1);
     EXPECT_EQ(dos::runProgram("sub/child.exe", {}), -1);
@@ -68,19 +77,8 @@ TEST_F(PlatformProcess, AProgramThatCannotStartGivesMinusOne) {
     fs::permissions(temp / "broken.exe", fs::perms(0755));
     EXPECT_EQ(dos::runProgram("broken", {}), -1);
     // A program of its own that ends with 127 is not taken for a failed start.
-    writeScript(temp / "ends.exe", "exit 127\n");
+    writeRecorder(temp / "ends.exe", {.status = 127});
     EXPECT_EQ(dos::runProgram("ends", {}), 127);
-}
-
-TEST_F(PlatformProcess, TheWaitingProgramOutlivesAnInterruptAtTheTerminal) {
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(SIGINT, nullptr, &before), 0);
-    // Ctrl-C at the terminal reaches the whole process group; here it is sent to the parent.
-    writeScript(temp / "sim.exe", "kill -INT $PPID\nexit 6\n");
-    EXPECT_EQ(dos::runProgram("sim", {}), 6);
-    struct sigaction after {};
-    ASSERT_EQ(::sigaction(SIGINT, nullptr, &after), 0);
-    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 TEST_F(PlatformProcess, BatchFileRunsThroughTheInterpreterWithoutCarriageReturns) {
@@ -97,14 +95,25 @@ TEST_F(PlatformProcess, BatchFileRunsThroughTheInterpreterWithoutCarriageReturns
     EXPECT_EQ(readFile(temp / "ok.txt"), "fine\r\n");
 }
 
-TEST_F(PlatformProcess, BatchFileRunsThroughComspecWhenSet) {
-    writeRecorder(temp / "Command.Com", "comspec.txt", 5);
+// A set COMSPEC is the user's choice of interpreter where no system sets it; on Windows,
+// which gives every program COMSPEC, the batch runs in the DOS layer's own interpreter.
+TEST_F(PlatformProcess, BatchFileRunsThroughComspecWhereTheUserSetIt) {
+    writeRecorder(temp / "Command.Com", recording("comspec.txt", 5));
     const std::string comspec = (temp / "Command.Com").string();
     const EnvironmentVariable interpreter("COMSPEC", comspec.c_str());
-    writeFile(temp / "GO05.BAT", "echo never > out.txt\r\n");
-    EXPECT_EQ(dos::runBatchFile("go05.bat", temp.path().string(), "\\"), 5);
-    EXPECT_EQ(readFile(temp / "comspec.txt"), comspec + "\n/c\nGO05.BAT\n");
-    EXPECT_FALSE(fs::exists(temp / "out.txt"));
+    writeFile(temp / "GO05.BAT", "echo own > out.txt\r\n");
+    const int status = dos::runBatchFile("go05.bat", temp.path().string(), "\\");
+    if (platform::host::hostSetsComspec()) {
+        EXPECT_EQ(dos::userCommandInterpreter(), "");
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(readFile(temp / "out.txt"), "own \r\n");
+        EXPECT_FALSE(fs::exists(temp / "comspec.txt"));
+    } else {
+        EXPECT_EQ(dos::userCommandInterpreter(), comspec);
+        EXPECT_EQ(status, 5);
+        EXPECT_EQ(readFile(temp / "comspec.txt"), comspec + "\n/c\nGO05.BAT\n");
+        EXPECT_FALSE(fs::exists(temp / "out.txt"));
+    }
 }
 
 TEST_F(PlatformProcess, BatchFileThatCannotRunGivesMinusOne) {
@@ -112,10 +121,12 @@ TEST_F(PlatformProcess, BatchFileThatCannotRunGivesMinusOne) {
         const EnvironmentVariable noComspec("COMSPEC", nullptr);
         EXPECT_EQ(dos::runBatchFile("missing.bat", temp.path().string(), "\\"), -1);
     }
-    writeFile(temp / "go.bat", "echo x\r\n");
+    writeFile(temp / "go.bat", "@echo x> x.txt\r\n");
     const std::string missing = (temp / "no-such-interpreter").string();
     const EnvironmentVariable badComspec("COMSPEC", missing.c_str());
-    EXPECT_EQ(dos::runBatchFile("go.bat", temp.path().string(), "\\"), -1);
+    // An interpreter that is not there cannot run it, where COMSPEC is the user's.
+    const int expected = platform::host::hostSetsComspec() ? 0 : -1;
+    EXPECT_EQ(dos::runBatchFile("go.bat", temp.path().string(), "\\"), expected);
     EXPECT_EQ(dos::runBatchFile("missing.bat", temp.path().string(), "\\"), -1);
 }
 

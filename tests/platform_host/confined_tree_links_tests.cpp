@@ -1,28 +1,24 @@
 // The race batch drive's tree on every host: links inside the game folder that point out of it
 // lead nowhere, and names the host would read as something else than one entry stay inside.
 // Built and run the same on POSIX and on Windows (under Wine, the links are the host's own).
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/confined_tree.h"
-#include "platform/process.h"
+#include "support/host_links.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::ConfinedTree;
 using Kind = ConfinedTree::Kind;
+using testing_support::makeHostLink;
+using testing_support::removeHostLink;
 
 void writeText(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
@@ -34,75 +30,6 @@ std::string readText(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-#ifdef _WIN32
-// The Linux path of a Windows path under Wine; nothing elsewhere.
-std::optional<std::string> wineUnixPath(const fs::path& path) {
-    using Convert = char* (*)(const wchar_t*);
-    const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (convert == nullptr) {
-        return std::nullopt;
-    }
-    char* unix = convert(path.wstring().c_str());
-    if (unix == nullptr) {
-        return std::nullopt;
-    }
-    std::string text(unix);
-    ::HeapFree(::GetProcessHeap(), 0, unix);
-    return text;
-}
-#endif
-
-// Makes `link` a symbolic link to `target` (relative to the link's folder, or absolute). True
-// when it is there afterwards. Windows makes one only with a right most users lack, and Wine's
-// CreateSymbolicLinkW makes nothing: there Linux's own ln makes it (Wine starts a Linux program
-// without waiting for it, so the link is awaited).
-bool makeLink(const fs::path& target, const fs::path& link, bool folder) {
-    std::error_code ignored;
-    if (folder) {
-        fs::create_directory_symlink(target, link, ignored);
-    } else {
-        fs::create_symlink(target, link, ignored);
-    }
-    if (fs::is_symlink(link) || fs::exists(link)) {
-        return true;
-    }
-#ifdef _WIN32
-    const std::optional<std::string> unixLink = wineUnixPath(link);
-    std::optional<std::string> unixTarget = target.generic_string();
-    if (target.is_absolute()) {
-        unixTarget = wineUnixPath(target);
-    }
-    if (!unixLink || !unixTarget) {
-        return false;
-    }
-    platform::host::runChild("Z:\\bin\\ln", {"ln", "-s", *unixTarget, *unixLink});
-    for (int wait = 0; wait < 100 && !fs::exists(link); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return fs::exists(link);
-#else
-    return false;
-#endif
-}
-
-// Removes a folder with everything in it, links as names. Under Wine every Windows call follows
-// a Linux link (the folder's own remove_all included, which would walk the links round), so
-// Linux's own rm removes it there, and is awaited.
-void removeTree(const fs::path& top) {
-#ifdef _WIN32
-    if (const std::optional<std::string> unixTop = wineUnixPath(top); unixTop && fs::exists(top)) {
-        platform::host::runChild("Z:\\bin\\rm", {"rm", "-rf", *unixTop});
-        for (int wait = 0; wait < 100 && fs::exists(top); ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return;
-    }
-#endif
-    std::error_code ignored;
-    fs::remove_all(top, ignored);
-}
-
 // A game folder with a file of its own, links in its car-set folder that lead out of it
 // (relative and absolute, to a folder and to a file, and one to the folder above the game
 // folder), and a folder outside with a secret.
@@ -111,12 +38,12 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         top_ = fs::temp_directory_path() / (std::string("korvant-links-") + info->name());
-        removeTree(top_);
+        fs::remove_all(top_);
         writeText(outside() / "secret.txt", "secret");
         writeText(carSetFolder() / "a.txt", "A");
-        if (!makeLink("../../../outside", carSetFolder() / "out", true) ||
-            !makeLink(outside() / "secret.txt", carSetFolder() / "abs", false) ||
-            !makeLink("../../..", carSetFolder() / "up", true)) {
+        if (!makeHostLink("../../../outside", carSetFolder() / "out", true) ||
+            !makeHostLink(outside() / "secret.txt", carSetFolder() / "abs", false) ||
+            !makeHostLink("../../..", carSetFolder() / "up", true)) {
             GTEST_SKIP() << "this host makes no symbolic links for this user";
         }
         auto opened = ConfinedTree::open(game().string());
@@ -125,7 +52,11 @@ protected:
     }
     void TearDown() override {
         tree_.reset();
-        removeTree(top_);
+        for (const char* link : {"out", "abs", "up"}) {
+            removeHostLink(carSetFolder() / link);
+        }
+        std::error_code ignored;
+        fs::remove_all(top_, ignored);
     }
 
     fs::path outside() const { return top_ / "outside"; }
