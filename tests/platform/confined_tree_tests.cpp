@@ -1,12 +1,12 @@
 #include "platform/confined_tree.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/host_links.h"
 #include "testkit/scratch_folder.h"
 
 namespace {
@@ -19,6 +19,14 @@ using testing_support::TempFolder;
 using testing_support::writeFile;
 using Kind = ConfinedTree::Kind;
 
+// Whether the host follows a link that stays inside the tree: POSIX does; Windows refuses
+// every reparse point (and under Wine, whose Linux links show as none, every link).
+#ifdef _WIN32
+constexpr bool insideLinksFollowed = false;
+#else
+constexpr bool insideLinksFollowed = true;
+#endif
+
 // A game folder with links that lead out (relative and absolute), one that stays inside, a
 // loop, and a file outside that no call may reach.
 class ConfinedTreeTest : public ::testing::TestWithParam<ConfinedTree::Resolution> {
@@ -27,13 +35,33 @@ protected:
         writeFile(outside / "secret.txt", "secret");
         writeFile(game / "CARS" / "WVYDH78" / "a.txt", "A");
         writeFile(game / "TRACKS" / "t.txt", "T");
-        fs::create_directory_symlink("../../../outside", game / "CARS" / "WVYDH78" / "out");
-        fs::create_symlink(outside / "secret.txt", game / "CARS" / "WVYDH78" / "abs");
-        fs::create_directory_symlink("../../TRACKS", game / "CARS" / "WVYDH78" / "in");
-        fs::create_symlink("loop", game / "loop");
+        for (const Link& link : links()) {
+            if (!testing_support::makeHostLink(link.target, link.name, link.folder)) {
+                GTEST_SKIP() << "this host makes no symbolic links for this user";
+            }
+        }
         auto opened = ConfinedTree::open(game.string(), GetParam());
         ASSERT_TRUE(opened);
         tree.emplace(std::move(*opened));
+    }
+    void TearDown() override {
+        tree.reset();
+        for (const Link& link : links()) {
+            testing_support::removeHostLink(link.name);
+        }
+    }
+
+    struct Link {
+        fs::path target;
+        fs::path name;
+        bool folder;
+    };
+    std::vector<Link> links() const {
+        const fs::path carSetFolder = game / "CARS" / "WVYDH78";
+        return {{"../../../outside", carSetFolder / "out", true},
+                {outside / "secret.txt", carSetFolder / "abs", false},
+                {"../../TRACKS", carSetFolder / "in", true},
+                {"loop", game / "loop", false}};
     }
     static ConfinedTree::Path carSet(std::vector<std::string> rest) {
         ConfinedTree::Path path{"CARS", "WVYDH78"};
@@ -56,7 +84,7 @@ protected:
     std::optional<ConfinedTree> tree;
 };
 
-TEST_P(ConfinedTreeTest, NamesAreMatchedWithoutRegardToCaseAndLinksInsideAreFollowed) {
+TEST_P(ConfinedTreeTest, NamesAreMatchedWithoutRegardToCaseAndLinksInsideAreFollowedOnPosix) {
     EXPECT_EQ(tree->spelled({"cars", "wvydh78", "A.TXT", "New.Txt"}),
               (ConfinedTree::Path{"CARS", "WVYDH78", "a.txt", "New.Txt"}));
     EXPECT_EQ(tree->kindOf(carSet({"a.txt"})), Kind::File);
@@ -64,7 +92,11 @@ TEST_P(ConfinedTreeTest, NamesAreMatchedWithoutRegardToCaseAndLinksInsideAreFoll
     EXPECT_EQ(tree->kindOf({}), Kind::Folder);
     EXPECT_EQ(tree->kindOf(carSet({"none.txt"})), Kind::Missing);
     EXPECT_EQ(tree->kindOf(carSet({"a.txt", "x"})), Kind::Missing);
-    EXPECT_EQ(tree->readWholeFile(carSet({"in", "t.txt"})), "T");
+    if (insideLinksFollowed) {
+        EXPECT_EQ(tree->readWholeFile(carSet({"in", "t.txt"})), "T");
+    } else {
+        EXPECT_EQ(tree->kindOf(carSet({"in", "t.txt"})), Kind::Refused);
+    }
     EXPECT_EQ(tree->hostPath(carSet({})), (game / "CARS" / "WVYDH78").string());
 }
 
@@ -103,9 +135,12 @@ TEST_P(ConfinedTreeTest, NoNameLeadsOut) {
     EXPECT_FALSE(tree->rename(carSet({"out", "secret.txt"}), carSet({"got.txt"})));
     EXPECT_FALSE(tree->removeFolder(carSet({"out"})));  // a link is no folder of the tree
     EXPECT_FALSE(tree->list(carSet({"out"})));
-    // A link inside is a name of the tree: deleting it deletes the link alone.
-    EXPECT_TRUE(tree->removeFile(carSet({"abs"})));
-    EXPECT_FALSE(fs::is_symlink(game / "CARS" / "WVYDH78" / "abs"));
+    // A link inside is a name of the tree: deleting it deletes the link alone, where the
+    // host follows links inside; Windows refuses it as every reparse point.
+    EXPECT_EQ(tree->removeFile(carSet({"abs"})), insideLinksFollowed);
+    if (insideLinksFollowed) {
+        EXPECT_FALSE(fs::is_symlink(game / "CARS" / "WVYDH78" / "abs"));
+    }
     expectOutsideUntouched();
     EXPECT_TRUE(fs::exists(game / "CARS" / "WVYDH78" / "a.txt"));
 }
@@ -117,10 +152,11 @@ TEST_P(ConfinedTreeTest, ListingsTellWhatEachLinkLeadsTo) {
     for (const auto& entry : *entries) {
         seen.emplace_back(entry.name, entry.kind);
     }
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, Kind>>{{"a.txt", Kind::File},
-                                                               {"abs", Kind::Refused},
-                                                               {"in", Kind::Folder},
-                                                               {"out", Kind::Refused}}));
+    const Kind in = insideLinksFollowed ? Kind::Folder : Kind::Refused;
+    EXPECT_EQ(
+        seen,
+        (std::vector<std::pair<std::string, Kind>>{
+            {"a.txt", Kind::File}, {"abs", Kind::Refused}, {"in", in}, {"out", Kind::Refused}}));
 }
 
 TEST_P(ConfinedTreeTest, FilesAreWrittenChangedAndRemovedInside) {

@@ -18,10 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether something of that name is there, a link that leads nowhere included.
+// Whether something of that name is there, a link that leads nowhere or in a loop included
+// (which Wine, following every link, can tell only by the error it gives).
 bool isThere(const fs::path& path) {
+#ifdef _WIN32
+    if (::GetFileAttributesW(path.wstring().c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+#else
     std::error_code ignored;
     return fs::symlink_status(path, ignored).type() != fs::file_type::not_found;
+#endif
 }
 
 #ifdef _WIN32
