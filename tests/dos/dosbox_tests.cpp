@@ -158,6 +158,34 @@ TEST_F(FakeDosbox, TheSettingNamesTheDosboxToUse) {
               std::string_view::npos);
 }
 
+// Without the setting and without one on the PATH, DOSBox is looked for where its Windows
+// installers put it, below each Program Files folder.
+TEST_F(FakeDosbox, DosboxIsFoundWhereItsInstallersPutIt) {
+    fs::remove(dosbox);
+    const fs::path programs = temp / "Program Files";
+    const fs::path programs86 = temp / "Program Files (x86)";
+    const EnvironmentVariable programFiles("ProgramFiles", programs);
+    const EnvironmentVariable programFiles86("ProgramFiles(x86)", programs86);
+    EXPECT_EQ(dos::findDosbox(), "");
+
+    const fs::path staging = programs86 / "DOSBox Staging" / "dosbox.exe";
+    writeFakeDosbox(staging, "staging.txt");
+    EXPECT_EQ(fs::path(dos::findDosbox()), staging);
+    const fs::path classic = programs86 / "DOSBox-0.74-3" / "DOSBox.exe";
+    writeFakeDosbox(classic, "classic.txt");
+    EXPECT_EQ(fs::path(dos::findDosbox()), classic);
+    const fs::path x = programs / "DOSBox-X" / "dosbox-x.exe";
+    writeFakeDosbox(x, "x.txt");
+    EXPECT_EQ(fs::path(dos::findDosbox()), x);
+
+    writeFile(work / "GAME.EXE", mzProgram);
+    EXPECT_EQ(dos::runProgram("game", {}), 5);
+    EXPECT_EQ(recorded("x.txt"), expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE"));
+    // One on the PATH comes first.
+    writeFakeDosbox(dosbox, "dosbox.txt");
+    EXPECT_EQ(fs::path(dos::findDosbox()), dosbox);
+}
+
 TEST_F(FakeDosbox, RefusesTailsDosCannotHoldOrDosboxWouldChange) {
     writeFile(work / "GAME.EXE", mzProgram);
     const std::string longest(125, 'a');  // with its leading blank: 126 characters
