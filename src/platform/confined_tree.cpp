@@ -375,22 +375,6 @@ File ConfinedTree::openForReading(const Path& file, FileMode mode) const {
     return opened;
 }
 
-std::optional<std::string> ConfinedTree::readWholeFile(const Path& file) const {
-    File opened = openForReading(file, FileMode::Binary);
-    if (!opened) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char block[16384];
-    for (std::size_t got = 0; (got = opened.read(block, sizeof block)) > 0;) {
-        bytes.append(block, got);
-    }
-    if (opened.readFailed()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 File ConfinedTree::openForOutput(const Path& file, bool append) const {
     File opened;
     if (injectFault(FileCall::Open)) {

@@ -460,8 +460,7 @@ ConfinedTree::Path ConfinedTree::spelled(const Path& path) const {
     for (const std::string& wanted : path) {
         std::wstring where;
         Opened opened =
-            at ? openEntry(*at, wanted, lookAccess, shareHeldFolder, FILE_OPEN, 0, &where)
-               : Opened();
+            at ? openEntry(*at, wanted, lookAccess, shareAll, FILE_OPEN, 0, &where) : Opened();
         if (!opened) {
             result.push_back(wanted);
             at.reset();
@@ -514,22 +513,6 @@ File ConfinedTree::openForReading(const Path& file, FileMode mode) const {
     opened.fd_ = Host::regularFile(*this, file, GENERIC_READ, _O_RDONLY);
     opened.mode_ = mode;
     return opened;
-}
-
-std::optional<std::string> ConfinedTree::readWholeFile(const Path& file) const {
-    File opened = openForReading(file, FileMode::Binary);
-    if (!opened) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char block[16384];
-    for (std::size_t got = 0; (got = opened.read(block, sizeof block)) > 0;) {
-        bytes.append(block, got);
-    }
-    if (opened.readFailed()) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 File ConfinedTree::openForOutput(const Path& file, bool append) const {
