@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -209,6 +210,21 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, ConfinedTreeTest,
                                         ? std::string("Kernel")
                                         : std::string("CheckedWalk");
                          });
+
+// A name longer than the host's file names cannot be told and is never made, shortened or not.
+TEST_P(ConfinedTreeTest, ANameTooLongForTheHostIsNeverMade) {
+    const std::string longName(300, 'n');
+    EXPECT_EQ(tree->kindOf(carSet({longName})), Kind::Unknown);
+    EXPECT_FALSE(tree->openForOutput(carSet({longName}), false));
+    EXPECT_FALSE(tree->makeFolder(carSet({longName})));
+    EXPECT_FALSE(tree->rename(carSet({"a.txt"}), carSet({longName})));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(game / "CARS" / "WVYDH78")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "abs", "in", "out"}));
+}
 
 TEST(ConfinedTreeOpen, AFolderThatIsNotThereGivesNothing) {
     TempFolder temp;

@@ -42,6 +42,9 @@ constexpr ULONG shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 // while names below it are opened.
 constexpr ULONG shareHeldFolder = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr ACCESS_MASK lookAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+// The longest name of a folder's entry, in UTF-16 units (NTFS, FAT's long names); a longer one
+// would not even fit the counted text the host takes.
+constexpr std::size_t longestName = 255;
 
 // A handle closed at the end of its scope.
 class Handle {
@@ -223,6 +226,9 @@ Opened openEntry(const Folder& folder, std::string_view name, ACCESS_MASK access
         return failed(Kind::Missing);
     }
     const std::wstring wide = windows::toWide(name);
+    if (wide.size() > longestName) {
+        return failed(Kind::Unknown);  // as the host answers a name too long for it
+    }
     Opened opened;
     const NTSTATUS status =
         openRelative(folder.handle.get(), wide, access, share, disposition, options, opened.handle);
