@@ -18,7 +18,6 @@
 #include "season/last_season.h"
 #include "season/launch.h"
 #include "season_folder.h"
-#include "support/same_folder.h"
 
 namespace season_test {
 namespace {
@@ -393,7 +392,7 @@ TEST(LaunchTest, TheDemoIsLaidOutServedAndRemembered) {
     EXPECT_EQ(boxes[0], refreshQuestion);  // the season was served
     const auto remembered = korvant::readLastSeason(user.installation.configFolder);
     ASSERT_TRUE(remembered);
-    EXPECT_TRUE(testing_support::isSameFolder(*remembered, season));
+    EXPECT_EQ(fs::path(*remembered), fs::path(season));  // whichever separators the host takes
     EXPECT_TRUE(fs::exists(fs::path(season) / "korvant.ini"));
 }
 
@@ -412,7 +411,7 @@ TEST(LaunchTest, TheDesktopStartServesTheSeasonFolderServedLast) {
         captured([&] { return korvant::serveLastSeason(user.installation, presenter, clock); });
 
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_TRUE(testing_support::isSameFolder(platform::currentFolder(), season));
+    EXPECT_EQ(platform::currentFolder(), season);
     EXPECT_FALSE(fs::exists(user.demoFolder())) << "the demo was laid out instead";
     ASSERT_FALSE(presenter.boxes().empty());
     EXPECT_EQ(presenter.boxes()[0], refreshQuestion);
@@ -464,8 +463,8 @@ TEST_P(DemoOfferTest, OffersTheDemoWhenThereIsNoSeasonToGoBackTo) {
         EXPECT_EQ(boxes[1], refreshQuestion);
         const auto remembered = korvant::readLastSeason(user.installation.configFolder);
         ASSERT_TRUE(remembered);
-        EXPECT_TRUE(testing_support::isSameFolder(
-            *remembered, platform::absoluteFolder(user.demoFolder()) + "/season"));
+        EXPECT_EQ(fs::path(*remembered),
+                  fs::path(platform::absoluteFolder(user.demoFolder()) + "/season"));
     } else {
         EXPECT_EQ(boxes[1],
                   messageBox("Info !!", screen::white,

@@ -16,7 +16,6 @@
 #include "season_folder.h"
 #include "simulator/session_paths.h"
 #include "support/fault_sweep.h"
-#include "support/same_folder.h"
 #include "testkit/scratch_folder.h"
 
 namespace season_test {
@@ -399,7 +398,7 @@ TEST_F(StateContextTest, RelativeGamePathStillNamesItsFilesFromTheGameFolder) {
     simulator::cutToGameFolder(gameFolder);
     platform::restoreFolder(gameFolder);
 
-    EXPECT_TRUE(testing_support::isSameFolder(platform::currentFolder(), folder / "sim"));
+    EXPECT_EQ(fs::current_path(), folder / "sim");
     EXPECT_EQ(ctx.state.gameExeName, "indy.exe");
     EXPECT_TRUE(platform::exists(ctx.state.rosterPath)) << ctx.state.rosterPath;
     EXPECT_TRUE(platform::exists(ctx.state.carSetFolder + "wvydh78.dat"));

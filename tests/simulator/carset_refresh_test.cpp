@@ -193,7 +193,7 @@ TEST_F(CarSetRefresh, YesCopiesTheFilesAndRunsTheBatchFileInTheCarSet) {
     EXPECT_TRUE(isReadOnly(races / "drivers2.txt"));
     // The batch runs in drive C: (the game folder), in C:\CARS\WVYDH78.
     EXPECT_EQ(readFile(carSet / "ran.txt"), "C:\\CARS\\WVYDH78\r\nrace \r\n");
-    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
     EXPECT_EQ(presenter.opens(), 2);
     EXPECT_EQ(presenter.closes(), 1);
 
@@ -206,7 +206,7 @@ TEST_F(CarSetRefresh, ABatchFileThatNeverEndsIsStoppedAndTheRefreshGoesOn) {
     simulator::refreshCarSet(graphics, ctx);
 
     EXPECT_EQ(readFile(carSet / "ran.txt"), "started \r\n");
-    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
     EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{refreshQuestionBox, patchedBox}));
 }
 

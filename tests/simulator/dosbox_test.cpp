@@ -97,7 +97,7 @@ TEST_F(RealDosbox, AQualifyingSessionRunsTheDosSimulatorAndReadsWhatItSaved) {
     EXPECT_EQ(readFile(track / "03QUAL.STN"), "qualifying results\r\n");
     EXPECT_EQ(readFile(track / "RACESAVE.BIN"), saved);
     EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
-    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
 
 TEST_F(RealDosbox, TheSameSimulatorAsACommandFileRunsToo) {
@@ -140,7 +140,7 @@ TEST_F(RealDosbox, ARaceBatchFileRunsTheDosMipProgramAndTheNativeMForge) {
     EXPECT_NE(mforge.find("Carset patch utility for Korvant project"), std::string::npos) << mforge;
     EXPECT_TRUE(mforge.ends_with("m-forge refused \r\n")) << mforge;
     EXPECT_EQ(readFile(carSet / "drivers2.txt"), "race roster\r\n");
-    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
     const auto boxes = presenter.boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], patchedBox);

@@ -80,8 +80,8 @@ TEST_F(QualifyingSession, PausesTwoSecondsAndRunsTheSimulatorWithGraphicsShutDow
     EXPECT_EQ(presenter.closes(), 1);
     EXPECT_TRUE(presenter.isOpen());
     // The simulator ran in the game folder; the folder of the call is current again.
-    EXPECT_TRUE(isSameFolder(logValue("folder: "), game));
-    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
+    EXPECT_EQ(fs::path(logValue("folder: ")), game);
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
     EXPECT_EQ(ctx.state.gamePath, platform::lowerCase(game.string()));
 }
 
@@ -108,7 +108,7 @@ TEST_P(QualifyingWithoutFiles, ShowsOnlyTheFirstMissingFile) {
         c.savedGamePath ? trackText() + "racesave.bin" : trackText() + "03qual.stn";
     EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{
                                      qualifyingStartBox, qualifyingFileMissingBox(c.line1, path)}));
-    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,7 +204,7 @@ TEST_F(QualifyingSession, WithoutSimulatorOnlyTheMissingSavedGameIsReported) {
     EXPECT_EQ(presenter.boxes(),
               (std::vector<MessageBoxText>{qualifyingStartBox, noSavedGameBox()}));
     EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
-    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
 
 TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt) {
@@ -221,7 +221,7 @@ TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt
     EXPECT_EQ(presenter.boxes(),
               (std::vector<MessageBoxText>{qualifyingStartBox, noDosbox, noSavedGameBox()}));
     EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
-    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
 
 TEST_F(QualifyingSession, ParametersADosSimulatorCannotGetAreReported) {
@@ -242,7 +242,7 @@ TEST_F(QualifyingSession, SecondSessionAppendsNothingTwice) {
     EXPECT_EQ(ctx.state.gamePath, first.gamePath);
     EXPECT_EQ(ctx.state.saveFilePath, trackText() + "racesave.bin");
     EXPECT_EQ(ctx.state.qualResultsPath, trackText() + "03qual.stn");
-    EXPECT_TRUE(isSameFolder(logValue("folder: "), game));
+    EXPECT_EQ(fs::path(logValue("folder: ")), game);
     EXPECT_EQ(logValue("session: "), "qual:03:indy:43");
 }
 
@@ -252,7 +252,7 @@ TEST_F(QualifyingSession, GraphicsThatCannotComeBackStillLeaveOptionsAndFolderBa
     typeParameters("qual:03:indy:42:scribble");
     EXPECT_THROW(simulator::runQualifyingSession(graphics, ctx), platform::ProgramExit);
     EXPECT_EQ(readFile(game / "gameopts.cfg").substr(0, 157), optionsPattern().substr(0, 157));
-    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
 
 const MessageBoxText raceStartBox =
@@ -292,7 +292,7 @@ TEST_F(RaceSession, WithResultsPutsTheRosterBack) {
     EXPECT_EQ(presenter.opens(), 2);
     EXPECT_EQ(presenter.closes(), 1);
     EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
-    EXPECT_TRUE(isSameFolder(platform::currentFolder(), own));
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
 
 TEST_F(RaceSession, WithoutResultsStaysVariedAndTheRetryDoesNotVaryAgain) {

@@ -15,14 +15,12 @@
 #include "support/environment.h"
 #include "support/record_lines.h"
 #include "support/recording_presenter.h"
-#include "support/same_folder.h"
 #include "testkit/fake_clock.h"
 #include "testkit/scratch_folder.h"
 
 namespace simulator_test {
 
 using testing_support::driverLine;
-using testing_support::isSameFolder;
 using testing_support::messageBox;
 using testing_support::MessageBoxText;
 using testing_support::RecordingPresenter;
