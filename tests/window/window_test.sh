@@ -6,9 +6,10 @@
 # scaling, that the window comes back from a simulator session with the size and place it had,
 # and full screen when it was, and that closing the window through the window manager ends
 # korvant with the farewell line and status 0. The season is the demo's (korvant --demo), whose
-# stand-in simulator plays the sessions.
+# stand-in simulator plays the sessions. Last, every kind of key pressed in the window of
+# KEY_ECHO (tests/window/key_echo.cpp, the same window presenter) gives the DOS key bytes.
 #
-#   window_test.sh [--wine WINE] <korvant>
+#   window_test.sh [--wine WINE] <korvant> <key_echo>
 #
 # With --wine, korvant is a Windows program (korvant.exe) run through WINE, whose X11 driver
 # shows its window on the same display: the same checks hold for it. It runs in a wine prefix
@@ -43,9 +44,14 @@ if [ "${1:-}" = --wine ]; then
     export WINEDEBUG=-all
 fi
 korvant=$(realpath "$1")
-# korvant as the test starts it: itself, or through wine.
+key_echo=$(realpath "$2")
+# The programs as the test starts them: themselves, or through wine.
 run_korvant=("$korvant")
-[ -z "$wine" ] || run_korvant=("$wine" "$korvant")
+run_key_echo=("$key_echo")
+if [ -n "$wine" ]; then
+    run_korvant=("$wine" "$korvant")
+    run_key_echo=("$wine" "$key_echo")
+fi
 work=$(mktemp -d)
 xvfb_pid=
 wm_pid=
@@ -292,3 +298,27 @@ ending=$(tail -c $((${#farewell} + 4)) "$work/korvant.out" | tr -d '\r')
 [ "${ending: -${#farewell}}" = "$farewell" ] ||
     fail "korvant's output ends '$(tail -3 "$work/korvant.out")', not with the farewell line"
 echo "the close ended korvant with the farewell line and status 0"
+
+# 9. Every kind of key gives its DOS bytes: printable ASCII, the control keys, and the extended
+# keys as 0 and their scan code. Each entry is an xdotool key name and the bytes it gives.
+key_table=("Up 0 72" "Down 0 80" "Left 0 75" "Right 0 77" "Home 0 71" "End 0 79" "Prior 0 73"
+    "Next 0 81" "Insert 0 82" "Delete 0 83" "F1 0 59" "F2 0 60" "F9 0 67" "F10 0 68"
+    "Return 13" "KP_Enter 13" "Escape 27" "BackSpace 8" "Tab 9" "shift+Tab 9" "a 97" "Z 90"
+    "1 49" "colon 58" "space 32" "q 113")
+(exec "${run_key_echo[@]}") >"$work/keys.out" 2>"$work/korvant.err" &
+korvant_pid=$!
+wait_for 150 find_window || fail "no window of the key echo appeared"
+expected=
+for entry in "${key_table[@]}"; do
+    press "${entry%% *}"
+    expected+="${entry#* } "
+done
+wait_for 150 korvant_ended || fail "the key echo did not end at q: it printed $(cat "$work/keys.out")"
+wait "$korvant_pid"
+status=$?
+korvant_pid=
+[ "$status" -eq 0 ] || fail "the key echo ended with status $status"
+printed_bytes=$(tr -d '\r\n' <"$work/keys.out")
+[ "$printed_bytes" = "$expected" ] ||
+    fail "the keys gave the bytes '$printed_bytes', not '$expected'"
+echo "every kind of key gave its DOS bytes"
