@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/host_links.h"
 #include "testkit/scratch_folder.h"
 
 namespace {
@@ -33,6 +34,13 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     }
     return names;
 }
+
+// Removes a link the test made (or whatever replaced it) before the test's folders go: under
+// Wine a Linux link is followed by every Windows call, the clean-up's removal included.
+struct LinkRemoved {
+    fs::path link;
+    ~LinkRemoved() { testing_support::removeHostLink(link); }
+};
 
 // A file held open for reading by a handle that shares reading only. Windows' sharing rules
 // hold for every open handle alike, whichever program holds it, so this one stands for
@@ -84,26 +92,32 @@ TEST(WindowsFiles, AttributesAreTheHostsOwn) {
     EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"attr.txt"});
 }
 
-TEST(WindowsFiles, AReparsePointIsNeverWrittenThrough) {
+// A link at the name of a file written whole is replaced as a name: the file it leads to keeps
+// its bytes. Windows' own link, a reparse point, is not opened for writing either. Wine makes
+// none (its CreateSymbolicLinkW makes nothing): there the link is Linux's own, which Wine
+// shows as the file it leads to.
+TEST(WindowsFiles, ALinkIsReplacedNotWrittenThrough) {
     const TempFolder outside;
     writeFile(outside / "victim.txt", "keep");
     const TempFolder temp;
     const fs::path link = temp / "drivers2.txt";
-    const bool made =
+    const LinkRemoved removed{link};
+    const bool reparsePoint =
         ::CreateSymbolicLinkW(link.wstring().c_str(), (outside / "victim.txt").wstring().c_str(),
-                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-    const DWORD attributes = hostAttributes(link);
-    if (!made || attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        // Wine 8 answers CreateSymbolicLinkW without making a link, and shows a link of the
-        // Linux side as the file it leads to; Windows without developer mode refuses it.
-        GTEST_SKIP() << "this host makes no symbolic link here";
+                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+        hostAttributes(link) != INVALID_FILE_ATTRIBUTES &&
+        (hostAttributes(link) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (!reparsePoint && !testing_support::makeHostLink(outside / "victim.txt", link, false)) {
+        GTEST_SKIP() << "this host makes no symbolic link for this user";
     }
 
-    for (const OpenKind kind : {OpenKind::Write, OpenKind::ReadWrite, OpenKind::CreateReadWrite}) {
-        const File file = File::open("drivers2.txt", kind, FileMode::Binary);
-        EXPECT_FALSE(file);
-        EXPECT_EQ(file.error(), EACCES);
+    if (reparsePoint) {
+        for (const OpenKind kind :
+             {OpenKind::Write, OpenKind::ReadWrite, OpenKind::CreateReadWrite}) {
+            const File file = File::open("drivers2.txt", kind, FileMode::Binary);
+            EXPECT_FALSE(file);
+            EXPECT_EQ(file.error(), EACCES);
+        }
     }
     File reader = File::open("drivers2.txt", OpenKind::Read, FileMode::Binary);
     ASSERT_TRUE(reader) << "a read follows the link";
@@ -114,6 +128,8 @@ TEST(WindowsFiles, AReparsePointIsNeverWrittenThrough) {
     EXPECT_EQ(readFile(outside / "victim.txt"), "keep");
     EXPECT_EQ(hostAttributes(link) & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << "the name replaced";
     EXPECT_EQ(readFile(link), "roster\r\n");
+    ASSERT_TRUE(platform::writeWholeFile("drivers2.txt", "again\n", FileMode::Text));
+    EXPECT_EQ(readFile(outside / "victim.txt"), "keep");
 }
 
 TEST(WindowsFiles, AFileHeldWithoutSharingItsRemovalIsKeptWhole) {
