@@ -88,11 +88,10 @@ void patchOptions(screen::Graphics& gfx, korvant::Context& ctx, SessionRestore& 
 // what stopped it.
 void showDosRunFailure(screen::Graphics& gfx, int status) {
     if (status == dos::runNoDosbox) {
-        screen::showMessageBox(gfx, "Error !!!", screen::red,
-                               "Your Indycar 2 is a DOS program and DOSBox was not found",
-                               "Install it with: apt-get install dosbox",
-                               "or set KORVANT_DOSBOX to the DOSBox program to use",
-                               "Press any key to continue");
+        screen::showMessageBox(
+            gfx, "Error !!!", screen::red,
+            "Your Indycar 2 is a DOS program and DOSBox was not found", KORVANT_DOSBOX_INSTALL_HINT,
+            "or set KORVANT_DOSBOX to the DOSBox program to use", "Press any key to continue");
     } else if (status == dos::runCommandTailRefused) {
         screen::showMessageBox(gfx, "Error !!!", screen::red,
                                "Your Indycar 2 is a DOS program and cannot get these parameters",

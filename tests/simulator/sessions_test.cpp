@@ -208,6 +208,12 @@ TEST_F(QualifyingSession, WithoutSimulatorOnlyTheMissingSavedGameIsReported) {
 }
 
 TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt) {
+    // Each host's own way of getting DOSBox.
+#ifdef _WIN32
+    const char* const noDosboxHint = "Install it from https://www.dosbox.com";
+#else
+    const char* const noDosboxHint = "Install it with: apt-get install dosbox";
+#endif
     const fs::path emptyBin = temp / "bin";
     fs::create_directories(emptyBin);
     const testing_support::EnvironmentVariable path("PATH", emptyBin);
@@ -216,8 +222,8 @@ TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt
 
     const MessageBoxText noDosbox = messageBox(
         "Error !!!", screen::red, "Your Indycar 2 is a DOS program and DOSBox was not found",
-        "Install it with: apt-get install dosbox",
-        "or set KORVANT_DOSBOX to the DOSBox program to use", "Press any key to continue");
+        noDosboxHint, "or set KORVANT_DOSBOX to the DOSBox program to use",
+        "Press any key to continue");
     EXPECT_EQ(presenter.boxes(),
               (std::vector<MessageBoxText>{qualifyingStartBox, noDosbox, noSavedGameBox()}));
     EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
