@@ -1,15 +1,18 @@
 // Files on Windows' own terms: the real read-only, hidden, system and archive attributes, a
-// reparse point never written through, a file that another opener holds without sharing its
-// removal, and the names of devices.
+// link never written through, a file that another program holds without sharing its removal,
+// and the names of devices and names Windows cannot hold.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
+#include "support/background_program.h"
 #include "support/host_links.h"
 #include "testkit/scratch_folder.h"
 
@@ -40,27 +43,6 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 struct LinkRemoved {
     fs::path link;
     ~LinkRemoved() { testing_support::removeHostLink(link); }
-};
-
-// A file held open for reading by a handle that shares reading only. Windows' sharing rules
-// hold for every open handle alike, whichever program holds it, so this one stands for
-// another program that has the file open.
-class HeldOpen {
-public:
-    explicit HeldOpen(const fs::path& path)
-        : handle_(::CreateFileW(path.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~HeldOpen() {
-        if (handle_ != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(handle_);
-        }
-    }
-    HeldOpen(const HeldOpen&) = delete;
-    HeldOpen& operator=(const HeldOpen&) = delete;
-    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
 };
 
 TEST(WindowsFiles, AttributesAreTheHostsOwn) {
@@ -132,24 +114,35 @@ TEST(WindowsFiles, ALinkIsReplacedNotWrittenThrough) {
     EXPECT_EQ(readFile(outside / "victim.txt"), "keep");
 }
 
-TEST(WindowsFiles, AFileHeldWithoutSharingItsRemovalIsKeptWhole) {
+// Another program holds the file open without sharing its removal (as an editor or a virus
+// scanner may): it can be neither replaced nor removed, and nothing is lost or left behind.
+// Once that program has let it go, the file is written.
+TEST(WindowsFiles, AFileHeldByAnotherProgramIsKeptWhole) {
     const TempFolder temp;
     writeFile(temp / "drivers2.txt", "old");
     writeFile(temp / "drivers2.tmp", "new");
-    const HeldOpen held(temp / "drivers2.txt");
-    ASSERT_TRUE(held.held());
+    const testing_support::ScratchFolder output("holder");
+    testing_support::BackgroundProgram holder(FILE_HOLDER, output / "holder.txt");
+    ASSERT_TRUE(holder.send((temp / "drivers2.txt").string() + "\n"));
+    for (int wait = 0; wait < 500 && readFile(output / "holder.txt").empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(readFile(output / "holder.txt"), "held\r\n");  // the C library's text mode
 
     const platform::FileStatus written =
         platform::writeWholeFile("drivers2.txt", "newer", FileMode::Binary);
-    EXPECT_FALSE(written);
-    EXPECT_NE(written.error(), 0);
-    EXPECT_FALSE(platform::replaceFile("drivers2.tmp", "drivers2.txt"));
+    EXPECT_EQ(written.error(), EBUSY);
+    EXPECT_EQ(platform::replaceFile("drivers2.tmp", "drivers2.txt").error(), EBUSY);
     EXPECT_EQ(platform::removeFile("drivers2.txt").error(), EBUSY);
     EXPECT_FALSE(File::open("drivers2.txt", OpenKind::ReadWrite, FileMode::Binary));
-
     EXPECT_EQ(readFile(temp / "drivers2.txt"), "old");
     EXPECT_EQ(readFile(temp / "drivers2.tmp"), "new");
     EXPECT_EQ(namesIn(temp.path()).size(), 2u) << "no temporary file is left";
+
+    holder.endInput();
+    EXPECT_EQ(holder.waitForEnd(), 0);
+    ASSERT_TRUE(platform::writeWholeFile("drivers2.txt", "newer", FileMode::Binary));
+    EXPECT_EQ(readFile(temp / "drivers2.txt"), "newer");
 }
 
 // A season pack may name a file after a device: it is never opened or written as one.
