@@ -58,7 +58,11 @@ public:
     void sendKeys(const std::string& keys) const { ASSERT_TRUE(program_.send(keys)); }
     // Waits for the end; the exit status.
     int waitForEnd() { return program_.waitForEnd(); }
-    void kill() { program_.kill(pid()); }
+    void kill() {
+        const std::string id = pid();
+        ASSERT_FALSE(id.empty()) << "the holder printed no process id";
+        program_.kill(id);
+    }
 
 private:
     static fs::path seasonLock() { return fs::current_path() / korvant::seasonLockFileName; }

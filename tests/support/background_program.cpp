@@ -39,9 +39,8 @@ int writeSome(int fd, std::string_view bytes) {
     return ::_write(fd, bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
-void killProcess(const std::string& processId) {
-    const auto id = static_cast<DWORD>(std::strtoul(processId.c_str(), nullptr, 10));
-    if (const HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+void killProcess(long id) {
+    if (const HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id))) {
         ::TerminateProcess(process, 137);
         ::CloseHandle(process);
     }
@@ -63,8 +62,8 @@ int writeSome(int fd, std::string_view bytes) {
     return static_cast<int>(::write(fd, bytes.data(), bytes.size()));
 }
 
-void killProcess(const std::string& processId) {
-    ::kill(static_cast<pid_t>(std::strtol(processId.c_str(), nullptr, 10)), SIGKILL);
+void killProcess(long id) {
+    ::kill(static_cast<pid_t>(id), SIGKILL);
 }
 
 #endif
@@ -126,7 +125,14 @@ int BackgroundProgram::waitForEnd() {
 }
 
 void BackgroundProgram::kill(const std::string& processId) {
-    killProcess(processId);
+    // Only a process's own id: 0 or less would name a whole group of processes on POSIX.
+    char* end = nullptr;
+    const long id = std::strtol(processId.c_str(), &end, 10);
+    if (id > 0 && end != processId.c_str() && *end == '\0') {
+        killProcess(id);
+    } else {
+        endInput();
+    }
     waitForEnd();
 }
 

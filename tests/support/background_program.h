@@ -26,7 +26,7 @@ public:
     // Waits for the end; the exit status (-1 when it could not be started).
     int waitForEnd();
     // Ends the program at once, without its clean-up, as a kill does: by its process id (the
-    // host's, as text).
+    // host's, as text); a text that is no process id only ends its input. Then waits for it.
     void kill(const std::string& processId);
 
 private:
