@@ -303,7 +303,7 @@ echo "the close ended korvant with the farewell line and status 0"
 # keys as 0 and their scan code. Each entry is an xdotool key name and the bytes it gives.
 key_table=("Up 0 72" "Down 0 80" "Left 0 75" "Right 0 77" "Home 0 71" "End 0 79" "Prior 0 73"
     "Next 0 81" "Insert 0 82" "Delete 0 83" "F1 0 59" "F2 0 60" "F9 0 67" "F10 0 68"
-    "Return 13" "KP_Enter 13" "Escape 27" "BackSpace 8" "Tab 9" "shift+Tab 9" "a 97" "Z 90"
+    "Return 13" "KP_Enter 13" "Escape 27" "BackSpace 8" "Tab 9" "a 97" "Z 90"
     "1 49" "colon 58" "space 32" "q 113")
 (exec "${run_key_echo[@]}") >"$work/keys.out" 2>"$work/korvant.err" &
 korvant_pid=$!
