@@ -1,9 +1,12 @@
 #!/bin/sh
 # Builds SDL2 and GoogleTest for the Windows cross-build from Debian's own source packages and
 # caches them in the build folder, once: tools/windows-deps.sh [build folder]
-# (default build-windows). The sources come through apt-get source with an apt setup of this
-# script's own (the system's Debian entries as deb-src), so the system's apt is left as it is.
-# Needs: apt-get, dpkg-dev, cmake, g++-mingw-w64-x86-64-posix.
+# (default build-windows). Beside them, a DOSBox for the tests that run DOS programs under wine
+# (deps/prefix/bin/dosbox.exe), built from Debian's dosbox over a static SDL 1.2 of its own
+# (deps/sdl12), with a cache stamp of its own so that an existing cache only gains it.
+# The sources come through apt-get source with an apt setup of this script's own (the system's
+# Debian entries as deb-src), so the system's apt is left as it is.
+# Needs: apt-get, dpkg-dev, cmake, make, g++-mingw-w64-x86-64-posix.
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +17,7 @@ deps=$build/deps
 prefix=$deps/prefix
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
 
-if [ -f "$prefix/.done" ]; then
+if [ -f "$prefix/.done" ] && [ -f "$prefix/.dosbox-done" ]; then
     echo "windows-deps: cached in $prefix"
     exit 0
 fi
@@ -44,7 +47,6 @@ apt_own() {
         -o Dir::State::Lists="$deps/apt/lists" "$@"
 }
 apt_own update
-(cd "$deps/src" && apt_own source libsdl2 googletest)
 
 source_of() {
     for d in "$deps/src/$1"-*/; do
@@ -63,7 +65,68 @@ cross_build() {
     cmake --install "$deps/build-$name"
 }
 
-cross_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-cross_build googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON
-touch "$prefix/.done"
+if [ ! -f "$prefix/.done" ]; then
+    (cd "$deps/src" && apt_own source libsdl2 googletest)
+    cross_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    cross_build googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON
+    touch "$prefix/.done"
+fi
+
+# DOSBox's source, unpacked by apt with Debian's patches applied. When the mirror gives the
+# upstream tarball but not Debian's own (a mirror that lacks it), the upstream source is built
+# as it is: Debian's patches of this version fix spellings, the manual page, format strings and
+# a key-up event, nothing the tests use.
+dosbox_source() {
+    (cd "$deps/src" && apt_own source dosbox >&2) || true
+    if source_of dosbox 2>/dev/null; then
+        return 0
+    fi
+    for t in "$deps/src"/dosbox_*.orig.tar.gz; do
+        [ -f "$t" ] || continue
+        echo "windows-deps: Debian's dosbox patches not fetched; building $(basename "$t")" >&2
+        tar -xzf "$t" -C "$deps/src" >&2
+        source_of dosbox
+        return 0
+    done
+    echo "windows-deps: no dosbox source fetched" >&2
+    return 1
+}
+
+# SDL 1.2 static, for DOSBox alone (its own prefix keeps SDL2's clean); without OpenGL, and its
+# output left on the console rather than in stdout.txt.
+build_sdl12() {
+    (cd "$deps/src" && apt_own source libsdl1.2)
+    mkdir -p "$deps/build-libsdl1.2"
+    (cd "$deps/build-libsdl1.2" &&
+        "$(source_of libsdl1.2)/configure" --host="$mingw" CC="$mingw-gcc-posix" \
+            --prefix="$deps/sdl12" --disable-shared --enable-static --disable-video-opengl \
+            --disable-stdio-redirect &&
+        make -j "${JOBS:-$(nproc)}" && make install)
+}
+
+# DOSBox linked statically, so that dosbox.exe runs alone; the optional SDL_net, SDL_sound,
+# libpng and curses are not there for mingw, and OpenGL and ALSA are left out.
+build_dosbox() {
+    src=$(dosbox_source)
+    # The generated build files count as newer than the patched sources they come from: the
+    # build has no autotools to make them again.
+    touch "$src/aclocal.m4" "$src/configure" "$src/config.h.in"
+    find "$src" -name Makefile.in -exec touch {} +
+    # g++ refuses, for 64-bit Windows, the cast of the MIDI event handle to a 32-bit DWORD.
+    sed -i 's/(DWORD)m_event/(DWORD_PTR)m_event/' "$src/src/gui/midi_win32.h"
+    mkdir -p "$deps/build-dosbox" "$prefix/bin"
+    (cd "$deps/build-dosbox" &&
+        "$src/configure" --host="$mingw" CC="$mingw-gcc-posix" CXX="$mingw-g++-posix" \
+            --with-sdl-prefix="$deps/sdl12" --disable-sdltest --disable-opengl \
+            --disable-alsa-midi LDFLAGS=-static &&
+        make -j "${JOBS:-$(nproc)}")
+    "$mingw-strip" -o "$prefix/bin/dosbox.exe" "$deps/build-dosbox/src/dosbox.exe"
+}
+
+if [ ! -f "$prefix/.dosbox-done" ]; then
+    mingw=x86_64-w64-mingw32
+    build_sdl12
+    build_dosbox
+    touch "$prefix/.dosbox-done"
+fi
 echo "windows-deps: built in $prefix"

@@ -296,12 +296,16 @@ TEST_F(FakeDosbox, CtrlCThatEndsADosProgramStopsTheBatch) {
 TEST(RealDosboxFolders, ProgramsRunInFoldersWithBlanksQuotesAndPercentSigns) {
     TempFolder temp;
     const std::string dosbox = [] {
+#ifdef KORVANT_TEST_DOSBOX
+        // The build's own Windows DOSBox: under Wine, Linux's dosbox (Z:\usr\bin\dosbox)
+        // starts but is not waited for, as Wine starts a Linux program without a process.
+        return std::string(KORVANT_TEST_DOSBOX);
+#else
         const EnvironmentVariable noSetting("KORVANT_DOSBOX", nullptr);
         return dos::findDosbox();
+#endif
     }();
     if (dosbox.empty()) {
-        // Under Wine, Linux's dosbox (Z:\usr\bin\dosbox) starts but is not waited for: Wine
-        // starts a Linux program without a process to wait on.
         GTEST_SKIP() << "no dosbox found on the PATH: install it (apt-get install dosbox) to run "
                         "the DOS program tests";
     }

@@ -1,7 +1,7 @@
 // The real game's way of running: DOS programs in the real DOSBox, headless (SDL's dummy
 // drivers). The simulator and the race's mipNN.exe are tiny DOS programs assembled by the
-// tests. Skipped when no dosbox is installed; on Linux each DOSBox run is ended after 60
-// seconds.
+// tests. Skipped when no dosbox is installed (on Windows, when tools/windows-deps.sh built
+// none); on Linux each DOSBox run is ended after 60 seconds.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,9 +64,14 @@ protected:
         settings.push_back(std::make_unique<EnvironmentVariable>("COMSPEC", nullptr));
     }
 
+    // On Windows the build's own DOSBox (Linux's, under Wine, cannot be waited for).
     static std::string findInstalledDosbox() {
+#ifdef KORVANT_TEST_DOSBOX
+        return KORVANT_TEST_DOSBOX;
+#else
         const EnvironmentVariable noSetting("KORVANT_DOSBOX", nullptr);
         return dos::findDosbox();
+#endif
     }
 
     std::string wrapperText, homeText;
