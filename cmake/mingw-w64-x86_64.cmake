@@ -25,5 +25,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 find_program(KORVANT_WINE NAMES wine wine64)
 if(KORVANT_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${KORVANT_WINE})
+    # Through a wrapper that starts a program again when wine itself failed to start it.
+    get_filename_component(korvant_source_tools ${CMAKE_CURRENT_LIST_DIR}/../tools ABSOLUTE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${korvant_source_tools}/wine-run.sh)
 endif()
