@@ -1,7 +1,8 @@
 // File's own reading, writing and copying: DOS text mode, the read-ahead buffer, lines and
 // single bytes, the copy through a buffer, and the whole-file helpers. None of it asks
-// anything of the host beyond the few calls each host's files.cpp gives (readHost,
-// writeHost, open, close, the NewFile commit), so both hosts build this file as it is.
+// anything of the host beyond the few calls each host's files.cpp gives (readAtHost,
+// writeHost, open, syncHost, closeHost, the NewFile commit), so both hosts build this file as it
+// is.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -102,6 +103,49 @@ File::CopyResult File::copyTo(File& target, std::uint64_t length, std::size_t bu
     }
     copyThroughBuffer(target, length, bufferSize, result);
     return result;
+}
+
+// The fault seam's read failure, then the host's read.
+long File::readHost(char* out, std::size_t n, std::int64_t at) {
+    if (injectFault(FileCall::Read)) {
+        readFailed_ = true;
+        error_ = EIO;
+        return -1;
+    }
+    return readAtHost(out, n, at);
+}
+
+bool File::sync() {
+    if (!isOpen()) {
+        error_ = EBADF;
+        return false;
+    }
+    if (injectFault(FileCall::Sync)) {
+        error_ = EIO;
+        return false;
+    }
+    return syncHost();
+}
+
+// The host close (even when the seam fails it, so the descriptor is not left open), then
+// the state of a closed file.
+bool File::close() {
+    bool closed = true;
+    if (fd_ >= 0) {
+        const bool injected = injectFault(FileCall::Close);
+        closed = closeHost() && !injected;
+        if (!closed) {
+            error_ = injected ? EIO : errno;
+        }
+    }
+    fd_ = -1;
+    readFailed_ = false;
+    atEnd_ = false;
+    textEnded_ = false;
+    pending_.clear();
+    pendingPos_ = 0;
+    rawPos_ = 0;
+    return closed;
 }
 
 bool File::fillPending() {

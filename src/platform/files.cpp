@@ -282,44 +282,21 @@ bool File::copyInHost(File& target, std::uint64_t length, CopyResult& result) {
     return true;
 }
 
-bool File::sync() {
-    if (!isOpen()) {
-        error_ = EBADF;
-        return false;
-    }
-    if (injectFault(FileCall::Sync) || ::fsync(fd_) != 0) {
+// fsync; false with the reason in error_.
+bool File::syncHost() {
+    if (::fsync(fd_) != 0) {
         error_ = errno;
         return false;
     }
     return true;
 }
 
-bool File::close() {
-    bool closed = true;
-    if (fd_ >= 0) {
-        const bool injected = injectFault(FileCall::Close);
-        closed = ::close(fd_) == 0 && !injected;
-        if (!closed) {
-            error_ = injected ? EIO : errno;
-        }
-    }
-    fd_ = -1;
-    readFailed_ = false;
-    atEnd_ = false;
-    textEnded_ = false;
-    pending_.clear();
-    pendingPos_ = 0;
-    rawPos_ = 0;
-    return closed;
+bool File::closeHost() {
+    return ::close(fd_) == 0;
 }
 
 // One host read at a position; -1 (and readFailed_) on a failure other than an interrupt.
-long File::readHost(char* out, std::size_t n, std::int64_t at) {
-    if (injectFault(FileCall::Read)) {
-        readFailed_ = true;
-        error_ = EIO;
-        return -1;
-    }
+long File::readAtHost(char* out, std::size_t n, std::int64_t at) {
     ssize_t got = 0;
     do {
         got = ::pread(fd_, out, n, at);

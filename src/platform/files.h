@@ -118,6 +118,10 @@ private:
                            CopyResult& result);
     std::size_t takeText(char* out, std::size_t n, bool toLineFeed);
     long readHost(char* out, std::size_t n, std::int64_t at);
+    // The host's own calls behind readHost, sync and close (each host's files.cpp).
+    long readAtHost(char* out, std::size_t n, std::int64_t at);
+    bool syncHost();
+    bool closeHost();
     long writeHost(const char* data, std::size_t n, std::int64_t at);
     void dropReadAhead();
     bool writeRaw(const char* data, std::size_t n);

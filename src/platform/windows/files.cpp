@@ -434,15 +434,8 @@ bool File::copyInHost(File& /*target*/, std::uint64_t /*length*/, CopyResult& /*
     return false;
 }
 
-bool File::sync() {
-    if (!isOpen()) {
-        error_ = EBADF;
-        return false;
-    }
-    if (injectFault(FileCall::Sync)) {
-        error_ = EIO;
-        return false;
-    }
+// FlushFileBuffers; false with the reason in error_.
+bool File::syncHost() {
     if (!::FlushFileBuffers(handleOf(fd_))) {
         error_ = windows::lastErrno();
         return false;
@@ -450,32 +443,12 @@ bool File::sync() {
     return true;
 }
 
-bool File::close() {
-    bool closed = true;
-    if (fd_ >= 0) {
-        const bool injected = injectFault(FileCall::Close);
-        closed = ::_close(fd_) == 0 && !injected;
-        if (!closed) {
-            error_ = injected ? EIO : errno;
-        }
-    }
-    fd_ = -1;
-    readFailed_ = false;
-    atEnd_ = false;
-    textEnded_ = false;
-    pending_.clear();
-    pendingPos_ = 0;
-    rawPos_ = 0;
-    return closed;
+bool File::closeHost() {
+    return ::_close(fd_) == 0;
 }
 
 // One host read at a position; 0 at the end, -1 (and readFailed_) on a failure.
-long File::readHost(char* out, std::size_t n, std::int64_t at) {
-    if (injectFault(FileCall::Read)) {
-        readFailed_ = true;
-        error_ = EIO;
-        return -1;
-    }
+long File::readAtHost(char* out, std::size_t n, std::int64_t at) {
     OVERLAPPED position = positionAt(at);
     DWORD got = 0;
     const auto want = static_cast<DWORD>(std::min(n, hostCallLimit));
