@@ -162,30 +162,8 @@ std::optional<ConfinedTree> ConfinedTree::open(const std::string& root, Resoluti
     return ConfinedTree(fd, root, resolution);
 }
 
-ConfinedTree::ConfinedTree(int rootFd, std::string root, Resolution resolution)
-    : rootFd_(rootFd), root_(std::move(root)), resolution_(resolution) {}
-
-ConfinedTree::~ConfinedTree() {
-    if (rootFd_ >= 0) {
-        ::close(rootFd_);
-    }
-}
-
-ConfinedTree::ConfinedTree(ConfinedTree&& other) noexcept
-    : rootFd_(std::exchange(other.rootFd_, -1)),
-      root_(std::move(other.root_)),
-      resolution_(other.resolution_) {}
-
-ConfinedTree& ConfinedTree::operator=(ConfinedTree&& other) noexcept {
-    if (this != &other) {
-        if (rootFd_ >= 0) {
-            ::close(rootFd_);
-        }
-        rootFd_ = std::exchange(other.rootFd_, -1);
-        root_ = std::move(other.root_);
-        resolution_ = other.resolution_;
-    }
-    return *this;
+void ConfinedTree::closeRoot(int rootFd) {
+    ::close(rootFd);
 }
 
 // The host's steps of the tree: opening names beneath the root.

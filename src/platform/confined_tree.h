@@ -90,6 +90,8 @@ private:
     // The host's own steps of resolving names beneath the root, in the host's source file.
     struct Host;
     ConfinedTree(int rootFd, std::string root, Resolution resolution);
+    // Closes the root folder's descriptor: the host's close, in the host's source file.
+    static void closeRoot(int rootFd);
 
     // The root folder's descriptor (on Windows a C runtime descriptor owning the folder's
     // handle, as a File's descriptor is).

@@ -431,30 +431,8 @@ std::optional<ConfinedTree> ConfinedTree::open(const std::string& root, Resoluti
     return ConfinedTree(fd, root, Resolution::CheckedWalk);
 }
 
-ConfinedTree::ConfinedTree(int rootFd, std::string root, Resolution resolution)
-    : rootFd_(rootFd), root_(std::move(root)), resolution_(resolution) {}
-
-ConfinedTree::~ConfinedTree() {
-    if (rootFd_ >= 0) {
-        ::_close(rootFd_);
-    }
-}
-
-ConfinedTree::ConfinedTree(ConfinedTree&& other) noexcept
-    : rootFd_(std::exchange(other.rootFd_, -1)),
-      root_(std::move(other.root_)),
-      resolution_(other.resolution_) {}
-
-ConfinedTree& ConfinedTree::operator=(ConfinedTree&& other) noexcept {
-    if (this != &other) {
-        if (rootFd_ >= 0) {
-            ::_close(rootFd_);
-        }
-        rootFd_ = std::exchange(other.rootFd_, -1);
-        root_ = std::move(other.root_);
-        resolution_ = other.resolution_;
-    }
-    return *this;
+void ConfinedTree::closeRoot(int rootFd) {
+    ::_close(rootFd);
 }
 
 // Windows matches names without regard to case itself; the spelling is the one Windows gives
