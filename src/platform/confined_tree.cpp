@@ -56,7 +56,18 @@ int openat2Beneath(int rootFd, const char* path, int flags, unsigned mode) {
     how.flags = static_cast<unsigned long long>(flags | O_CLOEXEC);
     how.mode = (flags & O_CREAT) != 0 ? mode : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    return static_cast<int>(::syscall(SYS_openat2, rootFd, path, &how, sizeof how));
+    // EAGAIN means a rename or mount elsewhere raced the lookup and the kernel could not vouch
+    // for it; the lookup is tried again (a bounded number of times, so a tree renamed without
+    // pause cannot hold the caller forever), as is EINTR.
+    constexpr int attempts = 64;
+    int fd = -1;
+    for (int i = 0; i < attempts; ++i) {
+        fd = static_cast<int>(::syscall(SYS_openat2, rootFd, path, &how, sizeof how));
+        if (fd >= 0 || (errno != EAGAIN && errno != EINTR)) {
+            break;
+        }
+    }
+    return fd;
 }
 
 // A name that stands for one entry of its folder.

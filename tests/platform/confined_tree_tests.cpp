@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/host_links.h"
@@ -158,6 +160,33 @@ TEST_P(ConfinedTreeTest, ListingsTellWhatEachLinkLeadsTo) {
         seen,
         (std::vector<std::pair<std::string, Kind>>{
             {"a.txt", Kind::File}, {"abs", Kind::Refused}, {"in", in}, {"out", Kind::Refused}}));
+}
+
+// A rename anywhere on the host while a link with ".." is being followed makes the kernel's
+// lookup ask to be tried again; the tree must still answer every time.
+TEST_P(ConfinedTreeTest, LinksAreFollowedWhileTheHostRenames) {
+    if (!insideLinksFollowed) {
+        GTEST_SKIP() << "this host follows no link inside the tree";
+    }
+    const fs::path busy = temp / "busy";
+    writeFile(busy / "a", "");
+    std::atomic<bool> done{false};
+    std::thread renamer([&] {
+        std::error_code ignored;
+        while (!done) {
+            fs::rename(busy / "a", busy / "b", ignored);
+            fs::rename(busy / "b", busy / "a", ignored);
+        }
+    });
+    int failures = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (tree->kindOf(carSet({"in", "t.txt"})) != Kind::File) {
+            ++failures;
+        }
+    }
+    done = true;
+    renamer.join();
+    EXPECT_EQ(failures, 0);
 }
 
 TEST_P(ConfinedTreeTest, FilesAreWrittenChangedAndRemovedInside) {
