@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "formats/result_files.h"
+#include "platform/text.h"
 #include "scoring/driver_table.h"
 #include "scoring/report_text.h"
 
@@ -69,38 +71,60 @@ void giveLapsLedBonus(std::vector<ScoredLine>& table) {
     }
 }
 
-// The record a database line belongs to in the first pass: the first whose name occurs in it.
-const korvant::DriverRecord* firstNamedIn(std::string_view line, const korvant::DriverTable& race) {
-    for (const korvant::DriverRecord& record : race) {
-        if (contains(line, record.name)) {
-            return &record;
-        }
+// The name a database line stands for: its name field (25 characters from column 8, cut at a
+// pair of spaces) without the blanks around it. Empty for a line that names nobody.
+std::string_view lineNameKey(std::string_view line) {
+    std::string_view key = formats::databaseNameKey(line);
+    while (!key.empty() && platform::isBlank(static_cast<unsigned char>(key.front()))) {
+        key.remove_prefix(1);
     }
-    return nullptr;
+    while (!key.empty() && platform::isBlank(static_cast<unsigned char>(key.back()))) {
+        key.remove_suffix(1);
+    }
+    return key;
 }
 
-// Adds a database line's season to a race record.
-void addSeason(korvant::DriverRecord& record, const korvant::DriverRecord& season) {
-    record.points = sum(record.points, season.points);
-    record.lcompl = sum(record.lcompl, season.lcompl);
-    record.lled = sum(record.lled, season.lled);
-    record.starts = sum(record.starts, season.starts);
-    record.wins = sum(record.wins, season.wins);
-    record.poles = sum(record.poles, season.poles);
-    record.top5 = sum(record.top5, season.top5);
-    record.top10 = sum(record.top10, season.top10);
+// The name key a driver's own database line carries, so that a name longer than the field
+// meets its line again as written.
+std::string recordNameKey(const korvant::DriverRecord& record) {
+    return std::string(lineNameKey(databaseLine(record)));
+}
+
+// The record a database line belongs to: the first, in table order, whose name is the line's
+// name field exactly. A name inside another driver's name never takes that driver's line.
+std::size_t recordOfLine(std::string_view line, const std::vector<std::string>& recordKeys) {
+    const std::string_view key = lineNameKey(line);
+    if (key.empty()) {
+        return recordKeys.size();
+    }
+    return static_cast<std::size_t>(std::find(recordKeys.begin(), recordKeys.end(), key) -
+                                    recordKeys.begin());
+}
+
+// a + b, or false when the season total leaves the 16 bits the database keeps.
+bool addChecked(std::int16_t& a, std::int16_t b) {
+    const int total = a + b;
+    if (total > std::numeric_limits<std::int16_t>::max() ||
+        total < std::numeric_limits<std::int16_t>::min()) {
+        return false;
+    }
+    a = static_cast<std::int16_t>(total);
+    return true;
+}
+
+// Adds a database line's season to a race record; false when a total does not fit.
+bool addSeason(korvant::DriverRecord& record, const korvant::DriverRecord& season) {
+    bool fits = addChecked(record.points, season.points);
+    fits = addChecked(record.lcompl, season.lcompl) && fits;
+    fits = addChecked(record.lled, season.lled) && fits;
+    fits = addChecked(record.starts, season.starts) && fits;
+    fits = addChecked(record.wins, season.wins) && fits;
+    fits = addChecked(record.poles, season.poles) && fits;
+    fits = addChecked(record.top5, season.top5) && fits;
+    fits = addChecked(record.top10, season.top10) && fits;
     record.best = std::min(record.best, season.best);
     record.worst = std::max(record.worst, season.worst);
-}
-
-// The second pass: a driver is in the database when the name text of one of its lines (25
-// characters from column 8, cut at a pair of spaces) occurs in the driver's name. A line
-// whose name text is empty names no driver.
-bool inDatabase(const korvant::DriverRecord& record, const std::vector<std::string>& oldLines) {
-    return std::any_of(oldLines.begin(), oldLines.end(), [&](const std::string& line) {
-        const std::string_view key = formats::databaseNameKey(line);
-        return !key.empty() && contains(record.name, key);
-    });
+    return fits;
 }
 
 }  // namespace
@@ -176,31 +200,41 @@ korvant::DriverRecord parseDatabaseLine(std::string_view line) {
     return record;
 }
 
-std::vector<std::string> mergeDatabase(const std::vector<std::string>& oldLines,
-                                       const korvant::DriverTable& race) {
+MergedDatabase mergeSeasonDatabase(const std::vector<std::string>& oldLines,
+                                   const korvant::DriverTable& race) {
+    std::vector<std::string> recordKeys;
+    for (const korvant::DriverRecord& record : race) {
+        recordKeys.push_back(recordNameKey(record));
+    }
     korvant::DriverTable records = race;
-    std::vector<std::string> merged;
+    std::vector<bool> known(race.size(), false);
+    MergedDatabase merged;
     for (const std::string& line : oldLines) {
-        const korvant::DriverRecord* named = firstNamedIn(line, race);
-        if (named == nullptr) {
-            merged.push_back(line);
+        const std::size_t k = recordOfLine(line, recordKeys);
+        if (k == records.size()) {
+            merged.lines.push_back(line);
             continue;
         }
-        korvant::DriverRecord& record = records[static_cast<std::size_t>(named - race.data())];
-        addSeason(record, parseDatabaseLine(line));
-        merged.push_back(databaseLine(record));
+        known[k] = true;
+        merged.totalsFit = addSeason(records[k], parseDatabaseLine(line)) && merged.totalsFit;
+        merged.lines.push_back(databaseLine(records[k]));
     }
     // A last line without its line feed gets one, so that a newcomer starts a line of its own.
-    if (!merged.empty() && !merged.back().empty() && merged.back().back() != '\n') {
-        merged.back() += '\n';
+    if (!merged.lines.empty() && !merged.lines.back().empty() &&
+        merged.lines.back().back() != '\n') {
+        merged.lines.back() += '\n';
     }
-    // A newcomer is written as the first pass left its record.
-    for (const korvant::DriverRecord& record : records) {
-        if (!inDatabase(record, oldLines)) {
-            merged.push_back(databaseLine(record));
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        if (!known[k]) {
+            merged.lines.push_back(databaseLine(records[k]));
         }
     }
     return merged;
+}
+
+std::vector<std::string> mergeDatabase(const std::vector<std::string>& oldLines,
+                                       const korvant::DriverTable& race) {
+    return mergeSeasonDatabase(oldLines, race).lines;
 }
 
 formats::RaceTitle raceTitle(const korvant::SeasonState& state) {

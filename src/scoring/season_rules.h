@@ -36,8 +36,18 @@ korvant::DriverTable scoreResultLines(const std::vector<std::string>& lines);
 std::string databaseLine(const korvant::DriverRecord& record);
 korvant::DriverRecord parseDatabaseLine(std::string_view line);
 
-// The new database from the old one's lines and a race's records (both passes of the merge):
-// matched lines updated in place, other lines copied, new drivers appended.
+// The new database from the old one's lines and a race's records: a line whose name field is
+// exactly a raced driver's name is updated in place (the first such driver in table order),
+// other lines are copied, drivers no line names are appended. totalsFit is false when a
+// season total no longer fits the 16 bits the database keeps (such a driver's line then
+// keeps an earlier total, and the lines must not be written).
+struct MergedDatabase {
+    std::vector<std::string> lines;
+    bool totalsFit = true;
+};
+MergedDatabase mergeSeasonDatabase(const std::vector<std::string>& oldLines,
+                                   const korvant::DriverTable& race);
+// The merged lines alone.
 std::vector<std::string> mergeDatabase(const std::vector<std::string>& oldLines,
                                        const korvant::DriverTable& race);
 

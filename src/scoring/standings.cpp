@@ -1,6 +1,7 @@
 #include "scoring/standings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "formats/result_files.h"
 #include "formats/text_lines.h"
@@ -100,7 +101,11 @@ ScoringResult buildDatabase(const korvant::DriverTable& race, StandingsOutcome& 
     if (old.status != formats::TextLines::Status::Read) {
         return failure(ScoringStatus::DatabaseUnreadable, old.error);
     }
-    scored.databaseLines = mergeDatabase(old.lines, race);
+    MergedDatabase merged = mergeSeasonDatabase(old.lines, race);
+    if (!merged.totalsFit) {
+        return failure(ScoringStatus::DatabaseTotalsOverflow, 0);
+    }
+    scored.databaseLines = std::move(merged.lines);
     scored.standings = tableFromDatabase(scored.databaseLines);
     sortByPoints(scored.standings, 0, scored.standings.size());
     return {};

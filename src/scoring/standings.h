@@ -18,6 +18,7 @@ enum class ScoringStatus {
     DatabaseTemporaryUnwritten,  // the new database could not be written
     StandingsUnwritten,          // NNstand.stn could not be written
     DatabaseNotReplaced,         // the new database could not replace korvant.pts
+    DatabaseTotalsOverflow,      // a season total would no longer fit korvant.pts's numbers
 };
 
 // What scoring gave: the status, and for a failed file call the host's error code.

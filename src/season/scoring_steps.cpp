@@ -122,6 +122,11 @@ void showScoringFailure(screen::Graphics& gfx, Context& ctx, scoring::ScoringRes
             showFileError(gfx, couldNotWrite, databaseFileName,
                           because("the season database was not updated"));
             break;
+        case scoring::ScoringStatus::DatabaseTotalsOverflow:
+            showFileError(gfx,
+                          "A season total no longer fits in the following file:", databaseFileName,
+                          standingsNotGenerated);
+            break;
         case scoring::ScoringStatus::Scored:
             break;
     }

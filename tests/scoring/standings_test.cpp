@@ -210,19 +210,53 @@ TEST(MergeDatabase, UpdatesRacedDriversCopiesTheOthersAndAppendsNewcomers) {
         dbLine({17, 8, "Ed Newcomer", 200, 50, 1, 0, 1, 1, 1, 2, 2})};
     EXPECT_EQ(scoring::mergeDatabase(old, race), expected);
 
-    // A name inside another driver's name takes that driver's line in the first pass, and is
-    // then still new in the second.
+    // A name inside another driver's name never takes that driver's line: "Al" is new.
     race.resize(1);
     race[0] = scoring::parseDatabaseLine(dbLine({20, 2, "Al", 200, 10, 1, 1, 0, 1, 1, 1, 1}));
     EXPECT_EQ(
         scoring::mergeDatabase({dbLine({5, 9, "Al Unser", 100, 0, 1, 0, 0, 0, 1, 8, 8})}, race),
-        (std::vector<std::string>{dbLine({25, 2, "Al", 300, 10, 2, 1, 0, 1, 2, 1, 8}),
-                                  dbLine({25, 2, "Al", 300, 10, 2, 1, 0, 1, 2, 1, 8})}));
+        (std::vector<std::string>{dbLine({5, 9, "Al Unser", 100, 0, 1, 0, 0, 0, 1, 8, 8}),
+                                  dbLine({20, 2, "Al", 200, 10, 1, 1, 0, 1, 1, 1, 1})}));
 
     // A line whose name columns are empty names no driver: newcomers are still appended.
     EXPECT_EQ(
         scoring::mergeDatabase({"\n"}, race),
         (std::vector<std::string>{"\n", dbLine({20, 2, "Al", 200, 10, 1, 1, 0, 1, 1, 1, 1})}));
+}
+
+// Each database line belongs to the driver whose name is its name field, whatever other
+// names contain it or it contains, up to the field's full width.
+TEST(MergeDatabase, ALineBelongsToTheDriverItNamesExactly) {
+    const std::vector<std::string> old = {
+        dbLine({20, 4, "Bo Rivers", 200, 10, 1, 1, 0, 1, 1, 1, 1}),
+        dbLine({16, 5, "Bo Rivers Jr.", 199, 0, 1, 0, 0, 1, 1, 2, 2}),
+        dbLine({14, 6, "Emerson Fittipaldi-Silva", 198, 0, 1, 0, 0, 1, 1, 3, 3})};
+    korvant::DriverTable race(3);
+    race[0] = scoring::parseDatabaseLine(dbLine({16, 4, "Bo Rivers", 199, 0, 1, 0, 0, 1, 1, 2, 2}));
+    race[1] =
+        scoring::parseDatabaseLine(dbLine({20, 5, "Bo Rivers Jr.", 200, 5, 1, 1, 0, 1, 1, 1, 1}));
+    race[2] = scoring::parseDatabaseLine(
+        dbLine({14, 6, "Emerson Fittipaldi-Silva", 198, 0, 1, 0, 0, 1, 1, 3, 3}));
+    const scoring::MergedDatabase merged = scoring::mergeSeasonDatabase(old, race);
+    EXPECT_TRUE(merged.totalsFit);
+    EXPECT_EQ(merged.lines,
+              (std::vector<std::string>{
+                  dbLine({36, 4, "Bo Rivers", 399, 10, 2, 1, 0, 2, 2, 1, 2}),
+                  dbLine({36, 5, "Bo Rivers Jr.", 399, 5, 2, 1, 0, 2, 2, 1, 2}),
+                  dbLine({28, 6, "Emerson Fittipaldi-Silva", 396, 0, 2, 0, 0, 2, 2, 3, 3})}));
+}
+
+// A season total past the database's 16 bits is refused, never wrapped.
+TEST(MergeDatabase, ATotalPastSixteenBitsIsReported) {
+    korvant::DriverTable race(1);
+    race[0] = scoring::parseDatabaseLine(dbLine({20, 4, "Bo Rivers", 500, 0, 1, 1, 0, 1, 1, 1, 1}));
+    const scoring::MergedDatabase fits = scoring::mergeSeasonDatabase(
+        {dbLine({20, 4, "Bo Rivers", 32267, 0, 1, 1, 0, 1, 1, 1, 1})}, race);
+    EXPECT_TRUE(fits.totalsFit);
+    EXPECT_EQ(fits.lines.front(), dbLine({40, 4, "Bo Rivers", 32767, 0, 2, 2, 0, 2, 2, 1, 1}));
+    EXPECT_FALSE(scoring::mergeSeasonDatabase(
+                     {dbLine({20, 4, "Bo Rivers", 32268, 0, 1, 1, 0, 1, 1, 1, 1})}, race)
+                     .totalsFit);
 }
 
 TEST(StandingsReport, ListsEveryRecordInTableOrder) {

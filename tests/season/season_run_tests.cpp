@@ -62,6 +62,13 @@ double numberAt(const std::string& line, std::size_t column) {
     return column < line.size() ? std::strtod(line.c_str() + column, nullptr) : 0.0;
 }
 
+// The text without the blanks around it.
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string cutAtPairOfSpaces(const std::string& text) {
     return text.substr(0, text.find("  "));
 }
@@ -236,7 +243,7 @@ std::vector<std::string> mergeDatabase(const std::vector<std::string>& old,
     for (const std::string& line : old) {
         bool matched = false;
         for (Driver& d : race) {
-            if (line.find(d.name) != std::string::npos) {
+            if (trimmed(cutAtPairOfSpaces(line.substr(8, 25))) == d.name) {
                 const Driver o = fromDatabaseLine(line);
                 d.points += o.points;
                 d.lcompl += o.lcompl;
@@ -261,8 +268,7 @@ std::vector<std::string> mergeDatabase(const std::vector<std::string>& old,
     for (const Driver& d : race) {
         bool known = false;
         for (const std::string& line : old) {
-            known =
-                known || d.name.find(cutAtPairOfSpaces(line.substr(8, 25))) != std::string::npos;
+            known = known || trimmed(cutAtPairOfSpaces(line.substr(8, 25))) == d.name;
         }
         if (!known) {
             std::string text = databaseLine(d);
