@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -29,7 +30,6 @@ using Kind = platform::ConfinedTree::Kind;
 constexpr const char* mForgeName = "m-forge";
 // Batch files calling each other deeper than this are stopped rather than exhausting memory.
 constexpr int deepestCall = 32;
-constexpr int ctrlC = 3;
 
 bool isBlankChar(char c) {
     return c == ' ' || c == '\t';
@@ -352,8 +352,22 @@ struct ChoiceRequest {
     bool showKeys = true;
     bool caseSensitive = false;
     std::optional<char> timeoutKey;
+    int timeoutSeconds = 0;
     std::string text;
 };
+
+// "/T:c,nn": the key taken after nn seconds (0 to 99).
+void takeChoiceTimeout(ChoiceRequest& request, std::string_view value) {
+    if (value.empty()) {
+        return;
+    }
+    request.timeoutKey = value.front();
+    const std::size_t comma = value.find(',');
+    if (comma != std::string_view::npos) {
+        request.timeoutSeconds = static_cast<int>(
+            std::clamp<std::int64_t>(platform::parseDecimal(value.substr(comma + 1)), 0, 99));
+    }
+}
 
 ChoiceRequest parseChoice(std::string_view tail) {
     ChoiceRequest request;
@@ -367,16 +381,30 @@ ChoiceRequest parseChoice(std::string_view tail) {
         } else if (lower == "/s") {
             request.caseSensitive = true;
         } else if (lower.starts_with("/t")) {
-            const std::string value = word.substr(word.size() > 2 && word[2] == ':' ? 3 : 2);
-            if (!value.empty()) {
-                request.timeoutKey = value.front();
-            }
+            takeChoiceTimeout(
+                request, std::string_view(word).substr(word.size() > 2 && word[2] == ':' ? 3 : 2));
         } else {
             text += (text.empty() ? "" : " ") + word;
         }
     }
     request.text = text;
+    if (!request.caseSensitive) {
+        request.keys = platform::upperCase(request.keys);  // shown and compared in capitals
+    }
     return request;
+}
+
+// The key's place among CHOICE's keys.
+std::optional<std::size_t> choiceIndex(const ChoiceRequest& request, int key) {
+    if (key < 0) {
+        return std::nullopt;
+    }
+    std::string typed(1, static_cast<char>(key));
+    if (!request.caseSensitive) {
+        typed = platform::upperCase(typed);
+    }
+    const std::size_t found = request.keys.find(typed.front());
+    return found == std::string::npos ? std::nullopt : std::optional<std::size_t>(found);
 }
 
 class Interpreter {
@@ -634,8 +662,9 @@ private:
         command.out.line("");
     }
 
-    // CHOICE: the key pressed sets the errorlevel (1 for the first key). Without a key to
-    // read (no terminal, no text left) the /T default is taken, else the first key.
+    // CHOICE: the key pressed sets the errorlevel (1 for the first key). With /T the default
+    // is taken when no key came in its time, whatever the input is; without a key to read
+    // (no text left, the end of standard input) it is taken at once, else the first key.
     void choice(Command& command, std::string_view tail) {
         const ChoiceRequest request = parseChoice(tail);
         if (request.keys.empty()) {
@@ -652,35 +681,29 @@ private:
             prompt += "]?";
         }
         command.out.write(prompt);
-        const auto indexOf = [&](int key) -> std::optional<std::size_t> {
-            for (std::size_t i = 0; i < request.keys.size(); ++i) {
-                const char wanted = request.keys[i];
-                const bool same =
-                    request.caseSensitive
-                        ? key == wanted
-                        : platform::lowerCase(std::string(1, static_cast<char>(key))) ==
-                              platform::lowerCase(std::string(1, wanted));
-                if (same) {
-                    return i;
-                }
-            }
-            return std::nullopt;
-        };
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(request.timeoutSeconds);
         std::optional<std::size_t> chosen;
         while (!chosen) {
-            const int key = command.in.key();
+            int wait = -1;
+            if (request.timeoutKey) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                wait = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+            }
+            const int key = command.in.keyWithin(wait);
             if (key < 0) {
-                break;
+                break;  // the time is up, or the input at its end
             }
             if (key == ctrlC) {
                 watch_.markInterrupted();
                 command.out.line("");
                 return;
             }
-            chosen = indexOf(key);
+            chosen = choiceIndex(request, key);
         }
-        if (!chosen) {
-            chosen = request.timeoutKey ? indexOf(*request.timeoutKey) : std::nullopt;
+        if (!chosen && request.timeoutKey) {
+            chosen = choiceIndex(request, static_cast<unsigned char>(*request.timeoutKey));
         }
         const std::size_t index = chosen.value_or(0);
         command.out.line(std::string(1, request.keys[index]));

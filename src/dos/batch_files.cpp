@@ -411,7 +411,7 @@ bool confirmDeleteAll(Command& command) {
     command.out.write("Are you sure (Y/N)?");
     for (;;) {
         const int key = command.in.key();
-        if (key < 0 || key == 3) {
+        if (key < 0 || key == ctrlC) {
             command.out.line("");
             return false;
         }

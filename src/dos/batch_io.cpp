@@ -122,8 +122,13 @@ Input Input::ofText(std::string text) {
 }
 
 int Input::key() {
+    return keyWithin(-1);
+}
+
+int Input::keyWithin(int milliseconds) {
     if (!text_) {
-        return platform::readKeyByte();
+        const int key = platform::readKeyByteWithin(milliseconds);
+        return key == platform::keyInterrupted ? ctrlC : key;
     }
     if (next_ >= text_->size()) {
         return -1;

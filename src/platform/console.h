@@ -19,4 +19,13 @@ void clearConsole();
 // Returns -1 at the end of input.
 int readKeyByte();
 
+// What readKeyByteWithin gives when no key came in time, or when a signal (Ctrl-C) ended
+// the wait.
+constexpr int keyTimedOut = -2;
+constexpr int keyInterrupted = -3;
+
+// One key byte as readKeyByte reads it, waiting at most `milliseconds` (a negative number:
+// without limit) whatever standard input is: a terminal, a pipe, a file or nothing.
+int readKeyByteWithin(int milliseconds);
+
 }  // namespace platform

@@ -296,14 +296,14 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{.name = "if_errorlevel_after_choice",
                   .batch = "@echo off\r\nchoice /c:abc /t:c,5 Pick\r\nif errorlevel 3 echo ge3\r\n"
                            "if errorlevel 4 echo ge4\r\nif not errorlevel 4 echo lt4\r\n",
-                  .out = "Pick[a,b,c]?c\nge3\nlt4\n",
+                  .out = "Pick[A,B,C]?C\nge3\nlt4\n",
                   .status = 3},
         BatchCase{.name = "choice_reads_its_key_from_input",
                   .batch = "@echo off\r\nchoice /n Go on\r\nif errorlevel 2 echo no\r\n"
                            "choice /c:xyz < key.txt\r\necho %0 done\r\n",
                   .files = {{"key.txt", "qZ"}},
                   .input = "xn",
-                  .out = "Go onN\nno\n[x,y,z]?z\ntest.bat done\n",
+                  .out = "Go onN\nno\n[X,Y,Z]?Z\ntest.bat done\n",
                   .status = 3},
         BatchCase{.name = "if_strings_and_goto_without_parameter",
                   .batch = "@echo off\r\nif \"%1\"==\"\" goto none\r\necho got %1\r\ngoto end\r\n"

@@ -11,6 +11,9 @@
 
 namespace dos::batch {
 
+// The byte Ctrl-C gives at a question.
+constexpr int ctrlC = 3;
+
 // Where a command's output goes: standard output, a file named by redirection (written with
 // DOS line ends, as DOS text output), nowhere (the NUL device), or kept as text for the next
 // command of a pipe.
@@ -44,8 +47,11 @@ class Input {
 public:
     Input() = default;
     static Input ofText(std::string text);
-    // The next byte, or -1 at the end.
+    // The next byte, or -1 at the end; Ctrl-C at the terminal reads as byte 3.
     int key();
+    // The same, waiting for the keyboard at most `milliseconds` (negative: without limit);
+    // platform::keyTimedOut when no key came in time. A text's bytes are there at once.
+    int keyWithin(int milliseconds);
     // The descriptor a child program gets as its standard input (-1: this program's own).
     int childDescriptor();
 

@@ -66,4 +66,70 @@ int readKeyByte() {
     return readConsoleKey(input, mode);
 }
 
+namespace {
+
+// Milliseconds left until `deadline` (GetTickCount64's clock); INFINITE without a limit.
+DWORD remainingUntil(ULONGLONG deadline, bool limited) {
+    if (!limited) {
+        return INFINITE;
+    }
+    const ULONGLONG now = ::GetTickCount64();
+    return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+}
+
+// A console key within the time: events other than a key with a character (mouse, focus,
+// key releases) are taken out of the queue and passed over.
+int readConsoleKeyWithin(HANDLE input, DWORD mode, ULONGLONG deadline, bool limited) {
+    for (;;) {
+        if (::WaitForSingleObject(input, remainingUntil(deadline, limited)) != WAIT_OBJECT_0) {
+            return keyTimedOut;
+        }
+        INPUT_RECORD record{};
+        DWORD got = 0;
+        if (!::PeekConsoleInputW(input, &record, 1, &got) || got != 1) {
+            return -1;
+        }
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+            record.Event.KeyEvent.uChar.UnicodeChar != 0) {
+            return readConsoleKey(input, mode);
+        }
+        ::ReadConsoleInputW(input, &record, 1, &got);
+    }
+}
+
+// A byte of a pipe within the time; a pipe whose writer is gone is the end of input.
+int readPipeByteWithin(HANDLE input, ULONGLONG deadline, bool limited) {
+    for (;;) {
+        DWORD available = 0;
+        if (!::PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) {
+            return -1;
+        }
+        if (available > 0) {
+            return readOneByte(input);
+        }
+        if (remainingUntil(deadline, limited) == 0) {
+            return keyTimedOut;
+        }
+        ::Sleep(10);
+    }
+}
+
+}  // namespace
+
+int readKeyByteWithin(int milliseconds) {
+    std::fflush(stdout);
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    const bool limited = milliseconds >= 0;
+    const ULONGLONG deadline = ::GetTickCount64() + (limited ? milliseconds : 0);
+    DWORD mode = 0;
+    if (isConsole(input, mode)) {
+        return readConsoleKeyWithin(input, mode, deadline, limited);
+    }
+    if (input != INVALID_HANDLE_VALUE && input != nullptr &&
+        ::GetFileType(input) == FILE_TYPE_PIPE) {
+        return readPipeByteWithin(input, deadline, limited);
+    }
+    return readOneByte(input);
+}
+
 }  // namespace platform
