@@ -82,7 +82,8 @@ std::vector<std::string> argumentWords(std::string_view text) {
 namespace {
 
 // The variables of a batch run: the program's environment to begin with; set changes them
-// for the batch and the programs it starts, not for the program that runs the batch.
+// for the batch alone: neither the program that runs the batch nor a program the batch
+// starts sees them.
 class Environment {
 public:
     Environment() : entries_(platform::environmentEntries()) {}
@@ -175,15 +176,14 @@ bool hasExtension(std::string_view name, std::string_view extension) {
            platform::lowerCase(name.substr(name.size() - extension.size())) == extension;
 }
 
-// The native m-forge (m-forge.exe on Windows): next to this program's executable, else on the
-// PATH.
-std::string findMForge(const char* pathList) {
-    const std::string program = platform::host::programFileName(mForgeName);
-    const std::string beside = platform::host::besideOwnExecutable(program);
-    if (!beside.empty() && platform::host::isExecutableFile(beside)) {
-        return beside;
-    }
-    return platform::host::findOnPath(program, pathList);
+// The native m-forge (m-forge.exe on Windows): the one the setting names, else the one next
+// to this program's executable; never one of a PATH, which a batch file could change.
+std::string findMForge(const BatchSetting& setting) {
+    const std::string path =
+        !setting.mForge.empty()
+            ? setting.mForge
+            : platform::host::besideOwnExecutable(platform::host::programFileName(mForgeName));
+    return !path.empty() && platform::host::isExecutableFile(path) ? path : std::string();
 }
 
 bool isMForge(std::string_view word) {
@@ -210,10 +210,9 @@ std::optional<Program> classify(const Drive& drive, const DrivePath& file) {
 // extension, else with ".com", ".exe" and ".bat" in that order; in the current folder, or
 // where the word's own folder says. Only files of the drive are looked at.
 std::optional<Program> findCommand(Command& command, std::string_view word,
-                                   const Environment& env) {
+                                   const BatchSetting& setting) {
     if (isMForge(word)) {
-        const std::optional<std::string> path = env.get("PATH");
-        const std::string found = findMForge(path ? path->c_str() : "");
+        const std::string found = findMForge(setting);
         return found.empty() ? std::nullopt
                              : std::optional<Program>(Program{ProgramKind::MForge, {}, found});
     }
@@ -917,7 +916,7 @@ private:
 
     void runProgram(Frame& frame, Command& command, const CommandLine& line, bool viaCall,
                     int depth) {
-        const std::optional<Program> program = findCommand(command, line.word, env_);
+        const std::optional<Program> program = findCommand(command, line.word, setting_);
         if (!program) {
             report("Bad command or file name");
             return;
@@ -926,9 +925,12 @@ private:
             runBatch(frame, program->path, line, viaCall, depth);
             return;
         }
+        // The batch's own variables stay inside it: a program started here gets this
+        // program's own environment (see childEnvironment), never what `set` made.
+        const std::vector<std::string> environment = platform::childEnvironment();
         platform::host::ChildSetup setup{command.out.childDescriptor(),
                                          command.in.childDescriptor(),
-                                         drive_.tree().hostPath(drive_.current()), &env_.entries()};
+                                         drive_.tree().hostPath(drive_.current()), &environment};
         int status = runNotStarted;
         if (program->kind == ProgramKind::Dos) {
             status = runDosProgramOnDrive(drive_, program->path, line.tail, setup);

@@ -9,7 +9,7 @@
 //   / a==b, goto and :labels, call, set and %NAME%, %0 to %9, shift, exit; > and >> and <
 //   redirection and pipes (|); NUL, CON, PRN, AUX, COMn and LPTn are devices in every folder.
 // Any other command is a program, and only these run: another batch file of the drive, the
-// native `m-forge` (next to this program's executable, else on the PATH) in the current
+// native `m-forge` (next to this program's executable, never one of the PATH) in the current
 // folder, and a DOS program of the drive through DOSBox, which mounts the game folder as C:
 // and starts the program in the current folder. Any other name is "Bad command or file
 // name"; no program of the host is ever started, and nothing is handed to a shell.
@@ -31,6 +31,9 @@ struct BatchSetting {
     std::string startFolder = "\\";  // the DOS folder of C: the batch starts in
     long commandLimit = 1'000'000;   // commands run before the batch is stopped
     platform::ConfinedTree::Resolution resolution = platform::ConfinedTree::Resolution::Kernel;
+    // The native m-forge a batch runs (a host path); empty: the one next to this program's
+    // executable.
+    std::string mForge;
 };
 
 // What the batch's end was.

@@ -213,7 +213,10 @@ int runDosProgram(std::string_view program, std::string_view tail,
     std::vector<std::string> argv{dosbox};
     const std::vector<std::string> rest = dosboxArguments(platform::currentFolder(), program, tail);
     argv.insert(argv.end(), rest.begin(), rest.end());
-    return platform::host::runChild(dosbox, argv, setup);
+    const std::vector<std::string> environment = platform::childEnvironment();
+    platform::host::ChildSetup own = setup;
+    own.environment = &environment;
+    return platform::host::runChild(dosbox, argv, own);
 }
 
 int runDosProgramOnDrive(const Drive& drive, const DrivePath& program, std::string_view tail,
@@ -243,6 +246,8 @@ int runDosProgramOnDrive(const Drive& drive, const DrivePath& program, std::stri
     const std::vector<std::string> rest = dosboxArguments(gameFolder, name, tail, dosFolder);
     argv.insert(argv.end(), rest.begin(), rest.end());
     setup.workingFolder = gameFolder;
+    const std::vector<std::string> environment = platform::childEnvironment();
+    setup.environment = &environment;
     return platform::host::runChild(dosbox, argv, setup);
 }
 

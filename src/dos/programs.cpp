@@ -54,7 +54,10 @@ int runProgram(std::string_view name, const std::vector<std::string>& arguments)
     }
     std::vector<std::string> argv{platform::host::entryPath("", *found)};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return platform::host::runChild(argv.front(), argv);
+    const std::vector<std::string> environment = platform::childEnvironment();
+    platform::host::ChildSetup setup;
+    setup.environment = &environment;
+    return platform::host::runChild(argv.front(), argv, setup);
 }
 
 std::string_view runFailureText(int status) {

@@ -82,6 +82,7 @@ protected:
         setting.gameFolder = work.string();
         setting.startFolder = start;
         setting.commandLimit = commandLimit;
+        setting.mForge = mForge;
         int status = 0;
         {
             const StreamRedirect in(0, temp / "input");
@@ -94,6 +95,7 @@ protected:
 
     TempFolder temp;
     fs::path work = temp / "work";
+    std::string mForge;  // the native m-forge the batch runs; empty: none beside the tests
 };
 
 TEST_P(BatchRun, RunsWithDosMeaning) {
@@ -439,17 +441,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BatchRun, TheNativeMForgeRunsInTheCurrentFolderWithPlainNamesOnly) {
     const fs::path bin = temp / "bin";
     writeRecorder(hostProgram(bin, "tool"), {.record = (temp / "host-program-ran").string()});
-    writeRecorder(hostProgram(bin, "m-forge"), {.status = 1, .folder = true});
+    mForge = hostProgram(temp / "tools", "m-forge").string();
+    writeRecorder(mForge, {.status = 1, .folder = true});
     const EnvironmentVariable path("PATH", bin);
     fs::create_directories(work / "CARS" / "WVYDH78");
+    // The batch's PATH has no say in which m-forge runs.
     const Result result = run(
         "@echo off\r\ntool hi\r\nM-Forge wvydh78.pck -p > mf.txt\r\n"
         "if errorlevel 1 echo refused\r\nm-forge ..\\..\\x.dat -u\r\nset PATH=\r\nm-forge x -u\r\n",
         {}, "", "\\CARS\\WVYDH78");
-    EXPECT_EQ(result.out, "refused\n");
+    EXPECT_EQ(result.out, "refused\ncwd=" + (work / "CARS" / "WVYDH78").string() + "\nx\n-u\n");
     EXPECT_EQ(result.err,
               "Bad command or file name\nm-forge works on the files of the current folder only "
-              "- ..\\..\\x.dat\nBad command or file name\n");
+              "- ..\\..\\x.dat\n");
     EXPECT_EQ(readFile(work / "CARS" / "WVYDH78" / "mf.txt"),
               "cwd=" + (work / "CARS" / "WVYDH78").string() + "\nwvydh78.pck\n-p\n");
     EXPECT_EQ(result.status, 1);

@@ -37,6 +37,9 @@ void writeRecorder(const fs::path& file, const RecorderSetup& setup) {
     if (setup.interrupted) {
         out << "interrupted\n";
     }
+    if (setup.environment) {
+        out << "environment\n";
+    }
     if (!out) {
         throw std::runtime_error("cannot write " + how.string());
     }

@@ -42,25 +42,21 @@ protected:
 #ifdef _WIN32
         // No shell there for a wrapper: DOSBox itself, without a time limit.
         wrapperText = dosbox;
-        const char pathSeparator = ';';
 #else
         // DOSBox is started through a wrapper that ends it if it hangs.
         const fs::path wrapper = temp / "bin" / "dosbox-with-timeout";
         writeScript(wrapper, "exec timeout -k 5 " + std::to_string(dosboxTimeoutSeconds) + " '" +
                                  dosbox + "' \"$@\"\n");
         wrapperText = wrapper.string();
-        const char pathSeparator = ':';
 #endif
         homeText = (temp / "home").string();
         fs::create_directories(temp / "home");
-        const std::string path = std::string(MFORGE_FOLDER) + pathSeparator + std::getenv("PATH");
         settings.push_back(
             std::make_unique<EnvironmentVariable>("KORVANT_DOSBOX", wrapperText.c_str()));
         settings.push_back(std::make_unique<EnvironmentVariable>("SDL_VIDEODRIVER", "dummy"));
         settings.push_back(std::make_unique<EnvironmentVariable>("SDL_AUDIODRIVER", "dummy"));
         // DOSBox writes its configuration file below HOME at its first start.
         settings.push_back(std::make_unique<EnvironmentVariable>("HOME", homeText.c_str()));
-        settings.push_back(std::make_unique<EnvironmentVariable>("PATH", path.c_str()));
         settings.push_back(std::make_unique<EnvironmentVariable>("COMSPEC", nullptr));
     }
 

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cwchar>
 
+#include "platform/text.h"
 #include "platform/windows/host_calls.h"
 
 namespace platform {
@@ -23,6 +25,57 @@ std::vector<std::string> environmentEntries() {
     }
     ::FreeEnvironmentStringsW(block);
     return entries;
+}
+
+namespace {
+
+// What a program started from here needs: the system's own folders and names (without
+// SystemRoot not even a console program starts), the user's folders, where programs are, and
+// the SDL video and audio driver chosen for the display.
+constexpr std::array<std::string_view, 30> childVariables = {
+    "SystemRoot",
+    "SystemDrive",
+    "windir",
+    "ComSpec",
+    "PATH",
+    "PATHEXT",
+    "TEMP",
+    "TMP",
+    "USERPROFILE",
+    "USERNAME",
+    "USERDOMAIN",
+    "HOMEDRIVE",
+    "HOMEPATH",
+    "APPDATA",
+    "LOCALAPPDATA",
+    "ProgramData",
+    "ALLUSERSPROFILE",
+    "PUBLIC",
+    "ProgramFiles",
+    "ProgramFiles(x86)",
+    "ProgramW6432",
+    "CommonProgramFiles",
+    "CommonProgramFiles(x86)",
+    "CommonProgramW6432",
+    "COMPUTERNAME",
+    "OS",
+    "NUMBER_OF_PROCESSORS",
+    "PROCESSOR_ARCHITECTURE",
+    "SDL_VIDEODRIVER",
+    "SDL_AUDIODRIVER",
+};
+
+}  // namespace
+
+// Windows matches variable names without regard to case.
+bool isChildVariable(std::string_view name) {
+    const std::string lower = lowerCase(name);
+    for (const std::string_view variable : childVariables) {
+        if (lower == lowerCase(variable)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::string> environmentVariable(std::string_view name) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/environment.h"
 #include "platform/folders.h"
 #include "platform/program_arguments.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     bool withName = false;
     bool withFolder = false;
     bool interrupted = false;
+    bool withEnvironment = false;
     bool fixedText = false;
     int status = 0;
     for (std::string line; std::getline(how, line);) {
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
             say = value;
         } else if (key == "interrupted") {
             interrupted = true;
+        } else if (key == "environment") {
+            withEnvironment = true;
         }
     }
     if (interrupted) {
@@ -98,6 +102,11 @@ int main(int argc, char** argv) {
         }
         for (std::size_t i = withName ? 0 : 1; i < arguments.size(); ++i) {
             lines += arguments[i] + "\n";
+        }
+    }
+    if (withEnvironment) {
+        for (const std::string& entry : platform::environmentEntries()) {
+            lines += entry + "\n";
         }
     }
     if (record == "-") {
