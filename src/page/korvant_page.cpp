@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "page/season_model.h"
 #include "page/season_page.h"
@@ -59,14 +60,17 @@ bool holdsSeasonFiles(const std::string& folder) {
 
 // The kept seasons' folders, in name order (the dates they start with): plain folders only,
 // never a link that could lead out of the season folder.
-std::vector<std::string> keptSeasonFolders(const std::string& folder) {
+std::optional<std::vector<std::string>> keptSeasonFolders(const std::string& folder) {
     const std::string seasons = seasonFile(folder, seasonsFolderName);
     std::vector<std::string> found;
     if (!platform::isPlainFolder(seasons)) {
         return found;
     }
-    for (const std::string& name :
-         platform::folderEntries(seasons).value_or(std::vector<std::string>{})) {
+    const std::optional<std::vector<std::string>> names = platform::folderEntries(seasons);
+    if (!names) {
+        return std::nullopt;
+    }
+    for (const std::string& name : *names) {
         const std::string kept = seasonFile(seasons, name);
         if (isSeasonFolderName(name) && platform::isPlainFolder(kept) && holdsSeasonFiles(kept)) {
             found.push_back(name);
@@ -88,6 +92,14 @@ bool writePage(const std::string& path, const std::string& html, std::ostream& o
     return true;
 }
 
+// Says which files could not be read, so that no page was made.
+void tellUnread(const UnreadFiles& unread, std::ostream& err) {
+    for (const std::string& path : unread) {
+        err << programName << ": '" << platform::hostPath(path)
+            << "' is there but could not be read; the page was left as it was\n";
+    }
+}
+
 // A kept season: its own calendar when it has one, else the current one, and the current
 // season's player.
 SeasonModel readKeptSeason(const std::string& folder, const Calendar& current,
@@ -97,6 +109,9 @@ SeasonModel readKeptSeason(const std::string& folder, const Calendar& current,
     SeasonModel model = readSeasonModel(
         SeasonSource{folder, true, playerName},
         own.status == CalendarFile::Status::Read ? own.calendar : current, messages);
+    if (own.status == CalendarFile::Status::Unreadable) {
+        model.unreadFiles.push_back(seasonFile(folder, korvant::calendarFileName));
+    }
     for (const std::string& message : messages) {
         err << programName << ": " << platform::hostPath(folder) << ": " << message << "\n";
     }
@@ -108,16 +123,26 @@ SeasonModel readKeptSeason(const std::string& folder, const Calendar& current,
 bool writeKeptSeasons(const std::string& folder, const std::vector<std::string>& kept,
                       const SeasonModel& current, std::ostream& out, std::ostream& err) {
     bool allWritten = true;
+    bool allRead = true;
     std::vector<SeasonLink> links;
     for (const std::string& name : kept) {
         const std::string keptFolder = seasonFile(seasonFile(folder, seasonsFolderName), name);
         SeasonModel model = readKeptSeason(keptFolder, current.calendar, current.playerName, err);
+        if (!model.unreadFiles.empty()) {
+            // Its page and the index keep what they held.
+            tellUnread(model.unreadFiles, err);
+            allRead = false;
+            continue;
+        }
         allWritten &=
             writePage(seasonFile(keptFolder, pageFileName),
                       seasonPageHtml(model, std::string("../../") + indexFileName), out, err,
                       "The page of the season in " + std::string(seasonsFolderName) + "/" + name);
         links.push_back(
             {std::string(seasonsFolderName) + "/" + name + "/" + pageFileName, std::move(model)});
+    }
+    if (!allRead) {
+        return false;
     }
     links.push_back({pageFileName, current});
     allWritten &= writePage(seasonFile(folder, indexFileName), seasonIndexHtml(links), out, err,
@@ -163,7 +188,18 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
     for (const std::string& message : messages) {
         err << programName << ": " << message << "\n";
     }
-    const std::vector<std::string> kept = keptSeasonFolders(folder);
+    if (!model.unreadFiles.empty()) {
+        tellUnread(model.unreadFiles, err);
+        return 1;
+    }
+    const std::optional<std::vector<std::string>> keptFolders = keptSeasonFolders(folder);
+    if (!keptFolders) {
+        err << programName << ": the folder "
+            << platform::hostPath(seasonFile(folder, seasonsFolderName))
+            << " could not be listed; the page was left as it was\n";
+        return 1;
+    }
+    const std::vector<std::string>& kept = *keptFolders;
     const std::string path = seasonFile(folder, pageFileName);
     if (const platform::FileStatus written =
             platform::writeWholeFile(path, seasonPageHtml(model, kept.empty() ? "" : indexFileName),

@@ -15,12 +15,19 @@ namespace {
 constexpr std::size_t reportBufferSize = formats::reportLineBufferSize;
 constexpr std::size_t databaseBufferSize = formats::databaseLineBufferSize;
 
-// Collects what the page says about a problem and the matching line for standard error.
+// Collects what the page says about a problem and the matching line for standard error, and
+// the files that are there but could not be read.
 struct Problems {
     std::vector<std::string>& messages;
+    UnreadFiles& unread;
     void report(std::vector<std::string>& notes, const std::string& note) {
         notes.push_back(note);
         messages.push_back(note);
+    }
+    void check(const ReportLines& report, const std::string& path) {
+        if (report.status == ReportLines::Status::Unreadable && !report.notText) {
+            unread.push_back(path);
+        }
     }
 };
 
@@ -46,8 +53,9 @@ int lastScoredRace(std::string_view folder, const Calendar& calendar,
     int last = 0;
     for (const CalendarRace& race : calendar.races) {
         const std::string name = korvant::standingsReportName(korvant::twoDigits(race.number));
-        if (readReportLines(seasonFile(folder, name), reportBufferSize).status ==
-            ReportLines::Status::Read) {
+        const ReportLines report = readReportLines(seasonFile(folder, name), reportBufferSize);
+        problems.check(report, seasonFile(folder, name));
+        if (report.status == ReportLines::Status::Read) {
             last = race.number;
         }
     }
@@ -56,7 +64,8 @@ int lastScoredRace(std::string_view folder, const Calendar& calendar,
 
 std::string playerNameOf(std::string_view folder, const std::optional<SeasonProgress>& progress,
                          Problems& problems, std::vector<std::string>& notes) {
-    std::string name = progress ? readPlayerName(folder, progress->simulatorPath) : std::string();
+    std::string name =
+        progress ? readPlayerName(folder, progress->simulatorPath, problems.unread) : std::string();
     if (name.empty()) {
         problems.report(notes,
                         "The player's name was not found in the car set's roster: no driver "
@@ -68,6 +77,7 @@ std::string playerNameOf(std::string_view folder, const std::optional<SeasonProg
 void readGrid(std::string_view folder, RaceSection& section, Problems& problems) {
     const std::string name = korvant::qualifyingReportName(korvant::twoDigits(section.race.number));
     const ReportLines report = readReportLines(seasonFile(folder, name), reportBufferSize);
+    problems.check(report, seasonFile(folder, name));
     std::optional<Grid> grid;
     if (report.status == ReportLines::Status::Read) {
         grid = formats::parseGridReport(report.lines);
@@ -88,6 +98,7 @@ bool replayRace(std::string_view folder, RaceSection& section, std::vector<std::
                 Problems& problems) {
     const std::string name = korvant::raceReportName(korvant::twoDigits(section.race.number));
     const ReportLines report = readReportLines(seasonFile(folder, name), reportBufferSize);
+    problems.check(report, seasonFile(folder, name));
     std::optional<std::vector<ResultRow>> results;
     scoring::ScoredRace scored;
     if (report.status == ReportLines::Status::Read) {
@@ -141,6 +152,7 @@ korvant::DriverTable readStandings(std::string_view folder,
                                    std::vector<std::string>& notes) {
     const ReportLines database =
         readReportLines(seasonFile(folder, korvant::databaseFileName), databaseBufferSize);
+    problems.check(database, seasonFile(folder, korvant::databaseFileName));
     std::vector<std::string> lines;
     for (const std::string& line : database.lines) {
         if (!isBlank(line)) {
@@ -162,8 +174,12 @@ korvant::DriverTable readStandings(std::string_view folder,
 void reportDates(std::string_view folder, SeasonModel& model) {
     std::int64_t first = 0, last = 0;
     for (const RaceSection& section : model.races) {
-        const platform::FileStampAnswer stamp = platform::fileStamp(
-            seasonFile(folder, korvant::raceReportName(korvant::twoDigits(section.race.number))));
+        const std::string path =
+            seasonFile(folder, korvant::raceReportName(korvant::twoDigits(section.race.number)));
+        const platform::FileStampAnswer stamp = platform::fileStamp(path);
+        if (stamp.kind == platform::FileStampAnswer::Kind::Unknown) {
+            model.unreadFiles.push_back(path);
+        }
         if (stamp.kind != platform::FileStampAnswer::Kind::Found) {
             continue;
         }
@@ -213,8 +229,8 @@ SeasonModel readSeasonModel(std::string_view folder, const Calendar& calendar,
 SeasonModel readSeasonModel(const SeasonSource& source, const Calendar& calendar,
                             std::vector<std::string>& messages) {
     const std::string_view folder = source.folder;
-    Problems problems{messages};
     SeasonModel model;
+    Problems problems{messages, model.unreadFiles};
     model.calendar = calendar;
     if (static_cast<int>(calendar.races.size()) < calendar.announcedRaces) {
         problems.report(model.notes, std::string("'") + korvant::calendarFileName + "' lists " +
@@ -222,7 +238,7 @@ SeasonModel readSeasonModel(const SeasonSource& source, const Calendar& calendar
                                          std::to_string(calendar.announcedRaces) + " races");
     }
     const std::optional<SeasonProgress> progress =
-        source.archived ? std::nullopt : readSeasonProgress(folder);
+        source.archived ? std::nullopt : readSeasonProgress(folder, model.unreadFiles);
     model.lastScoredRace =
         lastScoredRace(folder, calendar, progress, source.archived, problems, model.notes);
     model.playerName =

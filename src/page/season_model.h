@@ -37,6 +37,9 @@ struct SeasonModel {
     std::vector<PointsSeries> series;  // in the season database's line order
     std::vector<std::string> notes;    // about the season as a whole
     std::string firstDate, lastDate;   // YYYY-MM-DD of the oldest and newest race report
+    // Files that are there but could not be read: the model is not the whole season, and no
+    // page is to be made of it.
+    UnreadFiles unreadFiles;
 };
 
 // Where a season's files are: the season folder itself, or an earlier season kept in its

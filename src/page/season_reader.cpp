@@ -64,16 +64,20 @@ CalendarFile readCalendar(std::string_view folder) {
     return file;
 }
 
-std::optional<SeasonProgress> readSeasonProgress(std::string_view folder) {
+std::optional<SeasonProgress> readSeasonProgress(std::string_view folder, UnreadFiles& unread) {
+    const std::string path = seasonFile(folder, korvant::stateFileName);
     platform::File file =
-        platform::File::open(seasonFile(folder, korvant::stateFileName), platform::OpenKind::Read,
-                             platform::FileMode::Binary);
+        platform::File::open(path, platform::OpenKind::Read, platform::FileMode::Binary);
     if (!file) {
+        if (!platform::meansMissing(file.error())) {
+            unread.push_back(path);
+        }
         return std::nullopt;
     }
     std::string bytes(formats::stateFileMaxSize, '\0');
     bytes.resize(file.read(bytes.data(), bytes.size()));
     if (file.readFailed()) {
+        unread.push_back(path);
         return std::nullopt;
     }
     // korvant refuses more (race 0, paths beyond their fields); the page shows what it can.
@@ -87,7 +91,8 @@ std::optional<SeasonProgress> readSeasonProgress(std::string_view folder) {
     return progress;
 }
 
-std::string readPlayerName(std::string_view folder, std::string_view simulatorPath) {
+std::string readPlayerName(std::string_view folder, std::string_view simulatorPath,
+                           UnreadFiles& unread) {
     std::string gameFolder(folderOf(simulatorPath));
     if (!platform::startsAtRootOrDrive(gameFolder)) {
         gameFolder = platform::joinPath(folder, gameFolder);
@@ -96,6 +101,9 @@ std::string readPlayerName(std::string_view folder, std::string_view simulatorPa
         platform::joinPath(gameFolder, korvant::carSetSubfolder), formats::roster::fileName);
     const formats::TextLines lines = formats::readTextLines(rosterPath, korvant::lineBufferSize,
                                                             formats::roster::playerLineNumber);
+    if (lines.status == formats::TextLines::Status::Unreadable) {
+        unread.push_back(rosterPath);
+    }
     return formats::roster::playerName(lines.lines);
 }
 
@@ -106,7 +114,7 @@ ReportLines readReportLines(std::string_view path, std::size_t bufferSize) {
     for (const std::string& line : text.lines) {
         if (line.find('\0') != std::string::npos) {
             // A NUL byte: not a text report.
-            return ReportLines{ReportLines::Status::Unreadable, {}};
+            return ReportLines{ReportLines::Status::Unreadable, {}, true};
         }
         report.lines.emplace_back(formats::withoutLineEnd(line));
     }

@@ -43,19 +43,28 @@ struct CalendarFile {
 };
 CalendarFile readCalendar(std::string_view folder);
 
+// The names of files that are there but could not be read: what was read of the season is not
+// all of it.
+using UnreadFiles = std::vector<std::string>;
+
 // The state file; nothing when it is missing or damaged (2 bytes or less, or shorter than the
-// path length it gives).
-std::optional<SeasonProgress> readSeasonProgress(std::string_view folder);
+// path length it gives). One that is there but cannot be read is added to `unread`.
+std::optional<SeasonProgress> readSeasonProgress(std::string_view folder, UnreadFiles& unread);
 
 // The player's name, line 10 of the car set's roster below the simulator's folder (a relative
-// simulator path counts from the season folder). Empty when the roster cannot be read.
-std::string readPlayerName(std::string_view folder, std::string_view simulatorPath);
+// simulator path counts from the season folder). Empty when the roster cannot be read; one
+// that is there but cannot be read is added to `unread`.
+std::string readPlayerName(std::string_view folder, std::string_view simulatorPath,
+                           UnreadFiles& unread);
 
 // The lines of a text report (CR dropped, each without its line feed).
 struct ReportLines {
     using Status = formats::TextLines::Status;
     Status status = Status::Missing;
     std::vector<std::string> lines;
+    // Unreadable because of what it holds (a NUL byte: no text report), not because reading
+    // it failed.
+    bool notText = false;
 };
 // Reads a text report in pieces of at most bufferSize - 1 characters, as korvant does. A file
 // that cannot be read whole, or that holds a NUL byte (not a text report), is Unreadable.

@@ -1,6 +1,7 @@
 // korvant-page on a season folder of three races written by the test: the standings, the
 // chart's values, each race's tables, the calendar, and what the page does with damaged files.
 #include <gtest/gtest.h>
+#include <array>
 
 #include <chrono>
 #include <ctime>
@@ -340,6 +341,47 @@ TEST(SeasonPageStatusTest, ACalendarThatCannotBeReadKeepsTheOldPage) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(readPage(season.folder), "old page");
     }
+}
+
+// One failed call anywhere in a run either leaves the old page and says so with status 1, or
+// gives the very page of a run without a failure: a page is never made of half a season.
+TEST(SeasonPageStatusTest, AFailedCallAnywhereKeepsTheOldPageOrWritesTheWholeOne) {
+    testing_support::TempFolder temp;
+    const SeasonFolder season{temp / "season", "Cy Castro"};
+    season.write();
+    std::array<long, platform::fileCallKinds> calls{};
+    {
+        const platform::FaultInjection counting(platform::FileCall::Open, 0);
+        ASSERT_EQ(runPage({season.folder.string()}).status, 0);
+        for (std::size_t kind = 0; kind < platform::fileCallKinds; ++kind) {
+            calls[kind] = counting.count(static_cast<platform::FileCall>(kind));
+        }
+    }
+    const std::string whole = readPage(season.folder);
+    int failedRuns = 0;
+    for (std::size_t kind = 0; kind < platform::fileCallKinds; ++kind) {
+        for (long n = 1; n <= calls[kind]; ++n) {
+            season.writeFile("season.html", "old page");
+            PageRun run;
+            {
+                const platform::FaultInjection fault(static_cast<platform::FileCall>(kind), n);
+                run = runPage({season.folder.string()});
+            }
+            const std::string page = readPage(season.folder);
+            if (run.status == 0) {
+                EXPECT_EQ(page, whole) << "call kind " << kind << " #" << n << "\n" << run.err;
+            } else {
+                ++failedRuns;
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(page, "old page") << "call kind " << kind << " #" << n;
+                EXPECT_TRUE(run.err.find("the page was left as it was") != std::string::npos ||
+                            run.err.find("nothing was changed") != std::string::npos)
+                    << "call kind " << kind << " #" << n << "\n"
+                    << run.err;
+            }
+        }
+    }
+    EXPECT_GT(failedRuns, 0);
 }
 
 // korvant.ini that is there but cannot be read (here a folder of that name) is no missing
