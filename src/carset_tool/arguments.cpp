@@ -36,6 +36,13 @@ std::string checkFileArgument(const std::vector<std::string>& args) {
         std::printf("\n\nCorrect usage is: M-FORGE <carset.<pck> or carset.<dat>> <-option>\n");
         refuse();
     }
+    if (typed.size() > argumentLimit && typed.find_first_of("\\/:") != std::string::npos) {
+        std::printf(
+            "\nOops - filename: '%s' is a path: run m-forge in the folder of the file\n"
+            "and give its name alone\n\n",
+            printable(typed).c_str());
+        refuse();
+    }
     if (typed.size() > argumentLimit) {
         std::printf("\nOops - filename: '%s' is longer than %zu characters\n\n",
                     printable(typed).c_str(), argumentLimit);

@@ -15,6 +15,15 @@ namespace mforge {
 
 namespace {
 
+// A name and no option: what the options are. The run ends with status 1, as the command
+// that was meant did not run.
+bool reportNoOption() {
+    std::printf(
+        "\nNo option given: -p packs a .pck list into its .dat archive, -u unpacks a .dat\n"
+        "archive, -0 puts m-forge.ini's line into drivers2.txt (m-forge -h tells more)\n");
+    return false;
+}
+
 // Runs the command of the option; false when it failed.
 bool runOption(char option, const std::string& name) {
     switch (option) {
@@ -25,7 +34,7 @@ bool runOption(char option, const std::string& name) {
         case '0':
             return askAndPatchRoster();
         default:
-            return true;
+            return reportNoOption();
     }
 }
 

@@ -1,14 +1,25 @@
 // m-forge: the car-set tool. Packs and unpacks car-set archives and patches the roster.
-// "--help" and "--version" as the first argument are answered before anything else runs;
-// every other first argument goes to the tool's own checks.
+// "--help" (or "-h", or Windows' "/?") and "--version" as the first argument are answered
+// before anything else runs; every other first argument goes to the tool's own checks.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "carset_tool/commands.h"
+#include "platform/console.h"
+#include "platform/host_kind.h"
 #include "platform/program_arguments.h"
 
 namespace {
+
+// Where the manual is, as this host's users find it.
+constexpr std::string_view manualLine =
+    platform::windowsHost ? "See m-forge.txt beside m-forge.exe.\n" : "See m-forge(1).\n";
+
+bool asksForHelp(const std::string& word) {
+    return word == "--help" || word == "-h" || word == "/?";
+}
 
 // Answers --help or --version; false for every other first argument.
 bool answerInformationOption(const std::vector<std::string>& args) {
@@ -19,17 +30,17 @@ bool answerInformationOption(const std::vector<std::string>& args) {
         std::printf("m-forge %s\n", KORVANT_VERSION);
         return true;
     }
-    if (args[0] == "--help") {
+    if (asksForHelp(args[0])) {
         std::printf(
             "Usage: m-forge <carset.pck or carset.dat> <-option>\n"
             "Works on files in the current folder (the car-set folder).\n"
-            "  -p         pack the files the .pck list names into the .dat archive\n"
-            "             (and delete them)\n"
-            "  -u         unpack the .dat archive into its files and a .pck list\n"
-            "  -0         put the first line of m-forge.ini on line 10 of drivers2.txt\n"
-            "  --help     show this text and exit\n"
-            "  --version  show the version and exit\n"
-            "See m-forge(1).\n");
+            "  -p              pack the files the .pck list names into the .dat archive\n"
+            "                  (and delete them)\n"
+            "  -u              unpack the .dat archive into its files and a .pck list\n"
+            "  -0              put the first line of m-forge.ini on line 10 of drivers2.txt\n"
+            "  -h, /?, --help  show this text and exit\n"
+            "  --version       show the version and exit\n");
+        std::printf("%.*s", static_cast<int>(manualLine.size()), manualLine.data());
         return true;
     }
     return false;
@@ -38,6 +49,7 @@ bool answerInformationOption(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const platform::Utf8Console console;
     std::vector<std::string> args = platform::programArguments(argc, argv);
     if (!args.empty()) {
         args.erase(args.begin());  // the program's own name (argv may even lack it)

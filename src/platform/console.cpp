@@ -65,6 +65,10 @@ int readRaw(Read read) {
 
 }  // namespace
 
+Utf8Console::Utf8Console() = default;
+
+Utf8Console::~Utf8Console() = default;
+
 void clearConsole() {
     if (::isatty(STDOUT_FILENO) == 0) {
         return;

@@ -12,6 +12,21 @@ FileStatus flushStandardOutput();
 // Writes a line to standard error (for a failure of standard output itself).
 void reportOnStandardError(const char* program, const char* what, const FileStatus& status);
 
+// While it lives, the console (when standard output is one) takes the program's text as
+// UTF-8, as the program writes it; its own code page comes back at the end. Nothing on POSIX,
+// whose terminals take the bytes as they are.
+class Utf8Console {
+public:
+    Utf8Console();
+    ~Utf8Console();
+    Utf8Console(const Utf8Console&) = delete;
+    Utf8Console& operator=(const Utf8Console&) = delete;
+
+private:
+    [[maybe_unused]] unsigned saved_ =
+        0;  // the console's code page before; 0 when it was not changed
+};
+
 // Clears the screen, only when standard output is a terminal.
 void clearConsole();
 

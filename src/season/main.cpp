@@ -3,17 +3,25 @@
 //   korvant [SEASON-FOLDER]   the season of that folder (the current folder without one)
 //   korvant OPTION [FOLDER]   one of the options of the table below
 //
+// On Windows korvant.exe without arguments outside a season folder (a double-click starts it
+// in its own folder) does as --last.
+//
 // Any other option, or a word too many, gives the usage line on standard error and status 2.
 #include <array>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/folders.h"
+#include "platform/host_kind.h"
+#include "platform/program_arguments.h"
 #include "screen/window.h"
 #include "season/launch.h"
+#include "season/season_folder.h"
 #include "season/undo.h"
 
 namespace {
@@ -41,17 +49,25 @@ int runDemo(const Request& request);
 int runLastSeason(const Request& request);
 int runUndo(const Request& request);
 
+// Where --demo lays the demo out without a folder, as this host's users name it.
+constexpr std::string_view demoHelp =
+    platform::windowsHost ? "lay out the demo season in FOLDER unless it is there, and\n"
+                            "                   run it; FOLDER is %LOCALAPPDATA%\\korvant\\demo\n"
+                            "                   without one"
+                          : "lay out the demo season in FOLDER unless it is there, and\n"
+                            "                   run it; FOLDER is $XDG_DATA_HOME/korvant/demo\n"
+                            "                   without one (~/.local/share/korvant/demo)";
+
 constexpr std::array options{
-    Option{"--demo", true, "--demo [FOLDER]",
-           "lay out the demo season in FOLDER unless it is there, and run it;\n"
-           "                   FOLDER is $XDG_DATA_HOME/korvant/demo without one\n"
-           "                   (~/.local/share/korvant/demo; on Windows\n"
-           "                   %LOCALAPPDATA%\\korvant\\demo)",
-           runDemo},
+    Option{"--demo", true, "--demo [FOLDER]", demoHelp, runDemo},
     Option{"--last", false, "--last",
-           "the season folder served last; without one, a box offers the demo", runLastSeason},
+           "the season folder served last; without one, a box offers\n"
+           "                   the demo",
+           runLastSeason},
     Option{"--undo", true, "--undo [FOLDER]",
-           "take back the last scored race of the season in FOLDER (asks first)", runUndo},
+           "take back the last scored race of the season in FOLDER\n"
+           "                   (asks first)",
+           runUndo},
     Option{"--help", false, "--help", "show this text and exit", printHelp},
     Option{"--version", false, "--version", "show the version and exit", printVersion},
 };
@@ -70,18 +86,29 @@ int printUsage() {
     return usageStatus;
 }
 
+// The lines of --help before the options and after them, as this host's users know korvant.
+constexpr std::string_view helpHead =
+    platform::windowsHost
+        ? "Usage: korvant [SEASON-FOLDER]\n"
+          "Runs the next race of the Indycar 2 season kept in SEASON-FOLDER (korvant.ini,\n"
+          "korvant.cal and races\\NN\\), or in the current folder without one; outside a\n"
+          "season folder korvant without arguments does as --last.\n"
+        : "Usage: korvant [SEASON-FOLDER]\n"
+          "Runs the next race of the Indycar 2 season kept in SEASON-FOLDER (korvant.ini,\n"
+          "korvant.cal and races/NN/), or in the current folder without one.\n";
+constexpr std::string_view helpTail =
+    platform::windowsHost ? "See korvant.txt beside korvant.exe.\n" : "See korvant(6).\n";
+
 int printHelp(const Request&) {
+    std::printf("%.*s", static_cast<int>(helpHead.size()), helpHead.data());
     std::printf(
-        "Usage: korvant [SEASON-FOLDER]\n"
-        "Runs the next race of the Indycar 2 season kept in SEASON-FOLDER (korvant.ini,\n"
-        "korvant.cal and races/NN/), or in the current folder without one.\n"
         "Keys: 1 qualifying, 2 race, 3 scoring, arrows and Enter choose, ESC leaves,\n"
         "Alt+Enter toggles full screen.\n");
     for (const Option& option : options) {
         std::printf("  %-16s %.*s\n", std::string(option.synopsis).c_str(),
                     static_cast<int>(option.help.size()), option.help.data());
     }
-    std::printf("See korvant(6).\n");
+    std::printf("%.*s", static_cast<int>(helpTail.size()), helpTail.data());
     return 0;
 }
 
@@ -144,20 +171,40 @@ bool isOptionWord(std::string_view word) {
     return !word.empty() && word.front() == '-';
 }
 
+// korvant without arguments: the season of the current folder; on Windows, outside a season
+// folder, the season served last (the demo offered the first time), as a double-click on
+// korvant.exe or the Start menu's entry expects.
+int runWithoutArguments() {
+    if (platform::windowsHost && !korvant::currentFolderIsSeason()) {
+        return runLastSeason(Request{});
+    }
+    return runSeason(Request{});
+}
+
+// Runs korvant with its arguments (without the program's name).
+int runKorvant(const std::vector<std::string>& words) {
+    if (words.empty()) {
+        return runWithoutArguments();
+    }
+    const std::string_view first = words[0];
+    if (!isOptionWord(first)) {
+        return words.size() == 1 ? runSeason(Request{words[0]}) : printUsage();
+    }
+    const Option* option = findOption(first);
+    const std::size_t mostWords = option != nullptr && option->takesFolder ? 2 : 1;
+    if (option == nullptr || words.size() > mostWords) {
+        return printUsage();
+    }
+    return option->run(Request{words.size() == 2 ? words[1] : std::string()});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        return runSeason(Request{});
+    const platform::Utf8Console console;
+    std::vector<std::string> words = platform::programArguments(argc, argv);
+    if (!words.empty()) {
+        words.erase(words.begin());  // the program's own name (argv may even lack it)
     }
-    const std::string_view first = argv[1];
-    if (!isOptionWord(first)) {
-        return argc == 2 ? runSeason(Request{std::string(first)}) : printUsage();
-    }
-    const Option* option = findOption(first);
-    const int mostWords = option != nullptr && option->takesFolder ? 3 : 2;
-    if (option == nullptr || argc > mostWords) {
-        return printUsage();
-    }
-    return option->run(Request{argc == 3 ? std::string(argv[2]) : std::string()});
+    return runKorvant(words);
 }

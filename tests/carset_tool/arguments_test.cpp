@@ -36,6 +36,9 @@ TEST_P(ArgumentTest, PrintsItsMessageChangesNothingAndEndsWithItsStatus) {
 }
 
 const std::string closing = closingText();
+const std::string noOption =
+    "\nNo option given: -p packs a .pck list into its .dat archive, -u unpacks a .dat\n"
+    "archive, -0 puts m-forge.ini's line into drivers2.txt (m-forge -h tells more)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, ArgumentTest,
@@ -64,9 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"help after the name", {"wvydh78.dat", "--help"}, "\nUnknown option !!!\n", 1},
         ArgumentCase{"capital option", {"wvydh78.dat", "-P"}, "\nUnknown option !!!\n", 1},
         ArgumentCase{"dash alone", {"WVYDH78.DAT", "-"}, "\nUnknown option !!!\n", 1},
-        ArgumentCase{"no option", {"wvydh78.dat"}, closing, 0},
-        ArgumentCase{"no dash", {"wvydh78.dat", "p"}, closing, 0},
-        ArgumentCase{"extension inside", {"abcdefg.datx", "x"}, closing, 0}),
+        ArgumentCase{"path too long",
+                     {"C:\\cars\\wvydh78.dat", "-u"},
+                     "\nOops - filename: 'C:\\cars\\wvydh78.dat' is a path: run m-forge in the "
+                     "folder of the file\nand give its name alone\n\n",
+                     1},
+        ArgumentCase{
+            "short path", {"a/b.dat", "-u"}, "\nOops - filename: 'a/b.dat' not found\n\n", 1},
+        ArgumentCase{"no option", {"wvydh78.dat"}, noOption + closing, 1},
+        ArgumentCase{"no dash", {"wvydh78.dat", "p"}, noOption + closing, 1},
+        ArgumentCase{"extension inside", {"abcdefg.datx", "x"}, noOption + closing, 1}),
     [](const ::testing::TestParamInfo<ArgumentCase>& info) {
         std::string name = info.param.what;
         for (char& c : name) {

@@ -26,7 +26,7 @@ TEST_F(CarSetFolder, AnUnwritableStandardOutputEndsWithStatusOne) {
     };
     for (const Case& c : cases) {
         const std::string command =
-            std::string(MFORGE_PROGRAM) + " x.dat >" + c.output + " 2>error.txt";
+            std::string(MFORGE_PROGRAM) + " x.dat -u >" + c.output + " 2>error.txt";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << c.output;
         EXPECT_EQ(WEXITSTATUS(status), c.status) << c.output;

@@ -1,7 +1,7 @@
 # Runs PROGRAM with the arguments ARGS (a ;-list) in an empty folder WORK and checks that it
 # exits STATUS, prints nothing on standard output unless OUTPUT_HAS is given (a text it must
 # hold), prints exactly ERRORS_ARE on standard error when that is given, and leaves WORK as
-# it found it (a file SEASON_FILE put there first excepted). The program gets a home folder
+# it found it (a file SEASON_FILE and a folder FOLDER put there first excepted). The program gets a home folder
 # of its own, WORK-home (HOME, XDG_CONFIG_HOME and XDG_DATA_HOME below it), so that a run never
 # writes in the home of whoever runs the tests; what it leaves there must be HOME_HOLDS (a
 # ;-list of paths below that home, nothing when not given).
@@ -9,7 +9,7 @@
 # the tests, gives the program its user's folders (APPDATA, LOCALAPPDATA) below that home, and
 # TEST_DRIVE is the drive of the build host's root.
 #   cmake -DPROGRAM=... -DARGS=... -DSTATUS=... -DWORK=... [-DERRORS_ARE=...]
-#         [-DOUTPUT_HAS=...] [-DSEASON_FILE=name] [-DHOME_HOLDS=...]
+#         [-DOUTPUT_HAS=...] [-DSEASON_FILE=name] [-DFOLDER=name] [-DHOME_HOLDS=...]
 #         [-DEMULATOR=... -DWITH_ENVIRONMENT=... -DTEST_DRIVE=...] -P this
 cmake_minimum_required(VERSION 3.25)
 set(home ${WORK}-home)
@@ -17,6 +17,12 @@ file(REMOVE_RECURSE ${WORK} ${home})
 file(MAKE_DIRECTORY ${WORK} ${home})
 if(SEASON_FILE)
     file(WRITE ${WORK}/${SEASON_FILE} "4\r\n title\r\n")
+endif()
+set(expected_left ${SEASON_FILE})
+if(FOLDER)
+    file(MAKE_DIRECTORY "${WORK}/${FOLDER}")
+    list(APPEND expected_left "${FOLDER}")
+    list(SORT expected_left)
 endif()
 string(REPLACE "|" ";" arguments "${ARGS}")
 if(WITH_ENVIRONMENT)
@@ -55,7 +61,7 @@ if(OUTPUT_HAS)
 elseif(NOT printed STREQUAL "")
     message(FATAL_ERROR "${PROGRAM} ${ARGS}: printed on standard output:\n${printed}")
 endif()
-if(NOT left STREQUAL "${SEASON_FILE}")
+if(NOT left STREQUAL "${expected_left}")
     message(FATAL_ERROR "${PROGRAM} ${ARGS} left ${left} behind")
 endif()
 if(NOT left_at_home STREQUAL "${HOME_HOLDS}")

@@ -59,8 +59,10 @@
 #include "field.h"
 #include "formats/simulator_setup.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/program_arguments.h"
 #include "prepared_race.h"
 #include "session_word.h"
 #include "sessions.h"
@@ -129,7 +131,11 @@ std::optional<standin::SessionRequest> requestFrom(const std::vector<std::string
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const platform::Utf8Console console;
+    std::vector<std::string> arguments = platform::programArguments(argc, argv);
+    if (!arguments.empty()) {
+        arguments.erase(arguments.begin());  // its own name (argv may even lack it)
+    }
     std::string log = "folder: " + platform::currentFolder() + "\n" + argumentLines(arguments);
 
     const std::optional<std::vector<std::uint8_t>> options = standin::readOptionsBlock();

@@ -40,6 +40,21 @@ int readConsoleKey(HANDLE input, DWORD savedMode) {
 
 }  // namespace
 
+Utf8Console::Utf8Console() {
+    const UINT before = ::GetConsoleOutputCP();  // 0 without a console
+    if (before != 0 && before != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
+        saved_ = before;
+    }
+}
+
+Utf8Console::~Utf8Console() {
+    if (saved_ != 0) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::SetConsoleOutputCP(saved_);
+    }
+}
+
 void clearConsole() {
     const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
