@@ -16,12 +16,29 @@ function(korvant_include_folder name scope)
     target_include_directories(${name} ${scope} ${root})
 endfunction()
 
-# korvant_library(name DEPS ... EXCLUDE ...): a static library of every .cpp in a source folder
-# of src/, or an interface target while the folder has none; it sees its own folder and the
-# folders of its DEPS (and theirs), nothing else.
+# The host the programs are built for: its own files stand in host/${KORVANT_HOST}/ of a
+# source or tests folder, and only that host's folder is built (see korvant_sources below).
+if(WIN32)
+    set(KORVANT_HOST windows)
+else()
+    set(KORVANT_HOST posix)
+endif()
+
+# korvant_sources(out): the sources of the current folder, the one rule that picks host files
+# everywhere: every .cpp of the folder itself, and those of host/${KORVANT_HOST}/ below it.
+function(korvant_sources out)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/host/${KORVANT_HOST}/*.cpp)
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# korvant_library(name DEPS ... EXCLUDE ...): a static library of the sources of a source folder
+# of src/ (korvant_sources) but those named EXCLUDE (a program's main), or an interface target
+# while the folder has none; it sees its own folder and the folders of its DEPS (and theirs),
+# nothing else.
 function(korvant_library name)
     cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    korvant_sources(sources)
     foreach(ex IN LISTS ARG_EXCLUDE)
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
     endforeach()
@@ -36,18 +53,15 @@ function(korvant_library name)
     endif()
 endfunction()
 
-# korvant_test(name DEPS ... LINUX_ONLY ... LINUX_ONLY_TESTS ...): a GoogleTest program of
-# every .cpp in a tests folder. Tests of a Linux host's own feature are left out on Windows:
-# the files named LINUX_ONLY are not built there, and the tests named LINUX_ONLY_TESTS
-# (GoogleTest's "Suite.Test" patterns, for a test that shares its file's fixture) not run.
+# korvant_test(name DEPS ... LINUX_ONLY_TESTS ...): a GoogleTest program of the sources of a
+# tests folder (korvant_sources: tests of a host's own features stand in its host/ folder).
+# The tests named LINUX_ONLY_TESTS (GoogleTest's "Suite.Test" patterns, for a test that shares
+# its file's fixture) are not run on Windows.
 function(korvant_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS;LINUX_ONLY;LINUX_ONLY_TESTS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "DEPS;LINUX_ONLY_TESTS" ${ARGN})
+    korvant_sources(sources)
     set(filter)
     if(WIN32)
-        foreach(linux_only IN LISTS ARG_LINUX_ONLY)
-            list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${linux_only})
-        endforeach()
         if(ARG_LINUX_ONLY_TESTS)
             list(JOIN ARG_LINUX_ONLY_TESTS ":" left_out)
             set(filter TEST_FILTER "-${left_out}")

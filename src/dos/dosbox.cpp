@@ -9,7 +9,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/host_names.h"
+#include "platform/host/host.h"
 #include "platform/process.h"
 #include "platform/text.h"
 

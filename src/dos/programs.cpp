@@ -5,7 +5,7 @@
 #include "dos/batch.h"
 #include "dos/dosbox.h"
 #include "platform/environment.h"
-#include "platform/host_names.h"
+#include "platform/host/host.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 

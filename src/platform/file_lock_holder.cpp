@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/file_lock.h"
-#include "platform/host_steps.h"
+#include "platform/host/host.h"
 #include "platform/paths.h"
 
 namespace platform {

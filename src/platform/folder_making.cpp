@@ -1,5 +1,5 @@
 // Making a folder with its parents, one part after another, on the host's own folder calls.
-#include "platform/host_steps.h"
+#include "platform/host/host.h"
 #include "platform/user_folders.h"
 
 namespace platform {

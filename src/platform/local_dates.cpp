@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "platform/file_times.h"
-#include "platform/host_steps.h"
+#include "platform/host/host.h"
 
 namespace platform {
 

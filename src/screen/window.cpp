@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "screen/window_host.h"
 
 #endif
 
@@ -28,28 +29,6 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
 #else
 
 namespace {
-
-// Said before SDL's own reason when no display can be reached: a player who started korvant
-// from a text console or over ssh learns what is missing.
-#ifdef _WIN32
-constexpr const char* noDesktop =
-    "korvant needs a desktop to show its window, and none was found. SDL: ";
-#else
-constexpr const char* noDesktop =
-    "korvant needs a desktop (X11 or Wayland) to show its window, and none was found. SDL: ";
-#endif
-
-// What a new window's place names. Windows puts the inside of a window where it is asked to
-// (SDL adds the frame around it); on X11 the window manager puts the frame there. Windows
-// starts its video without a desktop too: there a window that cannot be made is the sign
-// that none is reachable.
-#ifdef _WIN32
-constexpr bool placeNamesFrame = false;
-constexpr bool windowFailureMeansNoDesktop = true;
-#else
-constexpr bool placeNamesFrame = true;
-constexpr bool windowFailureMeansNoDesktop = false;
-#endif
 
 // The window's look that outlives the window: shutting graphics down for a simulator session
 // and starting them again brings the window back as the player left it.
@@ -161,12 +140,12 @@ bool WindowPresenter::open(std::string& error) {
     // signal handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string(noDesktop) + SDL_GetError();
+        error = std::string(windowHost().noDesktop) + SDL_GetError();
         return false;
     }
     videoStarted_ = true;
     if (onlyInvisibleVideo()) {
-        error = std::string(noDesktop) + "No available video device";
+        error = std::string(windowHost().noDesktop) + "No available video device";
         close();
         return false;
     }
@@ -217,8 +196,9 @@ bool WindowPresenter::createWindow(std::string& error) {
     }
     window_ = SDL_CreateWindow("Korvant", x, y, width, height, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
-        error = windowFailureMeansNoDesktop ? std::string(noDesktop) + SDL_GetError()
-                                            : std::string(SDL_GetError());
+        error = windowHost().windowFailureMeansNoDesktop
+                    ? std::string(windowHost().noDesktop) + SDL_GetError()
+                    : std::string(SDL_GetError());
         return false;
     }
     if (placement_.fullScreen) {
@@ -296,7 +276,8 @@ void WindowPresenter::rememberWindowedPlace() {
     SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
     int top = 0;
     int left = 0;
-    if (placeNamesFrame && SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    if (windowHost().placeNamesFrame &&
+        SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
         placement_.x -= left;
         placement_.y -= top;
     }

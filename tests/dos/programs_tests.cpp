@@ -6,7 +6,7 @@
 
 #include "child_recorder.h"
 #include "platform/folders.h"
-#include "platform/host_names.h"
+#include "platform/host/host.h"
 #include "platform/process.h"
 #include "support/environment.h"
 #include "testkit/scratch_folder.h"

@@ -1,0 +1,727 @@
+// The Windows host's calls for files (see file_io.cpp for what both hosts share). A File
+// holds a C runtime descriptor of a HANDLE from CreateFileW, opened in binary mode: the text
+// translation is File's own. Every opener shares reading, writing and deleting, as DOS files
+// are shared. A reparse point (a symbolic link or junction a season pack could plant) is
+// never written through: a file opened for writing is opened as itself and refused when it
+// is one, and a whole file replaces the name.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "platform/fault_seam.h"
+#include "platform/host/host.h"
+#include "platform/paths.h"
+#include "platform/host/windows/host_calls.h"
+
+namespace platform {
+
+namespace {
+
+constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD dosBits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                          FILE_ATTRIBUTE_ARCHIVE;
+constexpr std::size_t hostCallLimit = std::size_t{1} << 30;  // bytes per read or write call
+
+HANDLE handleOf(int fd) {
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
+OVERLAPPED positionAt(std::int64_t at) {
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(at) & 0xffffffffu);
+    position.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(at) >> 32);
+    return position;
+}
+
+// Keeps a handle's own file pointer where it was across a read or write at a position. On a
+// handle for synchronous calls Windows moves the pointer past the bytes; POSIX pread and pwrite
+// leave the descriptor's offset alone, and a child given the descriptor as its standard input
+// or output reads and writes at that offset, so it must not follow File's own position.
+class PointerKept {
+public:
+    explicit PointerKept(HANDLE file) : file_(file) {
+        known_ = ::SetFilePointerEx(file_, LARGE_INTEGER{}, &pointer_, FILE_CURRENT) != 0;
+    }
+    ~PointerKept() {
+        if (known_) {
+            ::SetFilePointerEx(file_, pointer_, nullptr, FILE_BEGIN);
+        }
+    }
+    PointerKept(const PointerKept&) = delete;
+    PointerKept& operator=(const PointerKept&) = delete;
+
+private:
+    HANDLE file_;
+    LARGE_INTEGER pointer_{};
+    bool known_ = false;
+};
+
+std::int64_t sizeOf(DWORD high, DWORD low) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+}
+
+// The attributes of a name itself (a reparse point not followed); INVALID_FILE_ATTRIBUTES
+// when there is nothing of that name.
+DWORD ownAttributes(const std::string& host) {
+    return ::GetFileAttributesW(windows::toWide(host).c_str());
+}
+
+bool hasAttribute(DWORD attributes, DWORD bit) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & bit) != 0;
+}
+
+// What a name leads to, links followed as a POSIX stat follows them.
+struct Entry {
+    DWORD attributes = 0;
+    std::int64_t size = 0;
+};
+
+// The entry a reparse point leads to: 0, or the errno value.
+int followedEntry(const std::string& host, Entry& entry) {
+    const HANDLE file = windows::openForAttributes(host);
+    if (file == INVALID_HANDLE_VALUE) {
+        return windows::lastErrno();
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool told = ::GetFileInformationByHandle(file, &info) != 0;
+    const int error = told ? 0 : windows::lastErrno();
+    ::CloseHandle(file);
+    if (told) {
+        entry = {info.dwFileAttributes, sizeOf(info.nFileSizeHigh, info.nFileSizeLow)};
+    }
+    return error;
+}
+
+// The errno value of the last failed call about a name. A name that Windows cannot hold (one
+// with "|" or "?" in it, say) names no file there: it is missing, as DOS and POSIX answer.
+int nameErrno() {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_INVALID_NAME ? ENOENT : windows::errnoOf(error);
+}
+
+// The entry of a host path: 0, or the errno value.
+int statError(const std::string& host, Entry& entry) {
+    if (injectFault(FileCall::Stat)) {
+        return EIO;
+    }
+    const std::wstring wide = windows::toWide(host);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+        return nameErrno();
+    }
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return followedEntry(host, entry);
+    }
+    entry = {data.dwFileAttributes, sizeOf(data.nFileSizeHigh, data.nFileSizeLow)};
+    return 0;
+}
+
+bool isReadOnly(const Entry& entry) {
+    return (entry.attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool isFolder(const Entry& entry) {
+    return (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool createsFile(OpenKind kind) {
+    return kind == OpenKind::Write || kind == OpenKind::CreateReadWrite;
+}
+
+DWORD accessOf(OpenKind kind) {
+    switch (kind) {
+        case OpenKind::Read:
+            return GENERIC_READ;
+        case OpenKind::Write:
+            return GENERIC_WRITE;
+        case OpenKind::ReadWrite:
+        case OpenKind::CreateReadWrite:
+            return GENERIC_READ | GENERIC_WRITE;
+    }
+    return GENERIC_READ;
+}
+
+int runtimeFlagsOf(OpenKind kind) {
+    switch (kind) {
+        case OpenKind::Read:
+            return _O_RDONLY | _O_BINARY;
+        case OpenKind::Write:
+            return _O_WRONLY | _O_BINARY;
+        case OpenKind::ReadWrite:
+        case OpenKind::CreateReadWrite:
+            return _O_RDWR | _O_BINARY;
+    }
+    return _O_RDONLY | _O_BINARY;
+}
+
+// The reason an open of `host` failed: a folder is told as one (Windows refuses to open it
+// as a file with "access denied"), and a file looked for under a name Windows cannot hold is
+// missing.
+int openError(const std::string& host, OpenKind kind) {
+    const int error = createsFile(kind) ? windows::lastErrno() : nameErrno();
+    if (error == EACCES && hasAttribute(ownAttributes(host), FILE_ATTRIBUTE_DIRECTORY)) {
+        return EISDIR;
+    }
+    return error;
+}
+
+// Why an opened handle cannot be used as asked: 0 when it can. Only a file on a disk is
+// one: a device name ("con", "nul") and a reparse point opened as itself are refused.
+int unusableError(HANDLE file, OpenKind kind, bool created) {
+    if (::GetFileType(file) != FILE_TYPE_DISK) {
+        return EINVAL;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (injectFault(FileCall::Fstat)) {
+        return EIO;
+    }
+    if (!::GetFileInformationByHandle(file, &info)) {
+        return windows::lastErrno();
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return EISDIR;
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return EACCES;
+    }
+    // Windows refuses to open a read-only file for writing; a host that keeps the attribute
+    // in permission bits (wine, run by root) may not, so the attribute is checked here too.
+    if (!created && kind != OpenKind::Read &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return EACCES;
+    }
+    if (!created && createsFile(kind)) {
+        const LARGE_INTEGER start{};
+        if (!::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(file)) {
+            return windows::lastErrno();
+        }
+    }
+    return 0;
+}
+
+// A C runtime descriptor for an open handle, which it then owns; -1 (the handle closed) when
+// none can be made.
+int descriptorOf(HANDLE file, int flags, int& error) {
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), flags);
+    if (fd < 0) {
+        ::CloseHandle(file);
+        error = EMFILE;
+    }
+    return fd;
+}
+
+// The descriptor for a file opened with DOS meaning, or -1 with the errno value in `error`.
+// A read follows links; anything that writes opens the name itself.
+int openHostFile(const std::string& host, OpenKind kind, int& error) {
+    if (injectFault(FileCall::Open)) {
+        error = EIO;
+        return -1;
+    }
+    const DWORD flags =
+        FILE_ATTRIBUTE_NORMAL | (kind == OpenKind::Read ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    const HANDLE file =
+        ::CreateFileW(windows::toWide(host).c_str(), accessOf(kind), shareAll, nullptr,
+                      createsFile(kind) ? OPEN_ALWAYS : OPEN_EXISTING, flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = openError(host, kind);
+        return -1;
+    }
+    const bool created = createsFile(kind) && ::GetLastError() != ERROR_ALREADY_EXISTS;
+    error = unusableError(file, kind, created);
+    if (error != 0) {
+        ::CloseHandle(file);
+        return -1;
+    }
+    return descriptorOf(file, runtimeFlagsOf(kind), error);
+}
+
+// The folder part of a host path and its last component; the folder is empty for a bare
+// name, and keeps its separator where it is a root ("\", "c:\").
+std::pair<std::string, std::string> splitHostPath(const std::string& host) {
+    const std::size_t slash = host.find_last_of("\\/");
+    if (slash == std::string::npos) {
+        const bool drive = host.size() >= 2 && host[1] == ':';
+        return drive ? std::pair{host.substr(0, 2), host.substr(2)}
+                     : std::pair{std::string(), host};
+    }
+    const std::string folder = host.substr(0, slash);
+    const bool root = folder.empty() || folder.back() == ':';
+    return {root ? host.substr(0, slash + 1) : folder, host.substr(slash + 1)};
+}
+
+// A name next to the target nobody uses: "." + its name + this process + the attempt.
+std::string besideTarget(const std::string& targetHost, unsigned attempt, const char* suffix) {
+    const auto [folder, name] = splitHostPath(targetHost);
+    return host::entryPath(folder, "." + name + "." + std::to_string(::GetCurrentProcessId()) +
+                                       "-" + std::to_string(attempt) + suffix);
+}
+
+// Removes a name; a read-only file loses its attribute first (Windows refuses to delete it).
+bool removeName(const std::string& host) {
+    const std::wstring wide = windows::toWide(host);
+    if (::DeleteFileW(wide.c_str())) {
+        return true;
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    return hasAttribute(attributes, FILE_ATTRIBUTE_READONLY) &&
+           ::SetFileAttributesW(wide.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) &&
+           ::DeleteFileW(wide.c_str());
+}
+
+bool moveName(const std::string& from, const std::string& to, DWORD flags) {
+    return ::MoveFileExW(windows::toWide(from).c_str(), windows::toWide(to).c_str(), flags) != 0;
+}
+
+// A second name (a hard link) for the file a rename is about to replace, so that the rename
+// can be undone; empty when the file system has no hard links.
+std::string linkAside(const std::string& targetHost) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        std::string aside = besideTarget(targetHost, attempt, ".old");
+        if (::CreateHardLinkW(windows::toWide(aside).c_str(), windows::toWide(targetHost).c_str(),
+                              nullptr)) {
+            return aside;
+        }
+        if (windows::lastErrno() != EEXIST) {
+            return {};
+        }
+    }
+    return {};
+}
+
+// 0 when the file of that name can be replaced; otherwise why not (EBUSY when a program holds
+// it open without sharing its removal). Asked before a second name of it is made, which could
+// not be removed again while that program holds it.
+int replaceableError(const std::string& targetHost) {
+    const HANDLE file =
+        ::CreateFileW(windows::toWide(targetHost).c_str(), DELETE, shareAll, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return windows::lastErrno();
+    }
+    ::CloseHandle(file);
+    return 0;
+}
+
+// The step that puts a rename's folder entry on disk. MOVEFILE_WRITE_THROUGH has done it
+// when MoveFileExW returns, so only the fault seam can fail it: 0, or the errno value.
+int syncFolderOf() {
+    return injectFault(FileCall::FolderSync) ? EIO : 0;
+}
+
+// What renameIntoPlace did.
+struct PlaceResult {
+    int error = 0;         // 0, or the errno value
+    bool renamed = false;  // the new file is under the target name (even after an error)
+};
+
+// Takes the read-only attribute off a file about to be replaced (MoveFileExW refuses to
+// replace a read-only file), and puts it back unless the replacement is made.
+class ReadOnlyLifted {
+public:
+    explicit ReadOnlyLifted(const std::string& host) : wide_(windows::toWide(host)) {
+        const DWORD attributes = ::GetFileAttributesW(wide_.c_str());
+        if (hasAttribute(attributes, FILE_ATTRIBUTE_READONLY) &&
+            ::SetFileAttributesW(wide_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+            attributes_ = attributes;
+        }
+    }
+    ~ReadOnlyLifted() {
+        if (attributes_ != INVALID_FILE_ATTRIBUTES) {
+            ::SetFileAttributesW(wide_.c_str(), attributes_);
+        }
+    }
+    ReadOnlyLifted(const ReadOnlyLifted&) = delete;
+    ReadOnlyLifted& operator=(const ReadOnlyLifted&) = delete;
+    // The replacement is made: the attribute went with the old file.
+    void replaced() { attributes_ = INVALID_FILE_ATTRIBUTES; }
+
+private:
+    std::wstring wide_;
+    DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
+};
+
+// Renames `fromHost` over `targetHost` (a read-only target included: the callers have
+// decided it may be replaced), then puts the folder on disk when `sync` is given. When that
+// fails, the names are put back as they were (the new file under `fromHost`, the old one
+// under its name).
+PlaceResult renameIntoPlace(const std::string& fromHost, const std::string& targetHost, bool sync) {
+    const DWORD target = ownAttributes(targetHost);
+    if (hasAttribute(target, FILE_ATTRIBUTE_DIRECTORY)) {
+        return {EISDIR, false};
+    }
+    const bool replacing = target != INVALID_FILE_ATTRIBUTES;
+    ReadOnlyLifted lifted(targetHost);
+    if (const int error = replacing ? replaceableError(targetHost) : 0; error != 0) {
+        return {error, false};
+    }
+    const std::string aside = replacing && sync ? linkAside(targetHost) : std::string();
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (sync ? MOVEFILE_WRITE_THROUGH : 0);
+    const bool injected = injectFault(FileCall::Rename);
+    if (injected || !moveName(fromHost, targetHost, flags)) {
+        const int error = injected ? EIO : windows::lastErrno();
+        if (!aside.empty()) {
+            removeName(aside);
+        }
+        return {error, false};
+    }
+    const int error = sync ? syncFolderOf() : 0;
+    if (error == 0) {
+        lifted.replaced();
+        if (!aside.empty()) {
+            removeName(aside);  // only a second name: the file itself stays
+        }
+        return {0, true};
+    }
+    if (replacing && aside.empty()) {
+        lifted.replaced();
+        return {error, true};
+    }
+    // Undone on a best-effort basis: the error is what the caller reports either way.
+    const bool undone =
+        moveName(targetHost, fromHost, 0) && (aside.empty() || moveName(aside, targetHost, 0));
+    if (!undone) {
+        lifted.replaced();
+    }
+    return {error, !undone};
+}
+
+}  // namespace
+
+File File::anonymous() {
+    File file;
+    if (injectFault(FileCall::Open)) {
+        return file;
+    }
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) {
+        return file;
+    }
+    const std::string prefix =
+        windows::toUtf8(folder) + "korvant-" + std::to_string(::GetCurrentProcessId()) + "-";
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = windows::toWide(prefix + std::to_string(attempt) + ".tmp");
+        const HANDLE handle =
+            ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, shareAll, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            file.fd_ = descriptorOf(handle, _O_RDWR | _O_BINARY, file.error_);
+            return file;
+        }
+        if (windows::lastErrno() != EEXIST) {
+            break;
+        }
+    }
+    return file;
+}
+
+File File::open(std::string_view path, OpenKind kind, FileMode mode) {
+    File file;
+    file.fd_ = openHostFile(hostPath(path), kind, file.error_);
+    file.mode_ = mode;
+    return file;
+}
+
+// Windows has no copy between two open handles: the copy goes through the buffer.
+bool File::copyInHost(File& /*target*/, std::uint64_t /*length*/, CopyResult& /*result*/) {
+    return false;
+}
+
+// FlushFileBuffers; false with the reason in error_.
+bool File::syncHost() {
+    if (!::FlushFileBuffers(handleOf(fd_))) {
+        error_ = windows::lastErrno();
+        return false;
+    }
+    return true;
+}
+
+bool File::closeHost() {
+    return ::_close(fd_) == 0;
+}
+
+// One host read at a position; 0 at the end, -1 (and readFailed_) on a failure.
+long File::readAtHost(char* out, std::size_t n, std::int64_t at) {
+    OVERLAPPED position = positionAt(at);
+    DWORD got = 0;
+    const auto want = static_cast<DWORD>(std::min(n, hostCallLimit));
+    const HANDLE file = handleOf(fd_);
+    const PointerKept kept(file);
+    if (!::ReadFile(file, out, want, &got, &position)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF) {
+            return 0;
+        }
+        readFailed_ = true;
+        error_ = windows::lastErrno();
+        return -1;
+    }
+    return static_cast<long>(got);
+}
+
+// One host write at a position: the bytes written (0 when none could be), or -1 with the
+// reason in error_.
+long File::writeHost(const char* data, std::size_t n, std::int64_t at) {
+    OVERLAPPED position = positionAt(at);
+    DWORD written = 0;
+    const auto want = static_cast<DWORD>(std::min(n, hostCallLimit));
+    const HANDLE file = handleOf(fd_);
+    const PointerKept kept(file);
+    if (!::WriteFile(file, data, want, &written, &position)) {
+        error_ = windows::lastErrno();
+        return -1;
+    }
+    return static_cast<long>(written);
+}
+
+FileSize File::size() const {
+    if (!isOpen()) {
+        return FileSize(FileAnswer::fromError(EBADF));
+    }
+    if (injectFault(FileCall::Fstat)) {
+        return FileSize(FileAnswer::fromError(EIO));
+    }
+    LARGE_INTEGER bytes{};
+    if (!::GetFileSizeEx(handleOf(fd_), &bytes)) {
+        return FileSize(FileAnswer::fromError(windows::lastErrno()));
+    }
+    return FileSize(FileAnswer::present(), bytes.QuadPart);
+}
+
+FileAttributes attributesOf(std::string_view path) {
+    Entry entry;
+    if (const int error = statError(hostPath(path), entry); error != 0) {
+        return FileAttributes(FileAnswer::fromError(error));
+    }
+    return FileAttributes(FileAnswer::present(), entry.attributes & dosBits);
+}
+
+FileStatus setAttributes(std::string_view path, unsigned attributes) {
+    const std::string host = hostPath(path);
+    Entry entry;
+    if (const int error = statError(host, entry); error != 0) {
+        return FileStatus::failure(error);
+    }
+    if (injectFault(FileCall::Attributes)) {
+        return FileStatus::failure(EIO);
+    }
+    // The folder bit and the host's own bits stay; SetFileAttributesW ignores those it
+    // cannot set.
+    DWORD bits = (entry.attributes & ~dosBits) | (attributes & dosBits);
+    bits &= ~FILE_ATTRIBUTE_DIRECTORY;
+    if (!::SetFileAttributesW(windows::toWide(host).c_str(),
+                              bits == 0 ? FILE_ATTRIBUTE_NORMAL : bits)) {
+        return FileStatus::failure(windows::lastErrno());
+    }
+    return {};
+}
+
+FileAnswer fileExists(std::string_view path) {
+    Entry entry;
+    const int error = statError(hostPath(path), entry);
+    return error == 0 ? FileAnswer::present() : FileAnswer::fromError(error);
+}
+
+FileSize fileSize(std::string_view path) {
+    Entry entry;
+    if (const int error = statError(hostPath(path), entry); error != 0) {
+        return FileSize(FileAnswer::fromError(error));
+    }
+    if (isFolder(entry)) {
+        return FileSize(FileAnswer::fromError(EISDIR));
+    }
+    return FileSize(FileAnswer::present(), entry.size);
+}
+
+FileStatus removeFile(std::string_view path) {
+    const std::string host = hostPath(path);
+    Entry entry;
+    if (const int error = statError(host, entry); error != 0) {
+        // A link that leads nowhere is removed as a name; any other failure is the reason.
+        const DWORD own = ownAttributes(host);
+        if (!meansMissing(error) || own == INVALID_FILE_ATTRIBUTES) {
+            return FileStatus::failure(error);
+        }
+        entry.attributes = own;
+    }
+    if (isFolder(entry)) {
+        return FileStatus::failure(EISDIR);
+    }
+    if (isReadOnly(entry)) {
+        return FileStatus::failure(EACCES);
+    }
+    if (injectFault(FileCall::Remove)) {
+        return FileStatus::failure(EIO);
+    }
+    if (!::DeleteFileW(windows::toWide(host).c_str())) {
+        return FileStatus::failure(windows::lastErrno());
+    }
+    return {};
+}
+
+FileStatus renameFile(std::string_view from, std::string_view to) {
+    const std::string source = hostPath(from);
+    const std::string target = hostPath(to);
+    if (!host::pathExists(source)) {
+        return FileStatus::failure(ENOENT);
+    }
+    if (host::pathExists(target)) {
+        return FileStatus::failure(EEXIST);
+    }
+    if (injectFault(FileCall::Rename)) {
+        return FileStatus::failure(EIO);
+    }
+    // Without MOVEFILE_REPLACE_EXISTING an existing target is refused in the same step.
+    if (!moveName(source, target, 0)) {
+        return FileStatus::failure(windows::lastErrno());
+    }
+    return {};
+}
+
+FileStatus replaceFile(std::string_view from, std::string_view to, bool overReadOnly) {
+    const std::string source = hostPath(from);
+    const std::string target = hostPath(to);
+    if (!host::pathExists(source)) {
+        return FileStatus::failure(ENOENT);
+    }
+    if (!overReadOnly) {
+        Entry entry;
+        const int error = statError(target, entry);
+        if (error != 0 && !meansMissing(error)) {
+            return FileStatus::failure(error);
+        }
+        if ((error == 0 && isReadOnly(entry)) ||
+            hasAttribute(ownAttributes(target), FILE_ATTRIBUTE_READONLY)) {
+            return FileStatus::failure(EACCES);
+        }
+    }
+    const PlaceResult placed = renameIntoPlace(source, target, true);
+    if (placed.error != 0) {
+        return FileStatus::failure(placed.error);
+    }
+    return {};
+}
+
+namespace {
+
+// Creates a new file next to the target under a name nobody uses: CREATE_NEW never opens an
+// existing file and never follows a link. The descriptor, or -1 with the errno value.
+int createTemporary(const std::string& targetHost, std::string& tempHost, int& error) {
+    if (injectFault(FileCall::Open)) {
+        error = EIO;
+        return -1;
+    }
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        tempHost = besideTarget(targetHost, attempt, ".new");
+        const HANDLE file =
+            ::CreateFileW(windows::toWide(tempHost).c_str(), GENERIC_READ | GENERIC_WRITE, shareAll,
+                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            return descriptorOf(file, _O_RDWR | _O_BINARY, error);
+        }
+        error = windows::lastErrno();
+        if (error != EEXIST) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+// The attributes the new file takes: the replaced file's hidden and system, read-only as
+// asked, archive as every file newly written. 0, or the errno value.
+int adoptAttributes(const std::string& tempHost, DWORD replaced, bool readOnly) {
+    DWORD bits = FILE_ATTRIBUTE_ARCHIVE;
+    if (replaced != INVALID_FILE_ATTRIBUTES) {
+        bits |= replaced & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    }
+    if (readOnly) {
+        bits |= FILE_ATTRIBUTE_READONLY;
+    }
+    if (injectFault(FileCall::Attributes)) {
+        return EIO;
+    }
+    if (!::SetFileAttributesW(windows::toWide(tempHost).c_str(), bits)) {
+        return windows::lastErrno();
+    }
+    return 0;
+}
+
+}  // namespace
+
+NewFile NewFile::create(std::string_view targetPath, FileMode mode) {
+    NewFile created;
+    created.targetHost_ = hostPath(targetPath);
+    std::string temp;
+    int error = 0;
+    const int fd = createTemporary(created.targetHost_, temp, error);
+    if (fd < 0) {
+        NewFile failed;
+        failed.error_ = error != 0 ? error : EIO;
+        return failed;
+    }
+    created.tempHost_ = temp;
+    created.file_.fd_ = fd;
+    created.file_.mode_ = mode;
+    return created;
+}
+
+FileStatus NewFile::commit(CommitOptions options) {
+    if (!file_.isOpen()) {
+        return fail(error());
+    }
+    const DWORD own = ownAttributes(targetHost_);
+    const bool replacing = own != INVALID_FILE_ATTRIBUTES;
+    bool targetReadOnly = hasAttribute(own, FILE_ATTRIBUTE_READONLY);
+    if (replacing) {
+        Entry entry;
+        const int error = statError(targetHost_, entry);
+        if (error != 0 && !meansMissing(error)) {
+            return fail(error);  // a link that leads nowhere is replaced as a name
+        }
+        targetReadOnly = targetReadOnly || (error == 0 && isReadOnly(entry));
+        if (hasAttribute(own, FILE_ATTRIBUTE_DIRECTORY)) {
+            return fail(EISDIR);
+        }
+    }
+    if (targetReadOnly && !options.overReadOnly) {
+        return fail(EACCES);
+    }
+    const bool flush = replacing || options.flushWhenNew;
+    // A new file that replaces nothing already has a new file's attributes.
+    if (replacing || options.readOnly) {
+        if (const int error = adoptAttributes(tempHost_, own, options.readOnly); error != 0) {
+            return fail(error);
+        }
+    }
+    if (flush && !file_.sync()) {
+        return fail(file_.error());
+    }
+    if (!file_.close()) {
+        return fail(file_.error());
+    }
+    const PlaceResult placed = renameIntoPlace(tempHost_, targetHost_, flush);
+    if (placed.renamed) {
+        tempHost_.clear();
+        renamed_ = true;
+    }
+    if (placed.error != 0) {
+        return fail(placed.error);
+    }
+    return {};
+}
+
+void NewFile::discard() {
+    file_.close();
+    if (!tempHost_.empty()) {
+        removeName(tempHost_);
+        tempHost_.clear();
+    }
+}
+
+}  // namespace platform
