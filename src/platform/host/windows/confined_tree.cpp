@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "platform/fault_seam.h"
-#include "platform/text.h"
 #include "platform/host/windows/host_calls.h"
+#include "platform/text.h"
 
 // Not in every winternl.h: setting a file's information through its handle.
 extern "C" NTSYSAPI NTSTATUS NTAPI NtSetInformationFile(HANDLE file, PIO_STATUS_BLOCK status,

@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "platform/host/host.h"
-#include "platform/paths.h"
 #include "platform/host/windows/host_calls.h"
+#include "platform/paths.h"
 
 namespace platform {
 

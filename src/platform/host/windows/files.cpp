@@ -17,8 +17,8 @@
 
 #include "platform/fault_seam.h"
 #include "platform/host/host.h"
-#include "platform/paths.h"
 #include "platform/host/windows/host_calls.h"
+#include "platform/paths.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/paths.h"
 #include "platform/host/windows/host_calls.h"
+#include "platform/paths.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/text.h"
 #include "platform/host/windows/host_calls.h"
+#include "platform/text.h"
 
 namespace platform::host {
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "platform/paths.h"
 #include "platform/host/windows/host_calls.h"
+#include "platform/paths.h"
 
 namespace platform {
 

@@ -11,8 +11,8 @@
 
 #include "platform/fault_seam.h"
 #include "platform/host/host.h"
-#include "platform/new_file_batch.h"
 #include "platform/host/windows/host_calls.h"
+#include "platform/new_file_batch.h"
 
 namespace platform {
 

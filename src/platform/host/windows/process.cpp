@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/host/host.h"
-#include "platform/text.h"
 #include "platform/host/windows/host_calls.h"
+#include "platform/text.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 
 #include "platform/file_status.h"
 #include "platform/host/host.h"
-#include "platform/process.h"
 #include "platform/host/windows/host_calls.h"
+#include "platform/process.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "season/season_lock.h"
 #include "../../season_folder.h"
+#include "season/season_lock.h"
 
 namespace season_test {
 namespace {
