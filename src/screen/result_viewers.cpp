@@ -36,9 +36,10 @@ constexpr int rightPositionEndX = 350;
 constexpr int rightNameX = 358;
 constexpr int rightValueX = 525;
 
-// Race rows.
+// Race rows, under a heading that names the columns the scoring reads.
 constexpr int rowX = 20;
-constexpr int raceFirstY = 110;
+constexpr int raceHeadingY = 110;
+constexpr int raceFirstY = 120;
 constexpr int raceRowStep = 9;
 
 // Standings rows, 29 to a page.
@@ -50,6 +51,15 @@ constexpr int rowsPerPage = 29;
 constexpr std::size_t ruleLength = 73;
 constexpr std::string_view shortStandingsHeader =
     "Pos. #num  Driver                    points starts wins poles lcompl lled";
+// A standings row is wider than the screen: the right arrow shows it this many characters
+// further on, so that its last columns come into view, and the left arrow shows its start.
+constexpr int standingsShiftColumns = 20;
+constexpr int charWidth = 8;
+constexpr int scrollHintY = 460;
+constexpr std::string_view scrollHint = "Right arrow: the columns past the edge, left arrow: back";
+constexpr int extendedKey = 0;
+constexpr int rightArrowScan = 'M';
+constexpr int leftArrowScan = 'K';
 
 // A row as drawn: the line read without its last character (the line end, when it has one).
 std::string_view rowText(std::string_view line) {
@@ -153,8 +163,28 @@ void drawGridRows(Graphics& g, const korvant::SeasonState& state,
     }
 }
 
+// The heading over the race rows: each column's name where a result line holds it.
+std::string raceHeading() {
+    formats::ResultLine columns;
+    std::string heading(formats::resultLineText(columns).size(), ' ');
+    const auto put = [&](std::size_t column, std::string_view text) {
+        heading.resize(std::max(heading.size(), column + text.size()), ' ');
+        heading.replace(column, text.size(), text);
+    };
+    put(0, "Pos");
+    put(5, "Car");
+    put(9, "Grid");
+    put(20, "Driver");
+    put(53, "Laps");
+    put(60, "Led");
+    return heading;
+}
+
 void drawRaceRows(Graphics& g, const korvant::SeasonState& state,
                   const std::vector<std::string>& lines) {
+    g.setColour(yellow);
+    g.setTextJustify(HorizJustify::Left, VertJustify::Top);
+    g.outTextXY(rowX, raceHeadingY, raceHeading());
     g.setColour(white);
     int k = 0;
     for (const std::string& line : lines) {
@@ -168,29 +198,102 @@ void drawRaceRows(Graphics& g, const korvant::SeasonState& state,
     }
 }
 
-void drawStandingsPageHeaders(Graphics& g, const korvant::SeasonState& state) {
-    drawFrameTop(g, state, standingsTitle);
-    g.outTextXY(rowX, standingsHeaderY, shortStandingsHeader);
-    g.outTextXY(rowX, standingsRuleY, std::string(ruleLength, '-'));
-}
+// The rows of one standings page, from `first`, at most rowsPerPage of them; drawn
+// `shift` characters on (0 or standingsShiftColumns).
+struct StandingsPage {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    bool isFirst = true;
+};
 
-void drawStandingsRows(Graphics& g, const korvant::SeasonState& state,
-                       const std::vector<std::string>& lines) {
+void drawStandingsPage(Graphics& g, const korvant::SeasonState& state,
+                       const std::vector<std::string>& lines, const StandingsPage& page,
+                       int shift) {
+    const int x = rowX - shift * charWidth;
     g.setColour(yellow);
-    g.outTextXY(rowX, standingsHeaderY, formats::standingsColumnHeader);
-    const auto titleLines = static_cast<std::size_t>(formats::standingsTitleLines);
+    if (page.isFirst || shift != 0) {
+        g.outTextXY(x, standingsHeaderY, formats::standingsColumnHeader);
+    } else {
+        g.outTextXY(rowX, standingsHeaderY, shortStandingsHeader);
+        g.outTextXY(rowX, standingsRuleY, std::string(ruleLength, '-'));
+    }
     int n = 1;
-    for (std::size_t i = titleLines; i < lines.size(); ++i) {
+    for (std::size_t i = page.first; i < page.end; ++i, ++n) {
         const std::string_view row = rowText(lines[i]);
         setRowLook(g, scoring::contains(row, state.playerName));
-        g.outTextXY(rowX, standingsBaseY + standingsRowStep * n, row);
-        ++n;
-        if (n == rowsPerPage + 1) {
-            drawPromptAndWait(g);
-            drawStandingsPageHeaders(g, state);
-            n = 1;
+        g.outTextXY(x, standingsBaseY + standingsRowStep * n, row);
+    }
+}
+
+// Draws a page again from its frame up, `shift` characters on.
+void redrawStandingsPage(Graphics& g, const korvant::SeasonState& state,
+                         const std::vector<std::string>& lines, const StandingsPage& page,
+                         int shift) {
+    const TextSettings saved = g.textSettings();
+    drawFrameTop(g, state, standingsTitle);
+    drawStandingsPage(g, state, lines, page, shift);
+    restoreTextSettings(g, saved);
+}
+
+// The prompt under a standings page and its key: the arrows move the page sideways and wait
+// again; any other key ends the page.
+void waitOnStandingsPage(Graphics& g, const korvant::SeasonState& state,
+                         const std::vector<std::string>& lines, const StandingsPage& page) {
+    int shift = 0;
+    for (;;) {
+        g.setColour(noteColour);
+        drawCentredLabel(g, scrollHintY, scrollHint);
+        g.setColour(yellow);
+        drawCentredLabel(g, promptY, pressAnyKey);
+        if (g.getKey() != extendedKey) {
+            return;
+        }
+        const int scan = g.getKey();
+        const int wanted = scan == rightArrowScan  ? standingsShiftColumns
+                           : scan == leftArrowScan ? 0
+                                                   : -1;
+        if (wanted < 0) {
+            return;
+        }
+        if (wanted != shift) {
+            shift = wanted;
+            redrawStandingsPage(g, state, lines, page, shift);
         }
     }
+}
+
+// The pages of the report's data lines: a new page after every 29 rows, also when no row is
+// left for it.
+std::vector<StandingsPage> standingsPages(const std::vector<std::string>& lines) {
+    const auto titleLines = static_cast<std::size_t>(formats::standingsTitleLines);
+    std::vector<StandingsPage> pages;
+    std::size_t first = std::min(titleLines, lines.size());
+    for (;;) {
+        const std::size_t end = std::min(first + rowsPerPage, lines.size());
+        pages.push_back({first, end, pages.empty()});
+        if (end - first < static_cast<std::size_t>(rowsPerPage)) {
+            return pages;
+        }
+        first = end;
+    }
+}
+
+void showStandingsPages(Graphics& g, const korvant::SeasonState& state,
+                        const std::vector<std::string>& lines) {
+    const std::vector<StandingsPage> pages = standingsPages(lines);
+    drawFrameTop(g, state, standingsTitle);
+    const TextSettings saved = g.textSettings();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0) {
+            drawFrameTop(g, state, standingsTitle);
+        }
+        drawStandingsPage(g, state, lines, pages[p], 0);
+        if (p + 1 == pages.size()) {
+            restoreTextSettings(g, saved);
+        }
+        waitOnStandingsPage(g, state, lines, pages[p]);
+    }
+    drawMenuScreen(g, state);
 }
 
 }  // namespace
@@ -231,8 +334,7 @@ void showRaceResults(Graphics& g, const korvant::SeasonState& state,
 
 void showSeasonStandings(Graphics& g, const korvant::SeasonState& state,
                          const std::vector<std::string>& lines) {
-    showReport(
-        g, state, standingsTitle, [&] { drawStandingsRows(g, state, lines); }, std::string(), 0);
+    showStandingsPages(g, state, lines);
 }
 
 }  // namespace screen

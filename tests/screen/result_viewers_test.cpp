@@ -164,13 +164,16 @@ TEST_F(ViewerTest, RaceRowsAreTheResultLinesWithThePlayerGreen) {
 
     ASSERT_EQ(presenter.screens.size(), 1u);
     const screen::Graphics& s = lastShot();
-    EXPECT_EQ(textAt(s, 20, 110, screen::white, 33), " 1  #5   1          Marco Vellani");
-    EXPECT_EQ(textAt(s, 20, 119, screen::green, 31), " 2  #1   2          Demo Player");
-    EXPECT_EQ(countColour(s, 0, 119, 639, 126, screen::white), 0);
+    // The heading names each column over the place the scoring reads it from.
+    EXPECT_EQ(textAt(s, 20, 110, screen::yellow, 63),
+              "Pos  Car Grid       Driver                           Laps   Led");
+    EXPECT_EQ(textAt(s, 20, 120, screen::white, 33), " 1  #5   1          Marco Vellani");
+    EXPECT_EQ(textAt(s, 20, 129, screen::green, 31), " 2  #1   2          Demo Player");
+    EXPECT_EQ(countColour(s, 0, 129, 639, 136, screen::white), 0);
     // The line whose first "#" is followed by a blank is left out; the last row loses its
     // last character although it has no line end.
-    EXPECT_EQ(textAt(s, 20, 128, screen::white, 31), " 3  #7   3          Tom Harwic ");
-    EXPECT_EQ(countColour(s, 0, 137, 639, 440, screen::white), 0);
+    EXPECT_EQ(textAt(s, 20, 138, screen::white, 31), " 3  #7   3          Tom Harwic ");
+    EXPECT_EQ(countColour(s, 0, 147, 639, 440, screen::white), 0);
     EXPECT_EQ(findTextRow(s, 460, screen::cyan),
               "Race results were stored to '03race.stn' file in Korvant directory");
     EXPECT_EQ(findTextRow(s, promptY, screen::yellow), prompt);
@@ -246,6 +249,34 @@ TEST_P(StandingsPaging, TwentyNineRowsAPage) {
         EXPECT_EQ(countColour(second, 0, 155, 639, 440, screen::white), 0);
         EXPECT_EQ(findTextRow(second, promptY, screen::yellow), prompt);
     }
+}
+
+// The right arrow shows the rows 20 characters on, so that the last columns come into view;
+// the left arrow shows them from their start again; any other key, extended or not, goes on.
+TEST_F(ViewerTest, StandingsMoveSidewaysWithTheArrows) {
+    const std::string row =
+        " 1   28    Brett Sommers                 21     1     1    0    30    25    "
+        "1    1     1    1";
+    testing_support::writeFile(folder / "03stand.stn",
+                               "\t\tSeason standings after Race No 03\n"
+                               "\t\t\tat 'Indy 500' ('indy' track)\n\n"
+                               "Pos. #num  Driver\n=====\n" +
+                                   row + "\n");
+    presenter.pushKeys(std::string("\0M\0M\0K\0H", 8));
+    screen::showSeasonStandings(g, state, reportLines("03stand.stn"));
+
+    // A screen at each key byte read; an arrow waits again, the up arrow ends the view.
+    ASSERT_EQ(presenter.screens.size(), 8u);
+    EXPECT_EQ(textAt(shot(0), 20, 145, screen::white, 77), row.substr(0, 77));
+    for (const std::size_t moved : {2u, 5u}) {
+        // The row's and the header's last characters are on the screen.
+        EXPECT_EQ(textAt(shot(moved), 20, 145, screen::white, 73), row.substr(20)) << moved;
+        EXPECT_EQ(textAt(shot(moved), 20, 115, screen::yellow, 76), fullHeader.substr(20));
+        EXPECT_EQ(findTextRow(shot(moved), promptY, screen::yellow), prompt);
+    }
+    EXPECT_EQ(textAt(shot(6), 20, 145, screen::white, 77), row.substr(0, 77));
+    EXPECT_EQ(findTextRow(shot(7), 460, screen::cyan),
+              "Right arrow: the columns past the edge, left arrow: back");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StandingsPaging,

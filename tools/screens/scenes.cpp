@@ -165,6 +165,8 @@ const std::vector<Scene>& scenes() {
          "n1 qual:3:phoenix:42:time\r ", 3},
         {"race-results", "The race results", false, qualifying + race},
         {"standings-page-1", "The season standings, first page", false, qualifying + race + " y"},
+        {"standings-scrolled", "The season standings moved sideways with the right arrow", false,
+         qualifying + race + " y\0M"s},
         {"standings-page-2",
          "The season standings, second page",
          false,
