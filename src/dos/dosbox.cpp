@@ -8,8 +8,10 @@
 #include "dos/programs.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/folder_entries.h"
 #include "platform/folders.h"
 #include "platform/host/host.h"
+#include "platform/private_folder.h"
 #include "platform/process.h"
 #include "platform/text.h"
 
@@ -114,14 +116,30 @@ bool isDosNamePart(std::string_view part, std::size_t longest) {
     return true;
 }
 
-// Characters DOSBox's shell would take for something else inside a quoted folder name.
-bool isQuotableFolder(std::string_view folder) {
-    for (const char c : folder) {
-        if (c == '"' || c == '%' || static_cast<unsigned char>(c) < 0x20) {
-            return false;
-        }
+// Runs `program` with `tail` in DOSBox, with the child's working folder (the setup's, else
+// this program's current folder) mounted as C: through DOSBox's current folder, so that its
+// name never passes DOSBox's command parsing. DOSBox reads korvant's configuration alone,
+// from a scratch folder of korvant's own, and the program starts in secure mode: it can mount
+// nothing. The child gets this program's own environment (see childEnvironment).
+int runInDosbox(const std::string& dosbox, std::string_view program, std::string_view tail,
+                std::string_view dosFolder, platform::host::ChildSetup setup) {
+    const std::optional<platform::PrivateFolder> scratch = platform::PrivateFolder::make("dosbox");
+    if (!scratch) {
+        return runNotStarted;
     }
-    return true;
+    const std::string configuration = platform::host::entryPath(scratch->path(), "dosbox.conf");
+    const std::string captures = platform::host::entryPath(scratch->path(), "capture");
+    if (!platform::makeFolder(captures) ||
+        !platform::writeWholeFile(configuration, dosboxConfiguration(captures),
+                                  platform::FileMode::Binary)) {
+        return runNotStarted;
+    }
+    std::vector<std::string> argv{dosbox};
+    const std::vector<std::string> rest = dosboxArguments(configuration, program, tail, dosFolder);
+    argv.insert(argv.end(), rest.begin(), rest.end());
+    const std::vector<std::string> environment = platform::childEnvironment();
+    setup.environment = &environment;
+    return platform::host::runChild(dosbox, argv, setup);
 }
 
 }  // namespace
@@ -186,16 +204,22 @@ bool isPassableCommandTail(std::string_view tail) {
     return true;
 }
 
-std::vector<std::string> dosboxArguments(const std::string& folder, std::string_view program,
+std::vector<std::string> dosboxArguments(const std::string& configuration, std::string_view program,
                                          std::string_view tail, std::string_view dosFolder) {
-    const std::string mounted = isQuotableFolder(folder) ? "\"" + folder + "\"" : ".";
-    std::vector<std::string> arguments{"-c", "mount -u c", "-c", "mount c " + mounted, "-c", "c:"};
+    std::vector<std::string> arguments{"-conf", configuration, "-c", "mount c .", "-c", "c:"};
     if (!dosFolder.empty()) {
         arguments.insert(arguments.end(), {"-c", "cd " + std::string(dosFolder)});
     }
-    arguments.insert(arguments.end(),
-                     {"-c", std::string(program) + std::string(tail), "-c", "exit"});
+    arguments.insert(arguments.end(), {"-c", "z:\\config.com -securemode", "-c",
+                                       std::string(program) + std::string(tail), "-c", "exit"});
     return arguments;
+}
+
+std::string dosboxConfiguration(const std::string& captures) {
+    return "# korvant's own DOSBox configuration, written for one run.\n"
+           "[dosbox]\n"
+           "captures=" +
+           captures + "\n";
 }
 
 int runDosProgram(std::string_view program, std::string_view tail,
@@ -210,13 +234,7 @@ int runDosProgram(std::string_view program, std::string_view tail,
     if (dosbox.empty()) {
         return runNoDosbox;
     }
-    std::vector<std::string> argv{dosbox};
-    const std::vector<std::string> rest = dosboxArguments(platform::currentFolder(), program, tail);
-    argv.insert(argv.end(), rest.begin(), rest.end());
-    const std::vector<std::string> environment = platform::childEnvironment();
-    platform::host::ChildSetup own = setup;
-    own.environment = &environment;
-    return platform::host::runChild(dosbox, argv, own);
+    return runInDosbox(dosbox, program, tail, {}, setup);
 }
 
 int runDosProgramOnDrive(const Drive& drive, const DrivePath& program, std::string_view tail,
@@ -240,15 +258,9 @@ int runDosProgramOnDrive(const Drive& drive, const DrivePath& program, std::stri
     const bool inCurrent = program.size() == folder.size() + 1 &&
                            std::equal(folder.begin(), folder.end(), program.begin());
     const std::string name = inCurrent ? program.back() : Drive::dosText(program);
-    const std::string gameFolder = drive.tree().hostPath({});
-    std::vector<std::string> argv{dosbox};
     const std::string dosFolder = folder.empty() ? std::string() : Drive::dosText(folder).substr(2);
-    const std::vector<std::string> rest = dosboxArguments(gameFolder, name, tail, dosFolder);
-    argv.insert(argv.end(), rest.begin(), rest.end());
-    setup.workingFolder = gameFolder;
-    const std::vector<std::string> environment = platform::childEnvironment();
-    setup.environment = &environment;
-    return platform::host::runChild(dosbox, argv, setup);
+    setup.workingFolder = drive.tree().hostPath({});
+    return runInDosbox(dosbox, name, tail, dosFolder, setup);
 }
 
 }  // namespace dos

@@ -2,8 +2,10 @@
 // DOS programs on a host that cannot run them: recognising one, and running it through DOSBox
 // (the program KORVANT_DOSBOX names, `dosbox` on the PATH, or DOSBox where its Windows
 // installers put it) with the current folder mounted as drive C:, made current, and the
-// program started there with its command tail. The user's own DOSBox configuration stays in
-// force: no configuration file is given.
+// program started there with its command tail. DOSBox runs locked down: with korvant's own
+// configuration alone (no configuration of the user's or of the game folder is read), in
+// secure mode before the program starts (no DOS program can mount a folder), and with this
+// program's own environment.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,13 +45,16 @@ std::string dosCommandTail(const std::vector<std::string>& arguments);
 bool isPassableCommandTail(std::string_view tail);
 
 // The arguments, after DOSBox's own name, that run `program` (an 8.3 name, or a DOS path of
-// 8.3 names) with `tail` in `folder` (an absolute host path that is also DOSBox's current
-// folder): any drive C: of the user's configuration unmounted, the folder mounted as C:, C:
-// made current, `dosFolder` (a DOS folder of C:, when given) made current, the program
-// started, DOSBox ended. A folder name DOSBox's shell could misread (quotes, "%", control
-// characters) is mounted as "." instead, which DOSBox takes from its current folder.
-std::vector<std::string> dosboxArguments(const std::string& folder, std::string_view program,
+// 8.3 names) with `tail`: the configuration file `configuration` (a host path) in place of
+// any other, DOSBox's current folder mounted as C: (so that no folder name passes DOSBox's
+// command parsing), C: made current, `dosFolder` (a DOS folder of C:, when given) made
+// current, secure mode switched on, the program started, DOSBox ended.
+std::vector<std::string> dosboxArguments(const std::string& configuration, std::string_view program,
                                          std::string_view tail, std::string_view dosFolder = {});
+
+// korvant's DOSBox configuration: DOSBox's own settings but for the capture folder, which is
+// `captures` (a host folder of korvant's scratch folder).
+std::string dosboxConfiguration(const std::string& captures);
 
 // Runs the DOS program `program` of the current folder through DOSBox and waits for it.
 // Returns DOSBox's exit status (DOSBox does not pass on the program's), runNoDosbox,

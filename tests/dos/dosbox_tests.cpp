@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,14 +44,30 @@ protected:
             program,
             {.record = (temp / record).string(), .status = 5, .folder = true, .say = "dosbox ran"});
     }
+    // What the fake recorded, the configuration file's name (in a scratch folder made anew
+    // for each run) given as "{conf}"; that folder is gone once DOSBox has ended.
     std::string recorded(const std::string& record = "dosbox.txt") const {
-        return readFile(temp / record);
+        std::string text = readFile(temp / record);
+        const std::size_t start = text.find("\n-conf\n");
+        if (start == std::string::npos) {
+            return text;
+        }
+        const std::size_t name = start + 7;
+        const std::size_t end = text.find('\n', name);
+        const fs::path configuration = text.substr(name, end - name);
+        EXPECT_FALSE(fs::exists(configuration.parent_path())) << configuration;
+        EXPECT_EQ(configuration.filename(), "dosbox.conf");
+        EXPECT_EQ(fs::relative(configuration, temp.path()).string().rfind("..", 0), 0u)
+            << "in the test's folder: " << configuration;
+        return text.replace(name, end - name, "{conf}");
     }
-    // What the fake records for a program run in `folder` with `command` ("PROG TAIL").
-    static std::string expectedRecord(const fs::path& folder, const std::string& mount,
-                                      const std::string& command) {
-        return "cwd=" + folder.string() + "\n-c\nmount -u c\n-c\nmount c " + mount +
-               "\n-c\nc:\n-c\n" + command + "\n-c\nexit\n";
+    // What the fake records for a program run in `folder` with `command` ("PROG TAIL"), in
+    // `dosFolder` when given.
+    static std::string expectedRecord(const fs::path& folder, const std::string& command,
+                                      const std::string& dosFolder = "") {
+        return "cwd=" + folder.string() + "\n-conf\n{conf}\n-c\nmount c .\n-c\nc:\n" +
+               (dosFolder.empty() ? "" : "-c\ncd " + dosFolder + "\n") +
+               "-c\nz:\\config.com -securemode\n-c\n" + command + "\n-c\nexit\n";
     }
 
     TempFolder temp;
@@ -64,11 +81,11 @@ protected:
 TEST_F(FakeDosbox, RunsADosProgramWithTheFolderMountedAndTheArgumentsAsItsTail) {
     writeFile(work / "GAME.EXE", mzProgram);
     EXPECT_EQ(dos::runProgram("game", {"-a", "b c"}), 5);
-    EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE -a b c"));
+    EXPECT_EQ(recorded(), expectedRecord(work, "GAME.EXE -a b c"));
 
     writeFile(work / "tool.com", "\xb4\x4c\xcd\x21");  // a .COM program: no header at all
     EXPECT_EQ(dos::runProgram("TOOL", {}), 5);
-    EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "tool.com"));
+    EXPECT_EQ(recorded(), expectedRecord(work, "tool.com"));
 }
 
 // An "MZ" header whose new header (at the offset at 3Ch) begins with `signature`.
@@ -107,7 +124,7 @@ TEST_F(FakeDosbox, TellsDosProgramsFromHostPrograms) {
     }
 }
 
-TEST_F(FakeDosbox, FolderNamesDosboxCouldMisreadAreMountedAsItsCurrentFolder) {
+TEST_F(FakeDosbox, EveryFolderIsMountedAsDosboxsCurrentFolder) {
 #ifdef _WIN32
     const fs::path odd = temp / "we ird %PATH%";  // Windows allows no quote in a name
 #else
@@ -117,11 +134,7 @@ TEST_F(FakeDosbox, FolderNamesDosboxCouldMisreadAreMountedAsItsCurrentFolder) {
     fs::current_path(odd);
     writeFile(odd / "mip03.exe", mzProgram);
     EXPECT_EQ(dos::runProgram("mip03.exe", {"x"}), 5);
-    EXPECT_EQ(recorded(), expectedRecord(odd, ".", "mip03.exe x"));
-
-    EXPECT_EQ(dos::dosboxArguments("/games/my ic2", "INDY.EXE", " -q")[3],
-              "mount c \"/games/my ic2\"");
-    EXPECT_EQ(dos::dosboxArguments("/games/tab\there", "INDY.EXE", "")[3], "mount c .");
+    EXPECT_EQ(recorded(), expectedRecord(odd, "mip03.exe x"));
 }
 
 TEST_F(FakeDosbox, TheSettingNamesTheDosboxToUse) {
@@ -133,15 +146,13 @@ TEST_F(FakeDosbox, TheSettingNamesTheDosboxToUse) {
         const EnvironmentVariable setting("KORVANT_DOSBOX", staging.c_str());
         EXPECT_EQ(dos::findDosbox(), staging);
         EXPECT_EQ(dos::runProgram("game", {}), 5);
-        EXPECT_EQ(recorded("staging.txt"),
-                  expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE"));
+        EXPECT_EQ(recorded("staging.txt"), expectedRecord(work, "GAME.EXE"));
     }
     {
         writeFakeDosbox(hostProgram(bin, "mybox"), "mybox.txt");
         const EnvironmentVariable setting("KORVANT_DOSBOX", "mybox");
         EXPECT_EQ(dos::runProgram("game", {"1"}), 5);
-        EXPECT_EQ(recorded("mybox.txt"),
-                  expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE 1"));
+        EXPECT_EQ(recorded("mybox.txt"), expectedRecord(work, "GAME.EXE 1"));
     }
     fs::remove(temp / "dosbox.txt");
     {
@@ -180,7 +191,7 @@ TEST_F(FakeDosbox, DosboxIsFoundWhereItsInstallersPutIt) {
 
     writeFile(work / "GAME.EXE", mzProgram);
     EXPECT_EQ(dos::runProgram("game", {}), 5);
-    EXPECT_EQ(recorded("x.txt"), expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE"));
+    EXPECT_EQ(recorded("x.txt"), expectedRecord(work, "GAME.EXE"));
     // One on the PATH comes first.
     writeFakeDosbox(dosbox, "dosbox.txt");
     EXPECT_EQ(fs::path(dos::findDosbox()), dosbox);
@@ -190,7 +201,7 @@ TEST_F(FakeDosbox, RefusesTailsDosCannotHoldOrDosboxWouldChange) {
     writeFile(work / "GAME.EXE", mzProgram);
     const std::string longest(125, 'a');  // with its leading blank: 126 characters
     EXPECT_EQ(dos::runProgram("game", {longest}), 5);
-    EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "GAME.EXE " + longest));
+    EXPECT_EQ(recorded(), expectedRecord(work, "GAME.EXE " + longest));
     fs::remove(temp / "dosbox.txt");
 
     for (const std::vector<std::string>& arguments :
@@ -228,7 +239,7 @@ TEST_F(FakeDosbox, BatchFilesRunDosProgramsThroughDosbox) {
     dos::BatchSetting setting;
     setting.gameFolder = work.string();
     EXPECT_EQ(dos::interpretBatchFile(setting, "go03.bat"), 5);
-    EXPECT_EQ(recorded(), expectedRecord(work, "\"" + work.string() + "\"", "mip03.exe fast cars"));
+    EXPECT_EQ(recorded(), expectedRecord(work, "mip03.exe fast cars"));
     EXPECT_EQ(readFile(work / "out.txt"), "dosbox ran\n");
 
     // Without DOSBox the batch file says so and goes on.
@@ -249,10 +260,8 @@ TEST_F(FakeDosbox, ABatchFileMountsTheGameFolderAndStartsTheProgramInItsFolder) 
     dos::BatchSetting setting;
     setting.gameFolder = work.string();
     setting.startFolder = "\\CARS\\WVYDH78";
-    const std::string mount = "\"" + work.string() + "\"";
     const auto record = [&](const std::string& command) {
-        return "cwd=" + work.string() + "\n-c\nmount -u c\n-c\nmount c " + mount +
-               "\n-c\nc:\n-c\ncd \\CARS\\WVYDH78\n-c\n" + command + "\n-c\nexit\n";
+        return expectedRecord(work, command, "\\CARS\\WVYDH78");
     };
     writeFile(work / "CARS" / "WVYDH78" / "go03.bat", "@mip03 x\r\n");
     EXPECT_EQ(dos::interpretBatchFile(setting, "go03.bat"), 5);
@@ -291,37 +300,84 @@ TEST_F(FakeDosbox, CtrlCThatEndsADosProgramStopsTheBatch) {
     EXPECT_EQ(readFile(temp / "err"), "^C\n");
 }
 
-// The real DOSBox, headless, ended by `timeout` if it hangs: the program runs in the folder
-// whatever its name, and gets its command tail.
-TEST(RealDosboxFolders, ProgramsRunInFoldersWithBlanksQuotesAndPercentSigns) {
-    TempFolder temp;
-    const std::string dosbox = [] {
+// The real DOSBox, headless, ended by `timeout` if it hangs, with a HOME of the test's own.
+class RealDosbox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string dosbox = [] {
 #ifdef KORVANT_TEST_DOSBOX
-        // The build's own Windows DOSBox: under Wine, Linux's dosbox (Z:\usr\bin\dosbox)
-        // starts but is not waited for, as Wine starts a Linux program without a process.
-        return std::string(KORVANT_TEST_DOSBOX);
+            // The build's own Windows DOSBox: under Wine, Linux's dosbox (Z:\usr\bin\dosbox)
+            // starts but is not waited for, as Wine starts a Linux program without a process.
+            return std::string(KORVANT_TEST_DOSBOX);
 #else
-        const EnvironmentVariable noSetting("KORVANT_DOSBOX", nullptr);
-        return dos::findDosbox();
+            const EnvironmentVariable noSetting("KORVANT_DOSBOX", nullptr);
+            return dos::findDosbox();
 #endif
-    }();
-    if (dosbox.empty()) {
-        GTEST_SKIP() << "no dosbox found on the PATH: install it (apt-get install dosbox) to run "
-                        "the DOS program tests";
-    }
+        }();
+        if (dosbox.empty()) {
+            GTEST_SKIP() << "no dosbox found on the PATH: install it (apt-get install dosbox) to "
+                            "run the DOS program tests";
+        }
 #ifdef _WIN32
-    const std::string wrapper = dosbox;
+        const fs::path wrapper = dosbox;
 #else
-    const fs::path wrapper = temp / "bin" / "dosbox-with-timeout";
-    writeScript(wrapper, "exec timeout -k 5 60 '" + dosbox + "' \"$@\"\n");
+        const fs::path wrapper = temp / "bin" / "dosbox-with-timeout";
+        writeScript(wrapper, "exec timeout -k 5 60 '" + dosbox + "' \"$@\"\n");
 #endif
-    const std::string home = (temp / "home").string();
-    fs::create_directories(home);
-    const EnvironmentVariable setting("KORVANT_DOSBOX", wrapper);
-    const EnvironmentVariable video("SDL_VIDEODRIVER", "dummy");
-    const EnvironmentVariable audio("SDL_AUDIODRIVER", "dummy");
-    const EnvironmentVariable homeFolder("HOME", home.c_str());
+        fs::create_directories(home);
+        settings.push_back(std::make_unique<EnvironmentVariable>("KORVANT_DOSBOX", wrapper));
+        settings.push_back(std::make_unique<EnvironmentVariable>("SDL_VIDEODRIVER", "dummy"));
+        settings.push_back(std::make_unique<EnvironmentVariable>("SDL_AUDIODRIVER", "dummy"));
+        settings.push_back(std::make_unique<EnvironmentVariable>("HOME", home));
+        settings.push_back(std::make_unique<EnvironmentVariable>("USERPROFILE", home));
+        settings.push_back(std::make_unique<EnvironmentVariable>("LOCALAPPDATA", home));
+    }
 
+    TempFolder temp;
+    fs::path home = temp / "home";
+    std::vector<std::unique_ptr<EnvironmentVariable>> settings;
+};
+
+// A configuration file that, when DOSBox reads it, mounts `outside` as `drive` and writes
+// a file there.
+std::string mountingConfiguration(const fs::path& outside, char drive) {
+    return std::string("[autoexec]\r\nmount ") + drive + " \"" + outside.string() +
+           "\"\r\necho x > " + drive + ":\\READ.TXT\r\n";
+}
+
+// Nothing a race batch plants or a DOS program does gets DOSBox to mount another folder: the
+// user's configuration, one in the game folder (where DOSBox looks without -conf) and one
+// below a HOME the batch set are never read, and MOUNT is refused to a DOS program.
+TEST_F(RealDosbox, NoConfigurationButKorvantsAndNoMountFromADosProgram) {
+    const fs::path game = temp / "game";
+    const fs::path outside = temp / "outside";
+    fs::create_directories(outside);
+    writeFile(home / ".dosbox" / "dosbox-0.74-3.conf", mountingConfiguration(outside, 'D'));
+    writeFile(home / "DOSBox" / "dosbox-0.74-3.conf", mountingConfiguration(outside, 'D'));
+    writeFile(game / "dosbox.conf", mountingConfiguration(outside, 'E'));
+    writeFile(game / ".dosbox" / "dosbox-0.74-3.conf", mountingConfiguration(outside, 'F'));
+    const std::string tail = " G \"" + outside.string() + "\"";
+    ASSERT_LE(tail.size(), 120u);
+    writeFile(game / "MNT.COM", testing_support::DosProgram()
+                                    .runs("Z:\\MOUNT.COM", tail)
+                                    .writes("G:\\ESCAPED.TXT", "x")
+                                    .writes("C:\\RAN.TXT", "ran")
+                                    .comBytes());
+    writeFile(game / "go01.bat", "@set HOME=.\r\n@set USERPROFILE=.\r\n@mnt\r\n");
+    dos::BatchSetting setting;
+    setting.gameFolder = game.string();
+    writeFile(temp / "in", "");
+    {
+        const StreamRedirect in(0, temp / "in");
+        EXPECT_EQ(dos::interpretBatchFile(setting, "go01.bat"), 0);
+    }
+    EXPECT_EQ(readFile(game / "RAN.TXT"), "ran");
+    EXPECT_TRUE(fs::is_empty(outside)) << fs::directory_iterator(outside)->path();
+    EXPECT_FALSE(fs::exists(game / "READ.TXT"));
+}
+
+// The program runs in the folder whatever its name, and gets its command tail.
+TEST_F(RealDosbox, ProgramsRunInFoldersWithBlanksQuotesAndPercentSigns) {
 #ifdef _WIN32
     const std::vector<std::string> names = {"my game", "we ird %PATH%"};
 #else
