@@ -30,6 +30,10 @@ using Kind = platform::ConfinedTree::Kind;
 constexpr const char* mForgeName = "m-forge";
 // Batch files calling each other deeper than this are stopped rather than exhausting memory.
 constexpr int deepestCall = 32;
+// COMMAND.COM reads a command line into 127 characters; the rest of a longer one is lost.
+constexpr std::size_t longestCommandLine = 127;
+// The largest environment DOS gives COMMAND.COM.
+constexpr std::size_t environmentSpace = 32 * 1024;
 
 bool isBlankChar(char c) {
     return c == ' ' || c == '\t';
@@ -86,7 +90,8 @@ namespace {
 // starts sees them.
 class Environment {
 public:
-    Environment() : entries_(platform::environmentEntries()) {}
+    Environment()
+        : entries_(platform::environmentEntries()), space_(std::max(environmentSpace, size())) {}
     std::optional<std::string> get(std::string_view name) const {
         const auto found = find(name);
         if (found == entries_.end()) {
@@ -94,15 +99,22 @@ public:
         }
         return found->substr(found->find('=') + 1);
     }
-    // DOS keeps names in upper case; an empty value removes the variable.
-    void set(std::string_view name, std::string_view value) {
+    // DOS keeps names in upper case; an empty value removes the variable. False (nothing
+    // changed) when the environment would outgrow its space.
+    bool set(std::string_view name, std::string_view value) {
         const auto found = find(name);
+        const std::string entry = platform::upperCase(name) + "=" + std::string(value);
+        const std::size_t without = size() - (found == entries_.end() ? 0 : found->size() + 1);
+        if (!value.empty() && without + entry.size() + 1 > space_) {
+            return false;
+        }
         if (found != entries_.end()) {
             entries_.erase(found);
         }
         if (!value.empty()) {
-            entries_.push_back(platform::upperCase(name) + "=" + std::string(value));
+            entries_.push_back(entry);
         }
+        return true;
     }
     const std::vector<std::string>& entries() const { return entries_; }
 
@@ -123,7 +135,16 @@ private:
         }
         return caseless;
     }
+    // The bytes the entries take in a DOS environment, each ended by a zero byte.
+    std::size_t size() const {
+        std::size_t total = 0;
+        for (const std::string& entry : entries_) {
+            total += entry.size() + 1;
+        }
+        return total;
+    }
     std::vector<std::string> entries_;
+    std::size_t space_;  // the environment's space: DOS's, or what the program was given
 };
 
 // One batch file being run: its lines, its parameters (%0 is its name) and where it is.
@@ -132,6 +153,7 @@ struct Frame {
     std::vector<std::string> parameters;
     std::size_t shifted = 0;
     std::size_t next = 0;
+    bool inFor = false;  // a FOR of this file runs: it cannot hold another
 };
 
 // The lines of a batch file of the drive, read in DOS text mode (CRs dropped, the text ends
@@ -409,7 +431,9 @@ std::optional<std::size_t> choiceIndex(const ChoiceRequest& request, int key) {
 class Interpreter {
 public:
     Interpreter(Drive& drive, const BatchSetting& setting, platform::InterruptWatch& watch)
-        : drive_(drive), setting_(setting), watch_(watch) {}
+        : drive_(drive), setting_(setting), watch_(watch) {
+        drive_.limitSpace(setting.spaceLimit);
+    }
 
     int run(std::string_view name, const std::vector<std::string>& parameters) {
         DriveError error = DriveError::None;
@@ -431,8 +455,11 @@ private:
         }
     }
 
+    // The line as COMMAND.COM reads it: at most 127 characters, before and after the
+    // expansion of its parameters and variables.
     void runLine(Frame& frame, std::string_view raw, int depth) {
-        const std::string expanded = expand(frame, raw);
+        std::string expanded = expand(frame, raw.substr(0, longestCommandLine));
+        expanded.resize(std::min(expanded.size(), longestCommandLine));
         std::string_view text = skipBlanks(expanded);
         bool quiet = false;
         while (!text.empty() && text.front() == '@') {
@@ -483,6 +510,12 @@ private:
         }
         if (watch_.interrupted()) {
             report("^C");
+            stopped_ = true;
+            return false;
+        }
+        if (std::chrono::steady_clock::now() - started_ - notWork_ > setting_.workLimit) {
+            report("The batch file was stopped after " +
+                   std::to_string(setting_.workLimit.count() / 1000) + " seconds");
             stopped_ = true;
             return false;
         }
@@ -553,6 +586,7 @@ private:
             if (!runBuiltIn(frame, command, platform::lowerCase(called.word), called.tail)) {
                 runProgram(frame, command, called, viaCall, depth);
             }
+            notWork_ += in->waited();
         }
         if (!keep) {
             return std::nullopt;
@@ -573,7 +607,7 @@ private:
         if (!file) {
             return std::nullopt;
         }
-        return Output::toFile(std::move(file));
+        return Output::toFile(std::move(file), drive_);
     }
 
     std::optional<Input> redirectedInput(const std::string& source) {
@@ -722,7 +756,9 @@ private:
             report("Syntax error");
             return;
         }
-        env_.set(tail.substr(0, equals), tail.substr(equals + 1));
+        if (!env_.set(tail.substr(0, equals), tail.substr(equals + 1))) {
+            report("Out of environment space");
+        }
     }
 
     void goTo(Frame& frame, std::string_view tail) {
@@ -866,21 +902,21 @@ private:
             report("Syntax error");
             return;
         }
-        if (inFor_) {
+        if (frame.inFor) {
             report("FOR cannot be nested");
             return;
         }
         const std::string body(afterSet);
         const std::string_view set =
             std::string_view(rest).substr(rest.find('(') + 1, rest.find(')') - rest.find('(') - 1);
-        inFor_ = true;
+        frame.inFor = true;
         for (const std::string& item : forItems(set)) {
             if (stopped_) {
                 break;
             }
             runCommand(frame, replaceVariable(body, variable, item), depth);
         }
-        inFor_ = false;
+        frame.inFor = false;
     }
 
     std::vector<std::string> forItems(std::string_view set) {
@@ -932,11 +968,13 @@ private:
                                          command.in.childDescriptor(),
                                          drive_.tree().hostPath(drive_.current()), &environment};
         int status = runNotStarted;
+        const auto started = std::chrono::steady_clock::now();
         if (program->kind == ProgramKind::Dos) {
             status = runDosProgramOnDrive(drive_, program->path, line.tail, setup);
         } else {
             status = runMForge(program->hostPath, line.tail, setup);
         }
+        notWork_ += std::chrono::steady_clock::now() - started;
         command.out.takeChildOutput();
         // Before the statuses of a program that did not run: Windows' status of a program
         // Ctrl-C ended is a negative int.
@@ -999,8 +1037,9 @@ private:
     Environment env_;
     bool echoOn_ = true;
     bool stopped_ = false;
-    bool inFor_ = false;
     long commandsRun_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration notWork_{};  // in programs and waiting for keys
     int errorLevel_ = 0;
 };
 

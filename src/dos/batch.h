@@ -15,8 +15,11 @@
 // name"; no program of the host is ever started, and nothing is handed to a shell.
 // The messages of commands go to their output (and follow its redirection), the
 // interpreter's own errors to standard error. Ctrl-C stops the batch as Ctrl-Break does in
-// DOS; so does the millionth command, so that a batch file that never ends cannot hold the
-// program that runs it.
+// DOS; so do the millionth command and ten seconds of the interpreter's own work, so that a
+// batch file that never ends cannot hold the program that runs it. What a batch may write is
+// limited as a DOS disk's free space would be ("Insufficient disk space").
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,10 @@ struct BatchSetting {
     std::string gameFolder;          // the host folder that is drive C:
     std::string startFolder = "\\";  // the DOS folder of C: the batch starts in
     long commandLimit = 1'000'000;   // commands run before the batch is stopped
+    std::uint64_t spaceLimit = std::uint64_t{256} << 20;  // bytes the batch may write
+    // The interpreter's own time before the batch is stopped; the programs it starts and the
+    // waits for a key are not counted.
+    std::chrono::milliseconds workLimit{10'000};
     platform::ConfinedTree::Resolution resolution = platform::ConfinedTree::Resolution::Kernel;
     // The native m-forge a batch runs (a host path); empty: the one next to this program's
     // executable.

@@ -16,6 +16,8 @@ namespace {
 using Kind = platform::ConfinedTree::Kind;
 
 constexpr char endOfText = '\x1a';
+// The space a new folder takes of the drive: one cluster.
+constexpr std::uint64_t folderSpace = 4096;
 
 enum class CopyMode { Unset, Ascii, Binary };
 
@@ -120,6 +122,25 @@ bool samePath(const DrivePath& a, const DrivePath& b) {
                       [](const std::string& x, const std::string& y) {
                           return platform::lowerCase(x) == platform::lowerCase(y);
                       });
+}
+
+// A file's length; nothing when it cannot be opened.
+std::optional<std::uint64_t> lengthOf(const Command& command, const DrivePath& file) {
+    const platform::File opened =
+        command.drive.tree().openForReading(file, platform::FileMode::Binary);
+    const std::int64_t length = opened ? opened.length() : -1;
+    return length < 0 ? std::nullopt : std::optional<std::uint64_t>(length);
+}
+
+// Whether `bytes` more than `already` would still fit in the drive's space, before a source
+// is read; "Insufficient disk space" when not.
+bool fitsBeforeReading(Command& command, std::uint64_t already, const DrivePath& file) {
+    const auto length = lengthOf(command, file);
+    if (length && already + *length > command.drive.spaceLeft()) {
+        command.out.line("Insufficient disk space");
+        return false;
+    }
+    return true;
 }
 
 // The text a copy source gives: a file's bytes, nothing for NUL, the keyboard up to Ctrl-Z
@@ -280,6 +301,9 @@ bool copyOne(Command& command, Destinations& destinations, const MatchedFile& fi
         command.out.line("File cannot be copied onto itself");
         return false;
     }
+    if (!target.device && !fitsBeforeReading(command, 0, file.path)) {
+        return false;
+    }
     DriveName source;
     source.path = file.path;
     const auto bytes = readSource(command, source, mode);
@@ -287,7 +311,11 @@ bool copyOne(Command& command, Destinations& destinations, const MatchedFile& fi
         command.out.line("File not found - " + file.shown);
         return false;
     }
-    if (!destinations.add(target, *bytes + (targetMode == CopyMode::Ascii ? "\x1a" : ""))) {
+    const std::string content = *bytes + (targetMode == CopyMode::Ascii ? "\x1a" : "");
+    if (!target.device && !roomFor(command, content.size())) {
+        return false;
+    }
+    if (!destinations.add(target, content)) {
         command.out.line("Access denied - " + Drive::dosText(target.path));
         return false;
     }
@@ -318,6 +346,10 @@ void joinFiles(Command& command, const CopyRequest& request) {
             return;
         }
         for (const MatchedFile& file : *files) {
+            if (!fitsBeforeReading(command, joinedBytes.size(), file.path)) {
+                reportCopied(command.out, 0);
+                return;
+            }
             DriveName name;
             name.path = file.path;
             if (const auto bytes = readSource(command, name, mode)) {
@@ -350,6 +382,10 @@ void joinFiles(Command& command, const CopyRequest& request) {
     const CopyMode targetMode = request.destination ? request.destination->mode : CopyMode::Unset;
     if (targetMode != CopyMode::Binary) {
         joinedBytes += endOfText;
+    }
+    if (!target.device && !roomFor(command, joinedBytes.size())) {
+        reportCopied(command.out, 0);
+        return;
     }
     Destinations destinations(command);
     if (!destinations.add(target, joinedBytes)) {
@@ -519,7 +555,7 @@ void copyFiles(Command& command, std::string_view arguments) {
         // A device as the source (COPY CON FILE): its text is one file.
         const auto bytes = readSource(command, *device, CopyMode::Ascii);
         Destinations destinations(command);
-        if (destination && !destination->device) {
+        if (destination && !destination->device && roomFor(command, bytes->size())) {
             destinations.add(*destination, *bytes);
         }
         reportCopied(command.out, destinations.placeAll());
@@ -609,7 +645,8 @@ void makeFolder(Command& command, std::string_view arguments) {
     const auto word = oneName(command, arguments);
     const auto name = word ? resolveName(command, *word) : std::nullopt;
     if (name &&
-        (name->path.empty() || name->device || !command.drive.tree().makeFolder(name->path))) {
+        (name->path.empty() || name->device || !Drive::fitsDosFolder(name->path) ||
+         !command.drive.takeSpace(folderSpace) || !command.drive.tree().makeFolder(name->path))) {
         command.out.line("Unable to create directory");
     }
 }
@@ -653,7 +690,7 @@ void changeFolder(Command& command, std::string_view arguments) {
     if (!name) {
         return;
     }
-    if (name->device || !isFolder(command, name->path)) {
+    if (name->device || !isFolder(command, name->path) || !Drive::fitsDosFolder(name->path)) {
         command.out.line("Invalid directory");
         return;
     }

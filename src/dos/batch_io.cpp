@@ -43,6 +43,14 @@ std::string contentOf(platform::File& file) {
 
 }  // namespace
 
+bool roomFor(Command& command, std::uint64_t bytes) {
+    if (command.drive.takeSpace(bytes)) {
+        return true;
+    }
+    command.out.line("Insufficient disk space");
+    return false;
+}
+
 void report(std::string_view message) {
     std::fflush(stdout);
     writeStandard(stderr, std::string(message) + "\n");
@@ -54,10 +62,11 @@ Output Output::nowhere() {
     return out;
 }
 
-Output Output::toFile(platform::File file) {
+Output Output::toFile(platform::File file, Drive& drive) {
     Output out;
     out.kind_ = Kind::File;
     out.file_ = std::move(file);
+    out.drive_ = &drive;
     return out;
 }
 
@@ -75,12 +84,24 @@ void Output::write(std::string_view text) {
         case Kind::Nowhere:
             break;
         case Kind::File:
-            file_.write(withDosLineEnds(text));
+            writeToFile(withDosLineEnds(text));
             break;
         case Kind::Kept:
             kept_ += text;
             break;
     }
+}
+
+// What does not fit in the drive's space is not written, and told once.
+void Output::writeToFile(std::string_view bytes) {
+    if (!drive_->takeSpace(bytes.size())) {
+        if (!full_) {
+            report("Insufficient disk space");
+        }
+        full_ = true;
+        return;
+    }
+    file_.write(bytes);
 }
 
 void Output::line(std::string_view text) {
@@ -127,7 +148,9 @@ int Input::key() {
 
 int Input::keyWithin(int milliseconds) {
     if (!text_) {
+        const auto started = std::chrono::steady_clock::now();
         const int key = platform::readKeyByteWithin(milliseconds);
+        waited_ += std::chrono::steady_clock::now() - started;
         return key == platform::keyInterrupted ? ctrlC : key;
     }
     if (next_ >= text_->size()) {

@@ -101,6 +101,18 @@ std::string Drive::dosText(const DrivePath& path) {
     return path.empty() ? text + "\\" : text;
 }
 
+bool Drive::fitsDosFolder(const DrivePath& folder) {
+    return dosText(folder).size() - std::string_view("C:").size() <= longestFolderText;
+}
+
+bool Drive::takeSpace(std::uint64_t bytes) {
+    if (bytes > spaceLeft_) {
+        return false;
+    }
+    spaceLeft_ -= bytes;
+    return true;
+}
+
 std::string Drive::currentText() const {
     return dosText(current_);
 }

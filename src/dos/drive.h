@@ -4,6 +4,7 @@
 // drive's root, ".." at the root stays there, "C:" alone is the current folder, any other
 // drive letter is refused, and every name is resolved beneath the game folder (see
 // platform/confined_tree.h): nothing outside it can be reached.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,10 +52,22 @@ public:
 
     const platform::ConfinedTree& tree() const { return tree_; }
 
+    // DOS keeps a folder's path (after the drive, "\CARS\WVYDH78") to 64 characters.
+    static constexpr std::size_t longestFolderText = 64;
+    static bool fitsDosFolder(const DrivePath& folder);
+
+    // The free space of the drive as the batch run sees it: every byte written takes from it
+    // and a write that does not fit is refused, so that no batch fills the host's disk.
+    void limitSpace(std::uint64_t bytes) { spaceLeft_ = bytes; }
+    std::uint64_t spaceLeft() const { return spaceLeft_; }
+    // Takes `bytes` of the space; false (taking nothing) when they do not fit.
+    bool takeSpace(std::uint64_t bytes);
+
 private:
     explicit Drive(platform::ConfinedTree tree) : tree_(std::move(tree)) {}
     platform::ConfinedTree tree_;
     DrivePath current_;
+    std::uint64_t spaceLeft_ = UINT64_MAX;
 };
 
 }  // namespace dos

@@ -43,7 +43,8 @@ struct BatchCase {
     int status = 0;
     std::vector<std::string> readOnly{};
     std::vector<std::string> folders{};
-    std::string start = "\\";  // the DOS folder the batch starts in
+    std::string start = "\\";                              // the DOS folder the batch starts in
+    std::uint64_t space = dos::BatchSetting{}.spaceLimit;  // what the batch may write
 };
 
 void PrintTo(const BatchCase& c, std::ostream* out) {
@@ -73,7 +74,8 @@ protected:
 
     Result run(const std::string& batch, const std::vector<std::string>& parameters = {},
                const std::string& input = "", const std::string& start = "\\",
-               long commandLimit = 1'000'000) {
+               long commandLimit = 1'000'000, std::uint64_t space = dos::BatchSetting{}.spaceLimit,
+               long workMilliseconds = 10'000) {
         std::string folder = start.substr(1);
         std::replace(folder.begin(), folder.end(), '\\', '/');
         writeFile(work / folder / "test.bat", batch);
@@ -83,6 +85,8 @@ protected:
         setting.startFolder = start;
         setting.commandLimit = commandLimit;
         setting.mForge = mForge;
+        setting.spaceLimit = space;
+        setting.workLimit = std::chrono::milliseconds(workMilliseconds);
         int status = 0;
         {
             const StreamRedirect in(0, temp / "input");
@@ -109,7 +113,7 @@ TEST_P(BatchRun, RunsWithDosMeaning) {
     for (const std::string& name : c.readOnly) {
         makeReadOnly(work / name);
     }
-    const Result result = run(c.batch, c.parameters, c.input, c.start);
+    const Result result = run(c.batch, c.parameters, c.input, c.start, 1'000'000, c.space);
 
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, c.out);
@@ -437,6 +441,77 @@ INSTANTIATE_TEST_SUITE_P(
                            "echo b\r\n",
                   .out = "a\n"}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+std::string repeated(std::string_view text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
+// DOS's limits: 127 characters a command line, a 32 KB environment, folder paths of 64
+// characters, and the drive's space, which the batch's writes use up.
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BatchRun,
+    ::testing::Values(
+        BatchCase{.name = "command_lines_are_cut_at_127_characters_after_expansion",
+                  .batch = "@echo off\r\nset a=x\r\n" + repeated("set a=%a%%a%\r\n", 40) +
+                           "echo %a%\r\necho " + std::string(130, 'y') + "\r\n",
+                  .out = std::string(121, 'x') + "\n" + std::string(122, 'y') + "\n"},
+        // 289 variables of 123 bytes fill it; one of 118 characters then no longer fits
+        // until one is removed.
+        BatchCase{.name = "the_environment_holds_32_kb",
+                  .batch = "@echo off\r\nfor %%a in (a b c d e f g h i j k l m n o p q) do call "
+                           "sub.bat %%a" +
+                           std::string(39, '0') + "\r\nset big=" + std::string(118, 'x') +
+                           "\r\necho [%big%]\r\nset a" + std::string(39, '0') +
+                           "a=\r\nset big=" + std::string(118, 'x') + "\r\necho [%big%]\r\n",
+                  .files = {{"sub.bat",
+                             "@for %%b in (a b c d e f g h i j k l m n o p q) do call set2.bat "
+                             "%1 %%b\r\n"},
+                            {"set2.bat", "@set %1%2=%1%1%1\r\n"}},
+                  .out = "[]\n[" + std::string(118, 'x') + "]\n",
+                  .errors = {"Out of environment space"}},
+        BatchCase{.name = "folder_paths_hold_64_characters",
+                  .batch = "@echo off\r\nfor %%x in (a b c d e f g h i j k l m n o p q r s t u v w "
+                           "x y z 1 2 3 4 5 6 7 8) do call \\deeper.bat\r\ncd\r\ncd \\\r\ncd " +
+                           repeated("e\\", 33) + "\r\ncd\r\n",
+                  .files = {{"deeper.bat", "@md d\r\n@cd d\r\n"}},
+                  .out = "Unable to create directory\nInvalid directory\n"
+                         "Unable to create directory\nInvalid directory\n"
+                         "C:" +
+                         repeated("\\D", 32) + "\nInvalid directory\nC:\\\n",
+                  .folders = {repeated("e/", 33)}},
+        BatchCase{.name = "writes_end_when_the_space_is_used_up",
+                  .batch = "@echo off\r\necho 1234567890 > f\r\n"
+                           "for %%x in (a b c d e f g h i j) do call double.bat\r\ntype f > big\r\n"
+                           "md sub\r\n",
+                  .files = {{"double.bat", "@copy /b f+f g > nul\r\n@copy /b g f > nul\r\n"}},
+                  .out = "Unable to create directory\n",
+                  .errors = {"Insufficient disk space"},
+                  .after = {{"f", repeated("1234567890 \r\n", 16)},
+                            {"g", repeated("1234567890 \r\n", 16)},
+                            {"big", ""}},
+                  .space = 1000}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+// Batch files that never end and grow something each round (a file, the environment, a
+// folder chain) stop within seconds at the real limits, and korvant goes on.
+TEST_F(BatchRun, RunawayBatchesEndWithinSeconds) {
+    const std::vector<std::string> batches = {
+        "@echo off\r\necho 1234567890 > f\r\n:again\r\ncopy /b f+f g > nul\r\n"
+        "copy /b g f > nul\r\ngoto again\r\n",
+        "@echo off\r\nset a=x\r\n:again\r\nset a=%a%%a%\r\nset b%a%=%a%\r\ngoto again\r\n",
+        "@echo off\r\n:again\r\nmd d > nul\r\ncd d > nul\r\ngoto again\r\n"};
+    for (const std::string& batch : batches) {
+        const auto started = std::chrono::steady_clock::now();
+        const Result result = run(batch, {}, "", "\\", 1'000'000, 64 << 20, 1000);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_TRUE(result.err.starts_with("The batch file was stopped after")) << result.err;
+        EXPECT_LT(took, std::chrono::seconds(5)) << batch;
+    }
+}
 
 TEST_F(BatchRun, TheNativeMForgeRunsInTheCurrentFolderWithPlainNamesOnly) {
     const fs::path bin = temp / "bin";

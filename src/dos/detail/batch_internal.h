@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the DOS layer: the pieces of the batch interpreter (batch.h) that its file
 // commands share with it.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +16,13 @@ namespace dos::batch {
 constexpr int ctrlC = 3;
 
 // Where a command's output goes: standard output, a file named by redirection (written with
-// DOS line ends, as DOS text output), nowhere (the NUL device), or kept as text for the next
-// command of a pipe.
+// DOS line ends, as DOS text output, within the drive's space), nowhere (the NUL device), or
+// kept as text for the next command of a pipe.
 class Output {
 public:
     Output() = default;  // standard output
     static Output nowhere();
-    static Output toFile(platform::File file);
+    static Output toFile(platform::File file, Drive& drive);
     static Output kept();
 
     void write(std::string_view text);
@@ -35,8 +36,11 @@ public:
 
 private:
     enum class Kind { Standard, Nowhere, File, Kept };
+    void writeToFile(std::string_view bytes);
     Kind kind_ = Kind::Standard;
     platform::File file_;
+    Drive* drive_ = nullptr;    // for File: whose space the bytes take
+    bool full_ = false;         // for File: the drive's space was told to be used up
     platform::File childFile_;  // for Nowhere and Kept: what a child writes
     std::string kept_;
 };
@@ -54,9 +58,12 @@ public:
     int keyWithin(int milliseconds);
     // The descriptor a child program gets as its standard input (-1: this program's own).
     int childDescriptor();
+    // The time spent waiting for the keyboard.
+    std::chrono::steady_clock::duration waited() const { return waited_; }
 
 private:
     std::optional<std::string> text_;
+    std::chrono::steady_clock::duration waited_{};
     std::size_t next_ = 0;
     platform::File childFile_;
 };
@@ -67,6 +74,10 @@ struct Command {
     Output& out;
     Input& in;
 };
+
+// Room on the command's drive for `bytes` more, taken; "Insufficient disk space" on the
+// command's output when there is none.
+bool roomFor(Command& command, std::uint64_t bytes);
 
 // A message of the interpreter itself, on a line of its own on standard error (the screen,
 // whatever the line's redirection).
