@@ -16,25 +16,27 @@
 #     (a macro), and a symbolic link among the sources are refused.
 set -euo pipefail
 
-# The layering: platform < dos, formats < records < scoring < screen < simulator < season;
-# korvant-page (src/page) uses scoring, records, formats and platform; m-forge (src/carset_tool)
-# and the stand-in simulator (tools/standin_sim) use records, formats, dos and platform. A bare
+# The layering: platform < dos, formats < store < records < scoring < screen < simulator <
+# season; korvant-page (src/page) uses store, scoring, records, formats and platform; m-forge
+# (src/carset_tool) and the stand-in simulator (tools/standin_sim) use records, formats, dos
+# and platform. A bare
 # name is a folder of src/; "*" is every folder of src/.
 declare -A allowed=(
     [src/platform]=""
     [src/dos]="platform"
     [src/formats]="platform"
-    [src/records]="dos formats platform"
-    [src/scoring]="records dos formats platform"
-    [src/screen]="scoring records dos formats platform"
-    [src/simulator]="screen scoring records dos formats platform"
-    [src/season]="simulator screen scoring records dos formats platform"
-    [src/page]="scoring records formats platform"
+    [src/store]="formats platform"
+    [src/records]="store dos formats platform"
+    [src/scoring]="records store dos formats platform"
+    [src/screen]="scoring records store dos formats platform"
+    [src/simulator]="screen scoring records store dos formats platform"
+    [src/season]="simulator screen scoring records store dos formats platform"
+    [src/page]="scoring records store formats platform"
     [src/carset_tool]="records formats dos platform"
     [src/testkit]="records platform"
     [tools/standin_sim]="records formats dos platform"
-    [tools/icon]="screen scoring records dos formats platform"
-    [tools/screens]="testkit season simulator screen scoring records dos formats platform"
+    [tools/icon]="screen scoring records store dos formats platform"
+    [tools/screens]="testkit season simulator screen scoring records store dos formats platform"
     [tests]="*"
     [fuzz]="*"
     [bench]="*"

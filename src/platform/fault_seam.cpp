@@ -1,6 +1,7 @@
 #include "platform/fault_seam.h"
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 
@@ -13,6 +14,9 @@ bool injectFault(FileCall kind) {
     FaultPlan& plan = faultPlan();
     if (!plan.armed) {
         return false;
+    }
+    if (++plan.allCalls == plan.endAt) {
+        std::_Exit(137);
     }
     const long n = ++plan.counts[static_cast<std::size_t>(kind)];
     if (kind == plan.kind && n == plan.failAt) {
@@ -41,6 +45,21 @@ long FaultInjection::count(FileCall kind) const {
 
 bool FaultInjection::fired() const {
     return faultPlan().fired;
+}
+
+FaultEnd::FaultEnd(long endAt) {
+    FaultPlan& plan = faultPlan();
+    plan = FaultPlan{};
+    plan.armed = true;
+    plan.endAt = endAt;
+}
+
+FaultEnd::~FaultEnd() {
+    faultPlan() = FaultPlan{};
+}
+
+long FaultEnd::calls() const {
+    return faultPlan().allCalls;
 }
 
 }  // namespace platform

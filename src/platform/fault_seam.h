@@ -31,6 +31,8 @@ struct FaultPlan {
     long failAt = 0;                           // the 1-based call of that kind that fails
     std::array<long, fileCallKinds> counts{};  // calls of each kind seen since arming
     bool fired = false;
+    long endAt = 0;     // the 1-based call of any kind at which the process ends; 0 never
+    long allCalls = 0;  // calls of any kind seen since arming
 };
 
 // The process's plan. Tests arm it through FaultInjection below.
@@ -50,6 +52,20 @@ public:
 
     long count(FileCall kind) const;
     bool fired() const;
+};
+
+// Arms the plan for its lifetime so that the process ends at its `endAt`th file call of any
+// kind, before the call is made, as a kill does: at once, with status 137, nothing flushed and
+// no handler run. For a test's child process; `endAt` 0 ends nothing and only counts.
+class FaultEnd {
+public:
+    explicit FaultEnd(long endAt);
+    ~FaultEnd();
+    FaultEnd(const FaultEnd&) = delete;
+    FaultEnd& operator=(const FaultEnd&) = delete;
+
+    // The file calls of any kind seen since arming.
+    long calls() const;
 };
 
 }  // namespace platform

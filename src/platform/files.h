@@ -231,5 +231,8 @@ FileStatus renameFile(std::string_view from, std::string_view to);
 // replaced file's attribute then never has to be taken away first). A folder that cannot be
 // put on disk afterwards is a failure too: the rename is then undone (both names as before).
 FileStatus replaceFile(std::string_view from, std::string_view to, bool overReadOnly = false);
+// Puts a folder's entries on disk (after a rename into it or a removal from it), so that the
+// change survives a power cut. A file system that cannot sync a folder is no failure.
+FileStatus syncFolder(std::string_view folder);
 
 }  // namespace platform

@@ -143,12 +143,11 @@ std::pair<std::string, std::string> splitHostPath(const std::string& host) {
 // Puts the folder's entries on disk after a rename, so that the new name survives a power
 // cut: 0, or the host's error code. A file system that cannot sync a folder at all (EINVAL,
 // ENOTSUP) is no failure: there is nothing more to be done on it.
-int syncFolderOf(const std::string& targetHost) {
+int syncHostFolder(const std::string& folderHost) {
     if (injectFault(FileCall::FolderSync)) {
         return EIO;
     }
-    const int fd =
-        ::open(splitHostPath(targetHost).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folderHost.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return errno;
     }
@@ -158,6 +157,10 @@ int syncFolderOf(const std::string& targetHost) {
     }
     ::close(fd);
     return error;
+}
+
+int syncFolderOf(const std::string& targetHost) {
+    return syncHostFolder(splitHostPath(targetHost).first);
 }
 
 // A second name, next to it, for the file a rename is about to replace, so that the rename can
@@ -448,6 +451,12 @@ FileStatus replaceFile(std::string_view from, std::string_view to, bool overRead
         return FileStatus::failure(placed.error);
     }
     return {};
+}
+
+FileStatus syncFolder(std::string_view folder) {
+    const std::string host = hostPath(folder);
+    const int error = syncHostFolder(host.empty() ? std::string(".") : host);
+    return error == 0 ? FileStatus{} : FileStatus::failure(error);
 }
 
 }  // namespace platform

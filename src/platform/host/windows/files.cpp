@@ -608,6 +608,13 @@ FileStatus replaceFile(std::string_view from, std::string_view to, bool overRead
     return {};
 }
 
+// Windows gives no sync of a folder's entries (its renames are written through): only the
+// fault seam can fail this.
+FileStatus syncFolder(std::string_view /*folder*/) {
+    const int error = syncFolderOf();
+    return error == 0 ? FileStatus{} : FileStatus::failure(error);
+}
+
 namespace {
 
 // Creates a new file next to the target under a name nobody uses: CREATE_NEW never opens an
