@@ -19,8 +19,7 @@ set -euo pipefail
 # The layering: platform < dos, formats < store < records < scoring < screen < simulator <
 # season; korvant-page (src/page) uses store, scoring, records, formats and platform; m-forge
 # (src/carset_tool) and the stand-in simulator (tools/standin_sim) use records, formats, dos
-# and platform. A bare
-# name is a folder of src/; "*" is every folder of src/.
+# and platform. A bare name is a folder of src/; "*" is every folder of src/.
 declare -A allowed=(
     [src/platform]=""
     [src/dos]="platform"
