@@ -11,6 +11,7 @@
 // Paths are lists of names below the root, outermost first; each name is matched without
 // regard to ASCII case against its folder's entries, as DOS names are (the spelling given
 // first), and a name that matches nothing keeps the spelling given, so a new file takes it.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,30 @@ public:
     std::optional<std::string> readWholeFile(const Path& file) const;
     // A regular file opened for reading (closed on failure).
     File openForReading(const Path& file, FileMode mode) const;
+
+    // A plain file: a regular file whose own name is no link (the names on the way may be
+    // links that stay beneath the root), opened for reading, with its read-only attribute and
+    // length taken from the open file. For files that come from other people, which must not
+    // lead anywhere else.
+    struct PlainFile {
+        enum class Refusal {
+            None,      // opened
+            Missing,   // no such name
+            Link,      // the name is a link (on Windows any reparse point)
+            NotAFile,  // a folder, a device, a FIFO or a socket
+            Outside,   // a link on the way leads out of the tree
+            Unknown,   // the host could not tell: `error` says why
+        };
+        File file;  // closed unless refusal is None
+        Refusal refusal = Refusal::Unknown;
+        int error = 0;
+        bool readOnly = false;
+        std::uint64_t size = 0;
+    };
+    PlainFile openPlainFile(const Path& file, FileMode mode) const;
+    // Sets or clears the read-only attribute of a plain file (see openPlainFile); false for a
+    // link, a non-file or a failure.
+    bool setPlainReadOnly(const Path& file, bool readOnly) const;
     // A regular file for output: created when missing, else emptied, or with `append`
     // written at its end. Closed when it is read-only or no regular file.
     File openForOutput(const Path& file, bool append) const;

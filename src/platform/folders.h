@@ -15,7 +15,8 @@ void setCurrentDrive(int drive);
 // Stores the current folder, lower-cased, in `savedFolder`.
 void rememberFolder(std::string& savedFolder);
 // Makes the drive named by the folder's first letter, lower-cased, current ("a" the first
-// drive), then makes the lower-cased folder current. Neither step reports a failure.
-void restoreFolder(std::string_view folder);
+// drive), then makes the lower-cased folder current. False when the folder could not be made
+// current (the current folder then stays as it was).
+bool restoreFolder(std::string_view folder);
 
 }  // namespace platform

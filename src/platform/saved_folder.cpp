@@ -9,10 +9,10 @@ void rememberFolder(std::string& savedFolder) {
     savedFolder = lowerCase(currentFolder());
 }
 
-void restoreFolder(std::string_view folderText) {
+bool restoreFolder(std::string_view folderText) {
     const std::string folder = lowerCase(folderText);
     setCurrentDrive(folder.empty() ? 0 : folder.front() - 'a');
-    (void)setCurrentFolder(folder);
+    return setCurrentFolder(folder);
 }
 
 }  // namespace platform

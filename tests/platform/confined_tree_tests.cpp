@@ -231,6 +231,48 @@ TEST_P(ConfinedTreeTest, FilesAreWrittenChangedAndRemovedInside) {
     expectOutsideUntouched();
 }
 
+// A plain file is a regular file whose own name is no link; links on the way count only on
+// POSIX, and only while they stay inside.
+TEST_P(ConfinedTreeTest, APlainFileIsARegularFileWhoseNameIsNoLink) {
+    using Refusal = ConfinedTree::PlainFile::Refusal;
+    ASSERT_TRUE(testing_support::makeHostLink("a.txt", game / "CARS" / "WVYDH78" / "inner", false));
+    testing_support::makeReadOnly(game / "TRACKS" / "t.txt");
+    struct Case {
+        ConfinedTree::Path path;
+        Refusal refusal;
+    };
+    const std::vector<Case> cases = {
+        {carSet({"a.txt"}), Refusal::None},
+        {carSet({"in", "t.txt"}), insideLinksFollowed ? Refusal::None : Refusal::Link},
+        {carSet({"inner"}), Refusal::Link},
+        {carSet({"abs"}), Refusal::Link},
+        {{"loop"}, Refusal::Link},
+        {carSet({"out", "secret.txt"}), insideLinksFollowed ? Refusal::Outside : Refusal::Link},
+        {carSet({}), Refusal::NotAFile},
+        {carSet({"none.txt"}), Refusal::Missing},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.path.empty() ? "(root)" : c.path.back();
+        ConfinedTree::PlainFile plain = tree->openPlainFile(c.path, platform::FileMode::Binary);
+        EXPECT_EQ(plain.refusal, c.refusal) << shown;
+        EXPECT_EQ(plain.file.isOpen(), c.refusal == Refusal::None) << shown;
+        EXPECT_EQ(tree->setPlainReadOnly(c.path, true), c.refusal == Refusal::None) << shown;
+    }
+    ConfinedTree::PlainFile plain =
+        tree->openPlainFile(carSet({"a.txt"}), platform::FileMode::Text);
+    EXPECT_EQ(plain.size, 1u);
+    EXPECT_TRUE(plain.readOnly);  // made so above
+    char byte = 0;
+    EXPECT_EQ(plain.file.read(&byte, 1), 1u);
+    EXPECT_EQ(byte, 'A');
+    EXPECT_TRUE(tree->openPlainFile({"TRACKS", "t.txt"}, platform::FileMode::Binary).readOnly);
+    EXPECT_TRUE(tree->setPlainReadOnly(carSet({"a.txt"}), false));
+    EXPECT_FALSE(isReadOnly(game / "CARS" / "WVYDH78" / "a.txt"));
+    testing_support::makeReadOnly(game / "TRACKS" / "t.txt", false);
+    testing_support::removeHostLink(game / "CARS" / "WVYDH78" / "inner");
+    expectOutsideUntouched();
+}
+
 INSTANTIATE_TEST_SUITE_P(Resolutions, ConfinedTreeTest,
                          ::testing::Values(ConfinedTree::Resolution::Kernel,
                                            ConfinedTree::Resolution::CheckedWalk),

@@ -153,6 +153,19 @@ int regularFileOnly(int fd) {
     return fd;
 }
 
+// Sets or clears the read-only attribute of an open regular file (-1 for none), which it
+// closes; false when it cannot.
+bool setReadOnlyOf(int openFile, bool readOnly) {
+    const Descriptor fd(openFile);
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || injectFault(FileCall::Attributes)) {
+        return false;
+    }
+    const mode_t mode =
+        readOnly ? (info.st_mode & 07777 & ~writeBits) : ((info.st_mode & 07777) | S_IWUSR);
+    return ::fchmod(fd.get(), mode) == 0;
+}
+
 }  // namespace
 
 std::optional<ConfinedTree> ConfinedTree::open(const std::string& root, Resolution wanted) {
@@ -232,6 +245,10 @@ int ConfinedTree::Host::openByWalk(const ConfinedTree& tree, const Path& path, i
             if (errno == ENOENT && pending.empty() && (flags & O_CREAT) != 0) {
                 return ::openat(at, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
             }
+            return -1;
+        }
+        if (S_ISLNK(info.st_mode) && pending.empty() && (flags & O_NOFOLLOW) != 0) {
+            errno = ELOOP;  // the last name itself is a link, which the caller refuses
             return -1;
         }
         if (S_ISLNK(info.st_mode)) {
@@ -461,15 +478,53 @@ std::optional<unsigned> ConfinedTree::attributes(const Path& path) const {
     return attrArchive | (isReadOnlyMode(info.st_mode) ? attrReadOnly : 0u);
 }
 
-bool ConfinedTree::setReadOnly(const Path& file, bool readOnly) const {
-    const Descriptor fd(regularFileOnly(Host::openBeneath(*this, file, O_RDONLY | O_NONBLOCK)));
-    struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || injectFault(FileCall::Attributes)) {
-        return false;
+ConfinedTree::PlainFile ConfinedTree::openPlainFile(const Path& file, FileMode mode) const {
+    using Refusal = PlainFile::Refusal;
+    PlainFile plain;
+    plain.file.mode_ = mode;
+    if (injectFault(FileCall::Open)) {
+        plain.error = EIO;
+        return plain;
     }
-    const mode_t mode =
-        readOnly ? (info.st_mode & 07777 & ~writeBits) : ((info.st_mode & 07777) | S_IWUSR);
-    return ::fchmod(fd.get(), mode) == 0;
+    Descriptor fd(Host::openBeneath(*this, file, O_RDONLY | O_NONBLOCK | O_NOFOLLOW));
+    if (fd.get() < 0) {
+        plain.error = errno;
+        plain.refusal = errno == ELOOP        ? Refusal::Link
+                        : errno == EXDEV      ? Refusal::Outside
+                        : meansMissing(errno) ? Refusal::Missing
+                                              : Refusal::Unknown;
+        return plain;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        plain.error = errno;
+        return plain;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        plain.refusal = Refusal::NotAFile;
+        return plain;
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        plain.error = errno;
+        return plain;
+    }
+    plain.refusal = Refusal::None;
+    plain.readOnly = isReadOnlyMode(info.st_mode);
+    plain.size = static_cast<std::uint64_t>(info.st_size);
+    plain.file.fd_ = fd.release();
+    return plain;
+}
+
+bool ConfinedTree::setPlainReadOnly(const Path& file, bool readOnly) const {
+    return setReadOnlyOf(
+        regularFileOnly(Host::openBeneath(*this, file, O_RDONLY | O_NONBLOCK | O_NOFOLLOW)),
+        readOnly);
+}
+
+bool ConfinedTree::setReadOnly(const Path& file, bool readOnly) const {
+    return setReadOnlyOf(regularFileOnly(Host::openBeneath(*this, file, O_RDONLY | O_NONBLOCK)),
+                         readOnly);
 }
 
 bool ConfinedTree::syncFolder(const Path& folder) const {

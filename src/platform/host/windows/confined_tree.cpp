@@ -499,6 +499,47 @@ File ConfinedTree::openForReading(const Path& file, FileMode mode) const {
     return opened;
 }
 
+// Every name of the tree is opened without following a reparse point, so a plain file is
+// one the ordinary calls reach; a reparse point anywhere on the way counts as a link.
+ConfinedTree::PlainFile ConfinedTree::openPlainFile(const Path& file, FileMode mode) const {
+    using Refusal = PlainFile::Refusal;
+    PlainFile plain;
+    switch (kindOf(file)) {
+        case Kind::File:
+            break;
+        case Kind::Missing:
+            plain.refusal = Refusal::Missing;
+            plain.error = ENOENT;
+            return plain;
+        case Kind::Refused:
+            plain.refusal = Refusal::Link;
+            return plain;
+        case Kind::Folder:
+        case Kind::Other:
+            plain.refusal = Refusal::NotAFile;
+            return plain;
+        case Kind::Unknown:
+            plain.error = EACCES;
+            return plain;
+    }
+    plain.file = openForReading(file, mode);
+    const std::optional<unsigned> bits = attributes(file);
+    const FileSize size = plain.file.size();
+    if (!plain.file || !bits || !size.yes()) {
+        plain.file = File();
+        plain.error = size.unknown() ? size.error() : EIO;
+        return plain;
+    }
+    plain.refusal = Refusal::None;
+    plain.readOnly = (*bits & attrReadOnly) != 0;
+    plain.size = static_cast<std::uint64_t>(size.bytes());
+    return plain;
+}
+
+bool ConfinedTree::setPlainReadOnly(const Path& file, bool readOnly) const {
+    return setReadOnly(file, readOnly);
+}
+
 File ConfinedTree::openForOutput(const Path& file, bool append) const {
     File opened;
     if (injectFault(FileCall::Open)) {
