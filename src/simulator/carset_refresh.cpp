@@ -1,15 +1,15 @@
 #include "simulator/carset_refresh.h"
 
-#include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dos/programs.h"
 #include "formats/fields.h"
 #include "formats/simulator_setup.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "platform/program_exit.h"
 #include "platform/text.h"
 #include "records/race_files.h"
 #include "screen/graphics.h"
@@ -20,21 +20,50 @@
 namespace simulator {
 namespace {
 
-// Copies the whole source; false when a read or a write failed, so that a copy cut short is
-// never put in the destination's place.
-bool copyContent(platform::File& source, platform::File& target) {
-    const platform::File::CopyResult result =
-        source.copyTo(target, std::numeric_limits<std::uint64_t>::max(), copyBufferSize);
-    return !result.writeFailed && !source.readFailed();
+using Refusal = platform::ConfinedTree::PlainFile::Refusal;
+
+std::string megabytes(std::uint64_t bytes) {
+    return std::to_string(bytes / (1024 * 1024)) + " MB";
 }
 
-void setReadOnly(std::string_view path, bool readOnly) {
-    const std::optional<unsigned> attributes = platform::getAttributes(path);
-    if (!attributes) {
-        return;
+std::string refusalReason(const platform::ConfinedTree::PlainFile& plain) {
+    switch (plain.refusal) {
+        case Refusal::Link:
+            return "it is a link, and a race file must be a plain file";
+        case Refusal::NotAFile:
+            return "it is not a plain file (a folder, a device or a FIFO)";
+        case Refusal::Outside:
+            return "its folder leads out of the season folder";
+        case Refusal::None:
+        case Refusal::Missing:
+        case Refusal::Unknown:
+            break;
     }
-    platform::setAttributes(path, readOnly ? *attributes | platform::attrReadOnly
-                                           : *attributes & ~platform::attrReadOnly);
+    return platform::systemReason(plain.error);
+}
+
+RaceFileCopy refused(RaceFileCopy::Outcome outcome, std::string reason) {
+    RaceFileCopy copy;
+    copy.outcome = outcome;
+    copy.reason = std::move(reason);
+    return copy;
+}
+
+std::string tooLarge(std::uint64_t sizeLimit) {
+    return "it is larger than " + megabytes(sizeLimit);
+}
+
+// Reads the whole open file into `bytes`, but never more than `sizeLimit` bytes: a file that
+// grows while it is read is refused as a large one is. The reason when it fails, else empty.
+std::string readUpTo(platform::File& file, std::uint64_t sizeLimit, std::string& bytes) {
+    std::string block(copyBufferSize, '\0');
+    for (std::size_t got = 0; (got = file.read(block.data(), block.size())) > 0;) {
+        bytes.append(block, 0, got);
+        if (bytes.size() > sizeLimit) {
+            return tooLarge(sizeLimit);
+        }
+    }
+    return file.readFailed() ? file.reason() : std::string();
 }
 
 bool askForRefresh(screen::Graphics& gfx) {
@@ -52,24 +81,115 @@ bool askForRefresh(screen::Graphics& gfx) {
     }
 }
 
-void copyRaceFiles(const korvant::SeasonState& state) {
-    const std::string from = korvant::raceFolderPath(state, state.raceNumber);
-    const std::string& to = state.carSetFolder;
-    const std::string batchName = "go" + state.raceTag + ".bat";
-    const std::string programName = "mip" + state.raceTag + ".exe";
-    const std::string rosterName = formats::roster::fileName;
-
-    copyRaceFile(to + batchName, from + batchName, platform::FileMode::Text);
-    copyRaceFile(to + programName, from + programName, platform::FileMode::Binary);
-    setReadOnly(from + rosterName, false);
-    copyRaceFile(to + rosterName, from + rosterName, platform::FileMode::Text);
-    setReadOnly(from + rosterName, true);
-    setReadOnly(to + rosterName, true);
+// A step of the refresh that failed: the box names the file and the reason; true when the
+// player goes on without it.
+bool goOnAfterFailure(screen::Graphics& gfx, std::string_view what, std::string_view path,
+                      std::string_view reason) {
+    const int key = screen::showMessageBox(
+        gfx, "Warning !!", screen::red, what, path, "Reason: " + std::string(reason),
+        "Press 'y' to go on without it, any other key to stop the patch");
+    return key == 'y' || key == 'Y';
 }
 
+// One race file of the refresh.
+struct RaceFile {
+    std::string name;
+    RaceFileKind kind;
+};
+
+std::vector<RaceFile> raceFiles(const korvant::SeasonState& state) {
+    return {
+        {"go" + state.raceTag + ".bat", {platform::FileMode::Text, raceTextSizeLimit}},
+        {"mip" + state.raceTag + ".exe", {platform::FileMode::Binary, raceProgramSizeLimit}},
+        {formats::roster::fileName, {platform::FileMode::Text, raceTextSizeLimit, true}},
+    };
+}
+
+// The refresh's copies, before the batch file runs.
+class CarSetCopies {
+public:
+    CarSetCopies(screen::Graphics& gfx, const korvant::SeasonState& state)
+        : gfx_(gfx),
+          state_(state),
+          season_(platform::ConfinedTree::open(platform::hostPath(state.ownFolder))) {}
+
+    // Copies every race file; false when the player stopped at a failure.
+    bool run() {
+        for (const RaceFile& file : raceFiles(state_)) {
+            if (!copy(file)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool anyFailed() const { return anyFailed_; }
+
+private:
+    platform::ConfinedTree::Path sourcePath(const std::string& name) const {
+        return season_->spelled({"races", state_.raceTag, name});
+    }
+    std::string sourceText(const std::string& name) const {
+        return korvant::raceFolderPath(state_, state_.raceNumber) + name;
+    }
+    bool failure(std::string_view what, std::string_view path, std::string_view reason) {
+        anyFailed_ = true;
+        return goOnAfterFailure(gfx_, what, path, reason);
+    }
+
+    bool copy(const RaceFile& file) {
+        using Outcome = RaceFileCopy::Outcome;
+        const std::string destination = state_.carSetFolder + file.name;
+        const RaceFileCopy copied =
+            season_ ? copyRaceFile(destination, *season_, sourcePath(file.name), file.kind)
+                    : refused(Outcome::SourceRefused, "the season folder cannot be opened");
+        switch (copied.outcome) {
+            case Outcome::Copied:
+                // Both rosters end read-only: the race folder's is made so through the tree,
+                // so that no link can make another file read-only.
+                if (file.kind.roster && !copied.sourceReadOnly &&
+                    !season_->setPlainReadOnly(sourcePath(file.name), true)) {
+                    return failure("This race file could not be made read-only:",
+                                   sourceText(file.name), "the file system refused it");
+                }
+                return true;
+            case Outcome::Skipped:
+                return !file.kind.roster || keepRosterReadOnly(destination);
+            case Outcome::SourceRefused:
+                return failure("This race file could not be copied into the carset:",
+                               sourceText(file.name), copied.reason) &&
+                       (!file.kind.roster || keepRosterReadOnly(destination));
+            case Outcome::DestinationFailed:
+                return failure("This carset file could not be written:", destination,
+                               copied.reason);
+        }
+        return false;
+    }
+
+    // The car set's roster is left read-only also when the race brought none.
+    bool keepRosterReadOnly(const std::string& roster) {
+        const platform::FileAttributes attributes = platform::attributesOf(roster);
+        if (attributes.no() ||
+            (attributes.yes() && (attributes.bits() & platform::attrReadOnly) != 0)) {
+            return true;
+        }
+        const platform::FileStatus status =
+            attributes.yes()
+                ? platform::setAttributes(roster, attributes.bits() | platform::attrReadOnly)
+                : platform::FileStatus::failure(attributes.error());
+        return status ||
+               failure("The carset's roster could not be made read-only:", roster, status.reason());
+    }
+
+    screen::Graphics& gfx_;
+    const korvant::SeasonState& state_;
+    std::optional<platform::ConfinedTree> season_;
+    bool anyFailed_ = false;
+};
+
 // The batch runs in a DOS drive C: that is the game folder (the car-set folder's place below
-// it, "cars\wvydh78\", taken off), starting in C:\CARS\WVYDH78.
-void runRaceBatchFile(const korvant::SeasonState& state) {
+// it, "cars\wvydh78\", taken off), starting in C:\CARS\WVYDH78. False when the car-set folder
+// could not be made current: the batch is then not run.
+bool runRaceBatchFile(const korvant::SeasonState& state) {
     const std::string subfolder = korvant::carSetSubfolder;
     const std::string& carSet = state.carSetFolder;
     const bool below =
@@ -79,42 +199,85 @@ void runRaceBatchFile(const korvant::SeasonState& state) {
         below ? carSet.substr(0, carSet.size() - subfolder.size()) : carSet;
     const std::string startFolder =
         below ? "\\" + withoutTrailingSeparator(subfolder) : std::string("\\");
-    platform::restoreFolder(withoutTrailingSeparator(state.carSetFolder));
+    if (!platform::restoreFolder(withoutTrailingSeparator(state.carSetFolder))) {
+        return false;
+    }
     dos::runBatchFile("go" + state.raceTag + ".bat",
                       platform::hostPath(gameFolder.empty() ? std::string(".") : gameFolder),
                       startFolder);
-    platform::restoreFolder(state.ownFolder);
+    return true;
+}
+
+// Back in the season folder after the batch file; when that cannot be, the program ends
+// before anything is read or written in the wrong folder.
+void returnToSeasonFolder(screen::Graphics& gfx, const korvant::SeasonState& state) {
+    if (platform::restoreFolder(state.ownFolder)) {
+        return;
+    }
+    screen::showMessageBox(gfx, "Error !!!", screen::red,
+                           "The season folder could not be made current again:", state.ownFolder,
+                           "Nothing more is written; start korvant again to go on",
+                           "Press any key to end the program");
+    throw platform::ProgramExit(1);
 }
 
 }  // namespace
 
-int copyRaceFile(std::string_view destination, std::string_view source, platform::FileMode mode) {
-    platform::File input = platform::File::open(source, platform::OpenKind::ReadWrite, mode);
-    if (!input) {
-        return 1;
+RaceFileCopy copyRaceFile(std::string_view destination, const platform::ConfinedTree& season,
+                          const platform::ConfinedTree::Path& source, const RaceFileKind& kind) {
+    using Outcome = RaceFileCopy::Outcome;
+    platform::ConfinedTree::PlainFile plain = season.openPlainFile(source, kind.mode);
+    if (plain.refusal == Refusal::Missing ||
+        (plain.refusal == Refusal::None && plain.readOnly && !kind.roster)) {
+        return refused(Outcome::Skipped, "");
     }
-    // The copy is a new file of its own (never a file of the car set opened under a temporary
-    // name, nor one reached through a link) and replaces the destination once it is whole; a
-    // read-only destination is replaced by a normal file.
-    platform::NewFile output = platform::NewFile::create(destination, mode);
-    if (!output || !copyContent(input, output.file())) {
-        return 1;
+    if (plain.refusal != Refusal::None) {
+        return refused(Outcome::SourceRefused, refusalReason(plain));
     }
-    return output.commit({.readOnly = false, .overReadOnly = true}) ? 0 : 1;
+    if (plain.size > kind.sizeLimit) {
+        return refused(Outcome::SourceRefused, tooLarge(kind.sizeLimit));
+    }
+    std::string bytes;
+    if (std::string reason = readUpTo(plain.file, kind.sizeLimit, bytes); !reason.empty()) {
+        return refused(Outcome::SourceRefused, std::move(reason));
+    }
+    // A read-only destination is replaced; the roster's copy is read-only itself.
+    const platform::FileStatus written = platform::writeWholeFile(
+        destination, bytes, kind.mode, {.readOnly = kind.roster, .overReadOnly = true});
+    if (!written) {
+        return refused(Outcome::DestinationFailed, written.reason());
+    }
+    RaceFileCopy copy;
+    copy.outcome = Outcome::Copied;
+    copy.sourceReadOnly = plain.readOnly;
+    return copy;
 }
 
 void refreshCarSet(screen::Graphics& gfx, korvant::Context& ctx) {
     if (!askForRefresh(gfx)) {
         return;
     }
+    CarSetCopies copies(gfx, ctx.state);
+    if (!copies.run()) {
+        return;  // stopped at a failure: the batch file is not run
+    }
     gfx.shutdown();
-    copyRaceFiles(ctx.state);
-    runRaceBatchFile(ctx.state);
+    const bool ran = runRaceBatchFile(ctx.state);
     gfx.start();
     screen::drawMenuScreen(gfx, ctx.state);
-    screen::showMessageBox(gfx, "Message !!!", 0, "Carset was patched with current race data",
-                           "Please report if any car painjobs are incorrect",
-                           "Press any key to continue");
+    returnToSeasonFolder(gfx, ctx.state);
+    if (!ran) {
+        screen::showMessageBox(gfx, "Warning !!", screen::red,
+                               "The race's batch file was not run: this folder cannot be opened:",
+                               withoutTrailingSeparator(ctx.state.carSetFolder),
+                               "The carset was not patched", "Press any key to continue");
+        return;
+    }
+    screen::showMessageBox(
+        gfx, "Message !!!", 0,
+        copies.anyFailed() ? "Carset was patched without the race files named before"
+                           : "Carset was patched with current race data",
+        "Please report if any car painjobs are incorrect", "Press any key to continue");
 }
 
 }  // namespace simulator

@@ -1,9 +1,13 @@
 #pragma once
 // Installing the race's car-set data: goNN.bat, mipNN.exe and drivers2.txt of the race folder
-// copied into the car-set folder, then goNN.bat run there.
+// copied into the car-set folder, then goNN.bat run there. Race folders come from other
+// players: their files are read only as plain files of the season folder (no link, device or
+// FIFO, nothing outside it) and only up to a size far above any real race file.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/confined_tree.h"
 #include "platform/files.h"
 #include "records/context.h"
 #include "records/race_files.h"
@@ -14,14 +18,46 @@ namespace simulator {
 
 constexpr std::size_t copyBufferSize = 8192;
 
-// Copies source to destination in the given mode. Returns 0 when copied; 1 when the source
-// cannot be opened for reading and writing (missing or read-only) or the copy cannot be
-// written, and then the destination stays as it was. The copy is written as a new file (see
-// platform::NewFile) and then put in the destination's place, so the destination is never
-// missing and no other file of the car set is touched.
-int copyRaceFile(std::string_view destination, std::string_view source, platform::FileMode mode);
+// The largest race file read: a batch file or a roster has a few kilobytes, a race program
+// some hundred.
+constexpr std::uint64_t raceTextSizeLimit = 1024 * 1024;
+constexpr std::uint64_t raceProgramSizeLimit = 16 * 1024 * 1024;
 
-// The question, the copies of the race's car-set files and the batch file run.
+// How a race file is copied.
+struct RaceFileKind {
+    platform::FileMode mode;
+    std::uint64_t sizeLimit;
+    // The roster: copied also when the race folder's file is read-only, and the copy is left
+    // read-only.
+    bool roster = false;
+};
+
+// What copyRaceFile did.
+struct RaceFileCopy {
+    enum class Outcome {
+        Copied,
+        Skipped,            // the source is missing or read-only: not copied, without a word
+        SourceRefused,      // the source cannot or must not be read
+        DestinationFailed,  // the copy could not be written
+    };
+    Outcome outcome = Outcome::SourceRefused;
+    std::string reason;           // why it failed, in words
+    bool sourceReadOnly = false;  // of a source that was read
+    // 0 when copied, 1 otherwise.
+    int status() const { return outcome == Outcome::Copied ? 0 : 1; }
+};
+
+// Copies a race file (a path of the season folder's tree) into the car set. The source is
+// read only as a plain file: a link, a non-file, a name that leads out of the tree, a file
+// larger than the kind's limit and a failing read are refused. The copy is written as a new
+// file (see platform::NewFile) that replaces the destination once whole, so the destination
+// is never missing and stays as it was when the copy fails.
+RaceFileCopy copyRaceFile(std::string_view destination, const platform::ConfinedTree& season,
+                          const platform::ConfinedTree::Path& source, const RaceFileKind& kind);
+
+// The question, the copies of the race's car-set files and the batch file run. A file that
+// cannot be copied is named in a box with the reason, and the player goes on without it or
+// stops the refresh there.
 void refreshCarSet(screen::Graphics& gfx, korvant::Context& ctx);
 
 }  // namespace simulator
