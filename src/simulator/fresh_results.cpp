@@ -15,11 +15,9 @@ std::optional<platform::FileStamp> stampIfFound(std::string_view path) {
 }  // namespace
 
 bool writtenDuringSession(const std::optional<platform::FileStamp>& before,
-                          const platform::FileStamp& after, std::int64_t sessionStartNs) {
-    if (before && *before == after) {
-        return false;  // the very file that was there: the simulator did not write it
-    }
-    return after.modifiedNs >= sessionStartNs - platform::fileTimeGranularityNs;
+                          const platform::FileStamp& after) {
+    // The very file that was there, unchanged, is not the simulator's work of this session.
+    return !before || *before != after;
 }
 
 void SessionResults::markStart(const std::vector<std::string>& paths) {
@@ -27,7 +25,6 @@ void SessionResults::markStart(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         before_.emplace_back(path, stampIfFound(path));
     }
-    startNs_ = platform::hostTimeNs();
 }
 
 ResultFile SessionResults::check(std::string_view path) const {
@@ -41,7 +38,7 @@ ResultFile SessionResults::check(std::string_view path) const {
             before = stamp;
         }
     }
-    return writtenDuringSession(before, *now, startNs_) ? ResultFile::Fresh : ResultFile::Old;
+    return writtenDuringSession(before, *now) ? ResultFile::Fresh : ResultFile::Old;
 }
 
 }  // namespace simulator

@@ -1,9 +1,10 @@
 #pragma once
-// Which result files a simulator session wrote. A file counts for a session only when the
-// simulator wrote it during that session: it is not the file that was there before the
-// simulator started, and its modification time is at or after the session's start (less the
-// file system's time step). A file left by an earlier session, or by last season, does not.
-#include <cstdint>
+// Which result files a simulator session wrote. Each result file is noted just before the
+// simulator starts (there or not; its identity, size and times): a file counts for the session
+// when it was not there then, or has changed since. A file left untouched from an earlier
+// session, or from last season, does not. The clock is not consulted: a file the simulator
+// moved into place keeps an old time, and a game folder's clock may run behind or in another
+// time zone.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace simulator {
 // The rule itself: `before` is the file as it was when the session started (nothing when it
 // was not there), `after` as it is now.
 bool writtenDuringSession(const std::optional<platform::FileStamp>& before,
-                          const platform::FileStamp& after, std::int64_t sessionStartNs);
+                          const platform::FileStamp& after);
 
 enum class ResultFile {
     Fresh,    // written by the simulator during this session
@@ -28,13 +29,12 @@ enum class ResultFile {
 // The result files of one session, as they were at its start.
 class SessionResults {
 public:
-    // Notes the moment and every file's stamp; called just before the simulator starts.
+    // Notes every file's stamp; called just before the simulator starts.
     void markStart(const std::vector<std::string>& paths);
     // What the simulator left under one of the noted paths.
     ResultFile check(std::string_view path) const;
 
 private:
-    std::int64_t startNs_ = 0;
     std::vector<std::pair<std::string, std::optional<platform::FileStamp>>> before_;
 };
 
