@@ -42,7 +42,11 @@ void startUp(screen::Graphics& gfx, Context& ctx, platform::FileLock& seasonLock
         keepEarlierSeasonApart(gfx, ctx);
     }
     checkInstallation(gfx, ctx);
-    platform::restoreFolder(s.savedFolder);
+    if (!platform::restoreFolder(s.savedFolder)) {
+        failWithBox(gfx, "Error !!!", screen::red,
+                    "The season folder could not be made current again:", s.savedFolder,
+                    "Press any key to end the program");
+    }
     readCalendar(gfx, ctx);
     ctx.stateFile.close();
     if (s.stopRequested) {

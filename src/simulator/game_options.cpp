@@ -13,16 +13,13 @@ platform::File openOptions(std::string_view optionsPath) {
                                 platform::FileMode::Binary);
 }
 
-// An open that failed because the file is missing or read-only: the options are then left
-// alone without a word, as when there is no options file at all.
-bool isSilentOpenFailure(int error) {
-    return platform::meansMissing(error) || error == EACCES;
-}
-
-// Writes the block at the start of the file and closes it; false when any step fails.
-bool writeBlock(platform::File& file, const formats::OptionsBlock& block) {
+// Writes the block at the start of the file and closes it; the first failure, if any.
+platform::FileStatus writeBlock(platform::File& file, const formats::OptionsBlock& block) {
     const bool written = file.seek(0) && file.write(block.data(), block.size());
-    return file.close() && written;
+    const bool closed = file.close();
+    return written && closed
+               ? platform::FileStatus{}
+               : platform::FileStatus::failure(file.error() != 0 ? file.error() : EIO);
 }
 
 }  // namespace
@@ -42,31 +39,37 @@ SavedOptions patchGameOptions(std::string_view optionsPath, const korvant::RaceE
     SavedOptions saved;
     platform::File file = openOptions(optionsPath);
     if (!file) {
-        // Only a file that is not there (or read-only) is the silent case; one that could not
-        // be opened for another reason is a failure.
-        saved.failed = !isSilentOpenFailure(file.error());
+        // Only a file that is not there is the silent case: one that is there but cannot be
+        // opened (denied, read-only) would have the race run without its options.
+        saved.failed = !platform::meansMissing(file.error());
+        saved.error = file.error();
         return saved;
     }
     file.read(saved.block.data(), saved.block.size());  // bytes the file lacks stay zero
     if (file.readFailed()) {
         // A block read in part would be "restored" over the good bytes: leave the file alone.
         saved.failed = true;
+        saved.error = file.error();
         return saved;
     }
     saved.found = true;  // from here on the restore puts the block back
     formats::OptionsBlock block = saved.block;
     applyRaceOptions(block, race);
-    saved.failed = !writeBlock(file, block);
+    const platform::FileStatus written = writeBlock(file, block);
+    saved.failed = !written;
+    saved.error = written.error();
     return saved;
 }
 
-bool restoreGameOptions(const SavedOptions& saved, std::string_view optionsPath) {
+platform::FileStatus restoreGameOptions(const SavedOptions& saved, std::string_view optionsPath) {
     if (!saved.found) {
-        return true;
+        return {};
     }
     platform::File file = openOptions(optionsPath);
     if (!file) {
-        return isSilentOpenFailure(file.error());
+        // The simulator removed its options file: there is nothing to put the block into.
+        return platform::meansMissing(file.error()) ? platform::FileStatus{}
+                                                    : platform::FileStatus::failure(file.error());
     }
     return writeBlock(file, saved.block);
 }

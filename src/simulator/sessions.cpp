@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "dos/programs.h"
+#include "platform/file_status.h"
 #include "platform/folders.h"
+#include "platform/program_exit.h"
 #include "records/race_files.h"
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
@@ -23,9 +25,19 @@ constexpr int parameterBufferSize = 80;
 constexpr int pauseBeforeRun = 2;
 
 void reportOptionsProblem(screen::Graphics& gfx, std::string_view what,
-                          std::string_view optionsPath) {
+                          std::string_view optionsPath, int error) {
     screen::showMessageBox(gfx, "Error !!!", screen::red, what, optionsPath,
-                           "Press any key to continue");
+                           "Reason: " + platform::systemReason(error), "Press any key to continue");
+}
+
+// The season folder could not be made current again after the simulator: what korvant writes
+// next would land in the wrong folder, so the program ends here.
+[[noreturn]] void endOnLostFolder(screen::Graphics& gfx, std::string_view folder) {
+    screen::showMessageBox(gfx, "Error !!!", screen::red,
+                           "The season folder could not be made current again:", folder,
+                           "Nothing more is written; start korvant again to go on",
+                           "Press any key to end the program");
+    throw platform::ProgramExit(1);
 }
 
 // Puts the options file and the current folder back at the end of a session, also when the
@@ -48,10 +60,14 @@ public:
     // Puts the options back (a failure reported in a box when `report`) and the folder.
     void putBack(bool report = true) {
         active_ = false;
-        if (!restoreGameOptions(saved_, optionsPath_) && report) {
-            reportOptionsProblem(gfx_, "The game options could not be put back:", optionsPath_);
+        const platform::FileStatus restored = restoreGameOptions(saved_, optionsPath_);
+        if (!restored && report) {
+            reportOptionsProblem(gfx_, "The game options could not be put back:", optionsPath_,
+                                 restored.error());
         }
-        platform::restoreFolder(ctx_.state.savedFolder);
+        if (!platform::restoreFolder(ctx_.state.savedFolder) && report) {
+            endOnLostFolder(gfx_, ctx_.state.savedFolder);
+        }
     }
 
 private:
@@ -62,9 +78,17 @@ private:
     bool active_ = true;
 };
 
-void enterGameFolder(korvant::SeasonState& state) {
+// Makes the game folder current for the simulator; when it cannot, the box says so and
+// nothing is started (a program of that name in another folder is never run instead).
+bool enterGameFolder(screen::Graphics& gfx, korvant::SeasonState& state) {
     cutToGameFolder(state.gamePath);
-    platform::restoreFolder(state.gamePath);
+    if (platform::restoreFolder(state.gamePath)) {
+        return true;
+    }
+    screen::showMessageBox(gfx, "Error !!!", screen::red,
+                           "The game folder could not be opened:", state.gamePath,
+                           "The game was not started", "Press any key to continue");
+    return false;
 }
 
 std::vector<std::string> askParameters(screen::Graphics& gfx) {
@@ -79,7 +103,8 @@ void patchOptions(screen::Graphics& gfx, korvant::Context& ctx, SessionRestore& 
     std::string optionsPath = optionsFilePath(ctx.state.gamePath);
     const SavedOptions saved = patchGameOptions(optionsPath, ctx.state.race);
     if (saved.failed) {
-        reportOptionsProblem(gfx, "The game options could not be patched:", optionsPath);
+        reportOptionsProblem(gfx, "The game options could not be patched:", optionsPath,
+                             saved.error);
     }
     restore.optionsPatchedAt(std::move(optionsPath), saved);
 }
@@ -168,7 +193,10 @@ int runQualifyingSession(screen::Graphics& gfx, korvant::Context& ctx) {
                            "Please qualify and save the qualification results with correct name",
                            "Press any key to continue");
     SessionRestore restore(gfx, ctx);
-    enterGameFolder(state);
+    if (!enterGameFolder(gfx, state)) {
+        restore.putBack();
+        return 1;
+    }
     const std::vector<std::string> arguments = askParameters(gfx);
     patchOptions(gfx, ctx, restore);
     // The saved game's name is known before the run; it is completed here so that the file
@@ -199,7 +227,10 @@ int runRaceSession(screen::Graphics& gfx, korvant::Context& ctx) {
         "You may also exit the race and return later to race, but do not save results",
         "Press any key to continue");
     SessionRestore restore(gfx, ctx);
-    enterGameFolder(state);
+    if (!enterGameFolder(gfx, state)) {
+        restore.putBack();
+        return 1;
+    }
     const std::vector<std::string> arguments = askParameters(gfx);
     patchOptions(gfx, ctx, restore);
     varyDriverStrengths(gfx, ctx);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <vector>
 
 #include "sim_fixture.h"
@@ -150,6 +152,9 @@ TEST_F(OptionsFile, ReadOnlyFileIsLeftAlone) {
     simulator::restoreGameOptions(saved, path());
     EXPECT_FALSE(saved.found);
     EXPECT_EQ(readFile(temp / "gameopts.cfg"), before);
+    // Not the silent case of a missing file: the session reports it.
+    EXPECT_TRUE(saved.failed);
+    EXPECT_EQ(saved.error, EACCES);
 }
 
 // A failure at any step of the patch or of the restore leaves the file old or new, never a

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "platform/file_status.h"
 #include "platform/folders.h"
 #include "platform/program_exit.h"
 #include "platform/text.h"
 #include "sim_fixture.h"
+#include "simulator/session_paths.h"
 #include "support/environment.h"
 
 namespace fs = std::filesystem;
@@ -196,6 +200,71 @@ TEST_F(QualifyingSession, WithoutOptionsFileNothingIsCreated) {
     EXPECT_EQ(run("qual:03:indy:42"), 0);
     EXPECT_EQ(logValue("options: "), "none");
     EXPECT_FALSE(fs::exists(game / "gameopts.cfg"));
+}
+
+// An options file that is there but cannot be opened would have the race run without its
+// options: the box says so, with the reason, and the file is left as it is.
+TEST_F(QualifyingSession, AnOptionsFileThatCannotBeOpenedIsReported) {
+    testing_support::makeReadOnly(game / "gameopts.cfg");
+    presenter.pushKey(' ');
+    typeParameters("qual:03:indy:42");
+    presenter.pushKeys("  ");  // the options box, then the closing box
+    EXPECT_EQ(simulator::runQualifyingSession(graphics, ctx), 0);
+
+    const MessageBoxText notPatched =
+        messageBox("Error !!!", screen::red, "The game options could not be patched:",
+                   simulator::optionsFilePath(platform::lowerCase(game.string())),
+                   "Reason: " + platform::systemReason(EACCES), "Press any key to continue");
+    EXPECT_EQ(presenter.boxes(),
+              (std::vector<MessageBoxText>{qualifyingStartBox, notPatched, qualifyingOverBox}));
+    EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
+}
+
+// The game folder is gone: nothing is started, also not a program of that name in the folder
+// of the call.
+TEST_F(QualifyingSession, AGameFolderThatCannotBeOpenedStartsNothing) {
+    fs::copy_file(game / "indy.exe", own / "indy.exe");
+    fs::rename(game, temp / "moved");
+    presenter.pushKeys("  ");
+    EXPECT_EQ(simulator::runQualifyingSession(graphics, ctx), 1);
+
+    EXPECT_EQ(presenter.boxes(),
+              (std::vector<MessageBoxText>{
+                  qualifyingStartBox,
+                  messageBox("Error !!!", screen::red, "The game folder could not be opened:",
+                             platform::lowerCase(game.string()), "The game was not started",
+                             "Press any key to continue")}));
+    EXPECT_FALSE(fs::exists(own / "standin.log"));
+    EXPECT_FALSE(fs::exists(temp / "moved" / "standin.log"));
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
+}
+
+// The folder of the call went away while the simulator ran: the program ends with a box
+// instead of writing the season's files into the game folder.
+TEST_F(QualifyingSession, ASeasonFolderThatCannotBeEnteredAgainEndsTheProgram) {
+    presenter.pushKey(' ');
+    presenter.onKey = [this] {
+        if (presenter.screens.size() == 1 && fs::exists(own)) {  // the parameter box
+            fs::rename(own, temp / "moved own");
+        }
+    };
+    typeParameters("qual:03:indy:42");
+    presenter.pushKey(' ');
+    try {
+        simulator::runQualifyingSession(graphics, ctx);
+        ADD_FAILURE() << "the session returned";
+    } catch (const platform::ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 1);
+    }
+    const std::vector<MessageBoxText> boxes = presenter.boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(
+        boxes.back(),
+        messageBox("Error !!!", screen::red, "The season folder could not be made current again:",
+                   ctx.state.savedFolder, "Nothing more is written; start korvant again to go on",
+                   "Press any key to end the program"));
+    EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());  // the options are back
+    EXPECT_EQ(fs::path(platform::currentFolder()), game);
 }
 
 TEST_F(QualifyingSession, WithoutSimulatorOnlyTheMissingSavedGameIsReported) {
