@@ -221,16 +221,40 @@ bool installStandIn(Layout& l) {
            (platform::makeExecutable(target) || l.fail(target + ": could not be made executable"));
 }
 
+// Whether a name is there; when that cannot be told the lay-out fails with the name and the
+// system's reason, and nothing.
+std::optional<bool> isThere(Layout& l, const std::string& path) {
+    const platform::FileAnswer answer = platform::fileExists(path);
+    if (answer.unknown()) {
+        l.fail(path + ": " + answer.reason());
+        return std::nullopt;
+    }
+    return answer.yes();
+}
+
 // True when the folder holds a season/ or sim/ that no lay-out of the demo began: those are
-// the user's own and are never written over.
-bool holdsOtherFiles(const Layout& l) {
-    return !platform::exists(l.folder + begunMarker) &&
-           (platform::exists(l.season) || platform::exists(l.sim));
+// the user's own and are never written over. Nothing when that cannot be told.
+std::optional<bool> holdsOtherFiles(Layout& l) {
+    const std::optional<bool> begun = isThere(l, l.folder + begunMarker);
+    if (!begun || *begun) {
+        return begun ? std::optional<bool>(false) : std::nullopt;
+    }
+    for (const std::string& folder : {l.season, l.sim}) {
+        const std::optional<bool> there = isThere(l, folder);
+        if (!there || *there) {
+            return there;
+        }
+    }
+    return false;
 }
 
 // The whole lay-out, between the marker of its beginning and the marker of its end.
 bool layOutAnew(Layout& l) {
-    if (holdsOtherFiles(l)) {
+    const std::optional<bool> others = holdsOtherFiles(l);
+    if (!others) {
+        return false;
+    }
+    if (*others) {
         return l.fail(l.folder +
                       " holds a season or sim folder that is not a demo laid out by korvant; "
                       "the demo needs a new or empty folder");
@@ -265,9 +289,10 @@ DemoLayout layOutDemo(const DemoSources& sources, const std::string& folder) {
         l.folder = platform::absoluteFolder(folder);
         l.season = demoSeasonFolder(l.folder);
         l.sim = l.folder + "/sim";
-        if (platform::exists(l.folder + layoutMarker)) {
+        const std::optional<bool> laidOut = isThere(l, l.folder + layoutMarker);
+        if (laidOut && *laidOut) {
             result.ok = installStandIn(l);
-        } else {
+        } else if (laidOut) {
             result.ok = layOutAnew(l);
             result.laidOutNow = result.ok;
         }

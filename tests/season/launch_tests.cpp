@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault_seam.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -347,6 +348,34 @@ INSTANTIATE_TEST_SUITE_P(
                       "not a folder"},
         LayoutFailure{"NoDemoData", {}, true, "nowhere/korvant.cal"}),
     [](const auto& info) { return info.param.label; });
+
+// A question about the folder that cannot be answered is never taken for "not there": a season
+// of the user's own is not written over when its folder cannot be examined.
+TEST(DemoLayoutTest, AFolderThatCannotBeExaminedIsNeverWrittenOver) {
+    int failed = 0;
+    for (long at = 1;; ++at) {
+        SCOPED_TRACE("stat call " + std::to_string(at));
+        TempFolder temp;
+        const fs::path demo = temp / "demo";
+        writeFile(demo / "season/korvant.ini", "Q\x05c:\\ic");
+        korvant::DemoLayout layout;
+        bool fired = false;
+        {
+            const platform::FaultInjection fault(platform::FileCall::Stat, at);
+            layout = korvant::layOutDemo(stagedSources(), demo.string());
+            fired = fault.fired();
+        }
+        EXPECT_FALSE(layout.ok);
+        EXPECT_EQ(readFile(demo / "season/korvant.ini"), "Q\x05c:\\ic");
+        EXPECT_FALSE(fs::exists(demo / ".laid-out"));
+        if (!fired) {
+            EXPECT_NE(layout.error.find(othersFiles), std::string::npos) << layout.error;
+            break;
+        }
+        failed += layout.error.find("Input/output error") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GT(failed, 0) << "a failed question is told with its reason";
+}
 
 // --- the season folder served last -----------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "prepared_race.h"
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,17 @@ bool isTrackNameCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
 }
 
+// Whether the game folder has the track; a track file that cannot be examined is told on
+// standard error and counts as none.
+bool isTrack(const std::string& word) {
+    const std::string path = "tracks\\" + word + "\\" + word + ".dat";
+    const platform::FileAnswer answer = platform::fileExists(path);
+    if (answer.unknown()) {
+        std::fprintf(stderr, "standin-sim: %s: %s\n", path.c_str(), answer.reason().c_str());
+    }
+    return answer.yes();
+}
+
 // The first word of the text (letters, digits, "_" and "-") that names a track folder.
 std::string firstTrackNamed(const std::string& text) {
     std::size_t start = 0;
@@ -66,8 +78,7 @@ std::string firstTrackNamed(const std::string& text) {
         }
         const std::string word =
             platform::lowerCase(std::string_view(text).substr(start, end - start));
-        if (!word.empty() && word.size() <= trackNameLimit &&
-            platform::exists("tracks\\" + word + "\\" + word + ".dat")) {
+        if (!word.empty() && word.size() <= trackNameLimit && isTrack(word)) {
             return word;
         }
         start = end;
