@@ -118,7 +118,11 @@ export DISPLAY=":$(head -1 "$work/display")"
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wm_running() { timeout 5 wmctrl -m >/dev/null 2>&1; }
-wait_for 100 wm_running || fail "openbox did not start"
+# A loaded machine (a parallel build, other tests) can take a while to start the window manager.
+if ! wait_for 300 wm_running; then
+    cat "$work/openbox.log"
+    fail "openbox did not start"
+fi
 
 # --- the demo season, laid out by korvant --demo; the user's folders are the test's ---------
 # (the XDG folders on Linux; under wine the user folders are those of the test's own prefix)
