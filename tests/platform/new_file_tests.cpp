@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/fault_seam.h"
@@ -64,6 +65,57 @@ TEST(PlatformNewFile, EveryFailingStepKeepsTheOldFile) {
         EXPECT_TRUE(fault.fired());
         EXPECT_EQ(readFile(folder / "a.txt"), "old") << static_cast<int>(step);
         EXPECT_EQ(entryCount(folder.path()), 1) << static_cast<int>(step);
+    }
+}
+
+// A question about the target that cannot be answered is no missing target: were it taken for
+// one, the read-only check, the data's flush and the old file's second name would be skipped
+// and the old file replaced. Each such question of a rewrite and of a replace fails the step
+// and keeps the old file as it was.
+TEST(PlatformNewFile, AFailedQuestionAboutTheTargetIsNoMissingTarget) {
+    struct Case {
+        const char* name;
+        bool readOnly;
+        std::function<platform::FileStatus()> step;
+    };
+    const Case cases[] = {
+        {"rewrite", false,
+         [] { return platform::writeWholeFile("a.txt", "new", platform::FileMode::Binary); }},
+        {"rewrite of a read-only file", true,
+         [] { return platform::writeWholeFile("a.txt", "new", platform::FileMode::Binary); }},
+        {"replace", false, [] { return platform::replaceFile("b.tmp", "a.txt"); }},
+        {"replace of a read-only file", true,
+         [] { return platform::replaceFile("b.tmp", "a.txt"); }},
+    };
+    for (const Case& c : cases) {
+        const auto lay = [&c](const testing_support::TempFolder& folder) {
+            writeFile(folder / "a.txt", "old");
+            writeFile(folder / "b.tmp", "new");
+            if (c.readOnly) {
+                testing_support::makeReadOnly(folder / "a.txt");
+            }
+        };
+        long questions = 0;
+        {
+            testing_support::TempFolder folder;
+            lay(folder);
+            const platform::FaultInjection counting(FileCall::Stat, 0);
+            c.step();
+            questions = counting.count(FileCall::Stat);
+        }
+        ASSERT_GT(questions, 0) << c.name;
+        for (long n = 1; n <= questions; ++n) {
+            testing_support::TempFolder folder;
+            lay(folder);
+            const platform::FaultInjection fault(FileCall::Stat, n);
+            const platform::FileStatus status = c.step();
+            EXPECT_TRUE(fault.fired()) << c.name << " " << n;
+            EXPECT_EQ(status.error(), EIO) << c.name << " " << n;
+            EXPECT_EQ(readFile(folder / "a.txt"), "old") << c.name << " " << n;
+            EXPECT_EQ(testing_support::isReadOnly(folder / "a.txt"), c.readOnly)
+                << c.name << " " << n;
+            EXPECT_EQ(entryCount(folder.path()), 2) << c.name << " " << n;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
-// The POSIX host's calls for files (see file_io.cpp for what both hosts share).
+// The POSIX host's calls for files: File's own (see file_io.cpp for what both hosts share) and
+// those of host/host.h under the DOS file rules (file_rules.cpp).
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -27,14 +28,6 @@ constexpr mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 bool isReadOnlyMode(mode_t mode) {
     return (mode & writeBits) == 0;
-}
-
-// stat of a host path: 0, or the host's error code.
-int statError(const std::string& host, struct stat& info) {
-    if (injectFault(FileCall::Stat)) {
-        return EIO;
-    }
-    return ::stat(host.c_str(), &info) == 0 ? 0 : errno;
 }
 
 // The error for a name that is there but is no regular file.
@@ -138,97 +131,6 @@ std::pair<std::string, std::string> splitHostPath(const std::string& host) {
         return {".", host};
     }
     return {slash == 0 ? "/" : host.substr(0, slash), host.substr(slash + 1)};
-}
-
-// Puts the folder's entries on disk after a rename, so that the new name survives a power
-// cut: 0, or the host's error code. A file system that cannot sync a folder at all (EINVAL,
-// ENOTSUP) is no failure: there is nothing more to be done on it.
-int syncHostFolder(const std::string& folderHost) {
-    if (injectFault(FileCall::FolderSync)) {
-        return EIO;
-    }
-    const int fd = ::open(folderHost.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    int error = ::fsync(fd) == 0 ? 0 : errno;
-    if (error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP) {
-        error = 0;
-    }
-    ::close(fd);
-    return error;
-}
-
-int syncFolderOf(const std::string& targetHost) {
-    return syncHostFolder(splitHostPath(targetHost).first);
-}
-
-// A second name, next to it, for the file a rename is about to replace, so that the rename can
-// be undone when it cannot be put on disk. Empty when there is nothing of that name or the
-// file system has no hard links (the rename then cannot be undone).
-std::string linkAside(const std::string& targetHost) {
-    const auto [folder, name] = splitHostPath(targetHost);
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        std::string aside = folder + "/." + name + "." + std::to_string(::getpid()) + "-" +
-                            std::to_string(attempt) + ".old";
-        if (::link(targetHost.c_str(), aside.c_str()) == 0) {
-            return aside;
-        }
-        if (errno != EEXIST) {
-            return {};
-        }
-    }
-    return {};
-}
-
-// A rename done: the program's own change, for the kept listings.
-void noteRenamed(const std::string& source, const std::string& target) {
-    host::noteEntryRemoved(source);
-    host::noteEntryAdded(target);
-}
-
-// What renameIntoPlace did.
-struct PlaceResult {
-    int error = 0;         // 0, or the host's error code
-    bool renamed = false;  // the new file is under the target name (even after an error)
-};
-
-// Renames `fromHost` over `targetHost`, then puts the folder on disk when `sync` is given.
-// When the folder cannot be put on disk, the names are put back as they were before (the new
-// file under `fromHost`, the old one under its name), so a failure leaves the old file in place
-// wherever the file system allows; only where it has no hard links does the new file stay.
-PlaceResult renameIntoPlace(const std::string& fromHost, const std::string& targetHost, bool sync) {
-    struct stat info {};
-    const bool replacing = sync && ::lstat(targetHost.c_str(), &info) == 0;
-    const std::string aside = replacing ? linkAside(targetHost) : std::string();
-    if (injectFault(FileCall::Rename) || ::rename(fromHost.c_str(), targetHost.c_str()) != 0) {
-        const int error = errno;
-        if (!aside.empty()) {
-            ::unlink(aside.c_str());
-        }
-        return {error, false};
-    }
-    noteRenamed(fromHost, targetHost);
-    const int error = sync ? syncFolderOf(targetHost) : 0;
-    if (error == 0) {
-        if (!aside.empty()) {
-            ::unlink(aside.c_str());  // only a second name: the file itself stays
-        }
-        return {0, true};
-    }
-    if (replacing && aside.empty()) {
-        return {error, true};
-    }
-    // Undone on a best-effort basis: the error is what the caller reports either way.
-    const bool undone = ::rename(targetHost.c_str(), fromHost.c_str()) == 0 &&
-                        (aside.empty() || ::rename(aside.c_str(), targetHost.c_str()) == 0);
-    if (undone) {
-        noteRenamed(targetHost, fromHost);
-        if (!aside.empty()) {
-            host::noteEntryAdded(targetHost);
-        }
-    }
-    return {error, !undone};
 }
 
 }  // namespace
@@ -335,256 +237,146 @@ FileSize File::size() const {
     return FileSize(FileAnswer::present(), info.st_size);
 }
 
-FileAttributes attributesOf(std::string_view path) {
-    struct stat info {};
-    if (const int error = statError(hostPath(path), info); error != 0) {
-        return FileAttributes(FileAnswer::fromError(error));
-    }
-    return FileAttributes(FileAnswer::present(),
-                          attrArchive | (isReadOnlyMode(info.st_mode) ? attrReadOnly : 0u));
+}  // namespace platform
+
+namespace platform::host {
+
+namespace {
+
+Entry entryFrom(const struct stat& info) {
+    Entry entry;
+    entry.folder = S_ISDIR(info.st_mode);
+    entry.regular = S_ISREG(info.st_mode);
+    entry.readOnly = isReadOnlyMode(info.st_mode);
+    entry.size = entry.regular ? static_cast<std::int64_t>(info.st_size) : 0;
+    entry.dosAttributes = attrArchive | (entry.readOnly ? attrReadOnly : 0u);
+    entry.hostBits = static_cast<std::uint32_t>(info.st_mode);
+    return entry;
 }
 
-FileStatus setAttributes(std::string_view path, unsigned attributes) {
-    const std::string host = hostPath(path);
+}  // namespace
+
+int entryOf(const std::string& path, Entry& entry) {
     struct stat info {};
-    if (const int error = statError(host, info); error != 0) {
-        return FileStatus::failure(error);
+    if (::stat(path.c_str(), &info) != 0) {
+        return errno;
     }
-    if (injectFault(FileCall::Attributes)) {
-        return FileStatus::failure(EIO);
+    entry = entryFrom(info);
+    return 0;
+}
+
+int ownEntryOf(const std::string& path, Entry& entry) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return errno;
     }
-    mode_t mode = info.st_mode & 07777;
+    entry = entryFrom(info);
+    return 0;
+}
+
+// Only the read-only attribute has a home here: the write bits.
+int setDosAttributes(const std::string& path, const Entry& current, unsigned attributes) {
+    mode_t mode = static_cast<mode_t>(current.hostBits) & 07777;
     if ((attributes & attrReadOnly) != 0) {
         mode &= ~writeBits;
     } else {
         mode |= S_IWUSR;
     }
-    if (::chmod(host.c_str(), mode) != 0) {
-        return FileStatus::failure(errno);
-    }
-    return {};
+    return ::chmod(path.c_str(), mode) == 0 ? 0 : errno;
 }
 
-FileAnswer fileExists(std::string_view path) {
-    struct stat info {};
-    const int error = statError(hostPath(path), info);
-    return error == 0 ? FileAnswer::present() : FileAnswer::fromError(error);
+int unlinkName(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
-FileSize fileSize(std::string_view path) {
-    struct stat info {};
-    if (const int error = statError(hostPath(path), info); error != 0) {
-        return FileSize(FileAnswer::fromError(error));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return FileSize(FileAnswer::fromError(notAFileError(info.st_mode)));
-    }
-    return FileSize(FileAnswer::present(), info.st_size);
+bool removeOwnName(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
 }
 
-FileStatus removeFile(std::string_view path) {
-    const std::string host = hostPath(path);
-    struct stat info {};
-    if (const int error = statError(host, info); error != 0) {
-        // A dangling link is removed as a name; any other failure is the reason.
-        if (!meansMissing(error) || ::lstat(host.c_str(), &info) != 0) {
-            return FileStatus::failure(error);
-        }
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
     }
-    if (S_ISDIR(info.st_mode)) {
-        return FileStatus::failure(EISDIR);
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
     }
-    if (isReadOnlyMode(info.st_mode)) {
-        return FileStatus::failure(EACCES);
-    }
-    if (injectFault(FileCall::Remove) || ::unlink(host.c_str()) != 0) {
-        return FileStatus::failure(errno);
-    }
-    host::noteEntryRemoved(host);
-    return {};
+    // A file system without the flag: the caller has looked for the target first.
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-FileStatus renameFile(std::string_view from, std::string_view to) {
-    const std::string source = hostPath(from);
-    const std::string target = hostPath(to);
-    if (!host::pathExists(source)) {
-        return FileStatus::failure(ENOENT);
-    }
-    if (host::pathExists(target)) {
-        return FileStatus::failure(EEXIST);
-    }
-    if (injectFault(FileCall::Rename)) {
-        return FileStatus::failure(EIO);
-    }
-    // Refuse an existing target atomically where the file system can; the check above
-    // covers the others.
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS) {
-            return FileStatus::failure(errno);
-        }
-        if (::rename(source.c_str(), target.c_str()) != 0) {
-            return FileStatus::failure(errno);
-        }
-    }
-    noteRenamed(source, target);
-    return {};
+// The rename itself never puts the folder on disk here: syncFolderOf does.
+int renameReplacing(const std::string& from, const std::string& to, bool /*writeThrough*/) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-FileStatus replaceFile(std::string_view from, std::string_view to, bool overReadOnly) {
-    const std::string source = hostPath(from);
-    const std::string target = hostPath(to);
-    struct stat info {};
-    if (!host::pathExists(source)) {
-        return FileStatus::failure(ENOENT);
-    }
-    if (!overReadOnly) {
-        const int error = statError(target, info);
-        if (error != 0 && !meansMissing(error)) {
-            return FileStatus::failure(error);
-        }
-        if (error == 0 && isReadOnlyMode(info.st_mode)) {
-            return FileStatus::failure(EACCES);
-        }
-    }
-    const PlaceResult placed = renameIntoPlace(source, target, true);
-    if (placed.error != 0) {
-        return FileStatus::failure(placed.error);
-    }
-    return {};
+int hardLink(const std::string& existing, const std::string& second) {
+    return ::link(existing.c_str(), second.c_str()) == 0 ? 0 : errno;
 }
 
-FileStatus syncFolder(std::string_view folder) {
-    const std::string host = hostPath(folder);
-    const int error = syncHostFolder(host.empty() ? std::string(".") : host);
-    return error == 0 ? FileStatus{} : FileStatus::failure(error);
+// EINVAL and ENOTSUP: a file system that cannot sync a folder at all.
+int syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    if (error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP) {
+        error = 0;
+    }
+    ::close(fd);
+    return error;
 }
 
-}  // namespace platform
-
-namespace platform {
-
-namespace {
-
-// Creates a new file next to the target under a name nobody uses: O_EXCL never opens an
-// existing file and never follows a link.
-int createTemporary(const std::string& targetHost, std::string& tempHost) {
-    if (injectFault(FileCall::Open)) {
-        return -1;  // errno is EIO
-    }
-    const auto [folder, name] = splitHostPath(targetHost);
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        tempHost = folder + "/." + name + "." + std::to_string(::getpid()) + "-" +
-                   std::to_string(attempt) + ".new";
-        const int fd =
-            ::open(tempHost.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            host::noteEntryAdded(tempHost);
-        }
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
+int syncFolderOf(const std::string& path) {
+    return syncFolder(splitHostPath(path).first);
 }
 
-// The permission bits the new file takes: the replaced file's, or a new file's defaults.
-// 0, or the host's error code.
-int adoptPermissions(int fd, const std::string& targetHost, bool readOnly) {
-    struct stat info {};
+// No other program's open file keeps a name from being replaced here.
+int replaceableError(const std::string& /*path*/) {
+    return 0;
+}
+
+// A rename replaces a file whatever its permission bits.
+bool liftReadOnly(const std::string& /*path*/, const Entry& /*own*/) {
+    return false;
+}
+
+void restoreAttributes(const std::string& /*path*/, const Entry& /*own*/) {}
+
+std::string besideName(const std::string& path, unsigned attempt, const char* suffix) {
+    const auto [folder, name] = splitHostPath(path);
+    return folder + "/." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
+           suffix;
+}
+
+// O_EXCL never opens an existing file and never follows a link.
+int createExclusive(const std::string& path, int& error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+// The permission bits of the replaced file (of what a link leads to), or the new file's own;
+// writable when a read-only file is replaced on purpose, without write bits when asked.
+int adoptAttributes(int fd, const std::string& /*path*/, const Entry* /*own*/,
+                    const Entry* followed, bool readOnly) {
     mode_t mode = 0;
-    const int targetError = statError(targetHost, info);
-    if (targetError != 0 && !meansMissing(targetError)) {
-        return targetError;
-    }
-    if (targetError == 0 && S_ISREG(info.st_mode)) {
-        mode = info.st_mode & 07777;
+    if (followed != nullptr && followed->regular) {
+        mode = static_cast<mode_t>(followed->hostBits) & 07777;
         if (!readOnly && isReadOnlyMode(mode)) {
-            mode |= S_IWUSR;  // replacing a read-only file on purpose: the new one is writable
+            mode |= S_IWUSR;
         }
-    } else if (const int error = fstatError(fd, info); error == 0) {
-        mode = info.st_mode & 07777;
     } else {
-        return error;
+        struct stat info {};
+        if (const int error = fstatError(fd, info); error != 0) {
+            return error;
+        }
+        mode = info.st_mode & 07777;
     }
     if (readOnly) {
         mode &= ~writeBits;
     }
-    if (injectFault(FileCall::Attributes) || ::fchmod(fd, mode) != 0) {
-        return errno;
-    }
-    return 0;
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-}  // namespace
-
-NewFile NewFile::create(std::string_view targetPath, FileMode mode) {
-    NewFile created;
-    created.targetHost_ = hostPath(targetPath);
-    std::string temp;
-    const int fd = createTemporary(created.targetHost_, temp);
-    if (fd < 0) {
-        NewFile failed;
-        failed.error_ = errno != 0 ? errno : EIO;
-        return failed;
-    }
-    created.tempHost_ = temp;
-    created.file_.fd_ = fd;
-    created.file_.mode_ = mode;
-    return created;
-}
-
-FileStatus NewFile::commit(CommitOptions options) {
-    if (!file_.isOpen()) {
-        return fail(error());
-    }
-    struct stat info {};
-    const bool replacing = ::lstat(targetHost_.c_str(), &info) == 0;
-    bool targetReadOnly = false;
-    if (replacing) {
-        const int error = statError(targetHost_, info);
-        if (error != 0 && !meansMissing(error)) {
-            return fail(error);  // a dangling link is replaced as a name
-        }
-        targetReadOnly = error == 0 && isReadOnlyMode(info.st_mode);
-    }
-    if (targetReadOnly && !options.overReadOnly) {
-        return fail(EACCES);
-    }
-    const bool flush = replacing || options.flushWhenNew;
-    // A new file that replaces nothing already has a new file's permission bits.
-    const bool keepsOwnBits = !replacing && !options.readOnly;
-    if (!keepsOwnBits) {
-        if (const int error = adoptPermissions(file_.fd_, targetHost_, options.readOnly);
-            error != 0) {
-            return fail(error);
-        }
-    }
-    if (flush && !file_.sync()) {
-        return fail(file_.error());
-    }
-    if (!file_.close()) {
-        return fail(file_.error());
-    }
-    const PlaceResult placed = renameIntoPlace(tempHost_, targetHost_, flush);
-    if (placed.renamed) {
-        tempHost_.clear();
-        renamed_ = true;
-    }
-    if (placed.error != 0) {
-        return fail(placed.error);
-    }
-    return {};
-}
-
-void NewFile::discard() {
-    file_.close();
-    if (!tempHost_.empty()) {
-        if (::unlink(tempHost_.c_str()) == 0) {
-            host::noteEntryRemoved(tempHost_);
-        }
-        tempHost_.clear();
-    }
-}
-
-}  // namespace platform
+}  // namespace platform::host

@@ -1,4 +1,5 @@
-// The Windows host's calls for files (see file_io.cpp for what both hosts share). A File
+// The Windows host's calls for files: File's own (see file_io.cpp for what both hosts share)
+// and those of host/host.h under the DOS file rules (file_rules.cpp). A File
 // holds a C runtime descriptor of a HANDLE from CreateFileW, opened in binary mode: the text
 // translation is File's own. Every opener shares reading, writing and deleting, as DOS files
 // are shared. A reparse point (a symbolic link or junction a season pack could plant) is
@@ -78,13 +79,13 @@ bool hasAttribute(DWORD attributes, DWORD bit) {
 }
 
 // What a name leads to, links followed as a POSIX stat follows them.
-struct Entry {
+struct HostFacts {
     DWORD attributes = 0;
     std::int64_t size = 0;
 };
 
 // The entry a reparse point leads to: 0, or the errno value.
-int followedEntry(const std::string& host, Entry& entry) {
+int followedEntry(const std::string& host, HostFacts& entry) {
     const HANDLE file = windows::openForAttributes(host);
     if (file == INVALID_HANDLE_VALUE) {
         return windows::lastErrno();
@@ -107,10 +108,7 @@ int nameErrno() {
 }
 
 // The entry of a host path: 0, or the errno value.
-int statError(const std::string& host, Entry& entry) {
-    if (injectFault(FileCall::Stat)) {
-        return EIO;
-    }
+int statError(const std::string& host, HostFacts& entry) {
     const std::wstring wide = windows::toWide(host);
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
@@ -121,14 +119,6 @@ int statError(const std::string& host, Entry& entry) {
     }
     entry = {data.dwFileAttributes, sizeOf(data.nFileSizeHigh, data.nFileSizeLow)};
     return 0;
-}
-
-bool isReadOnly(const Entry& entry) {
-    return (entry.attributes & FILE_ATTRIBUTE_READONLY) != 0;
-}
-
-bool isFolder(const Entry& entry) {
-    return (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool createsFile(OpenKind kind) {
@@ -256,13 +246,6 @@ std::pair<std::string, std::string> splitHostPath(const std::string& host) {
     return {root ? host.substr(0, slash + 1) : folder, host.substr(slash + 1)};
 }
 
-// A name next to the target nobody uses: "." + its name + this process + the attempt.
-std::string besideTarget(const std::string& targetHost, unsigned attempt, const char* suffix) {
-    const auto [folder, name] = splitHostPath(targetHost);
-    return host::entryPath(folder, "." + name + "." + std::to_string(::GetCurrentProcessId()) +
-                                       "-" + std::to_string(attempt) + suffix);
-}
-
 // Removes a name; a read-only file loses its attribute first (Windows refuses to delete it).
 bool removeName(const std::string& host) {
     const std::wstring wide = windows::toWide(host);
@@ -277,119 +260,6 @@ bool removeName(const std::string& host) {
 
 bool moveName(const std::string& from, const std::string& to, DWORD flags) {
     return ::MoveFileExW(windows::toWide(from).c_str(), windows::toWide(to).c_str(), flags) != 0;
-}
-
-// A second name (a hard link) for the file a rename is about to replace, so that the rename
-// can be undone; empty when the file system has no hard links.
-std::string linkAside(const std::string& targetHost) {
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        std::string aside = besideTarget(targetHost, attempt, ".old");
-        if (::CreateHardLinkW(windows::toWide(aside).c_str(), windows::toWide(targetHost).c_str(),
-                              nullptr)) {
-            return aside;
-        }
-        if (windows::lastErrno() != EEXIST) {
-            return {};
-        }
-    }
-    return {};
-}
-
-// 0 when the file of that name can be replaced; otherwise why not (EBUSY when a program holds
-// it open without sharing its removal). Asked before a second name of it is made, which could
-// not be removed again while that program holds it.
-int replaceableError(const std::string& targetHost) {
-    const HANDLE file =
-        ::CreateFileW(windows::toWide(targetHost).c_str(), DELETE, shareAll, nullptr, OPEN_EXISTING,
-                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return windows::lastErrno();
-    }
-    ::CloseHandle(file);
-    return 0;
-}
-
-// The step that puts a rename's folder entry on disk. MOVEFILE_WRITE_THROUGH has done it
-// when MoveFileExW returns, so only the fault seam can fail it: 0, or the errno value.
-int syncFolderOf() {
-    return injectFault(FileCall::FolderSync) ? EIO : 0;
-}
-
-// What renameIntoPlace did.
-struct PlaceResult {
-    int error = 0;         // 0, or the errno value
-    bool renamed = false;  // the new file is under the target name (even after an error)
-};
-
-// Takes the read-only attribute off a file about to be replaced (MoveFileExW refuses to
-// replace a read-only file), and puts it back unless the replacement is made.
-class ReadOnlyLifted {
-public:
-    explicit ReadOnlyLifted(const std::string& host) : wide_(windows::toWide(host)) {
-        const DWORD attributes = ::GetFileAttributesW(wide_.c_str());
-        if (hasAttribute(attributes, FILE_ATTRIBUTE_READONLY) &&
-            ::SetFileAttributesW(wide_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
-            attributes_ = attributes;
-        }
-    }
-    ~ReadOnlyLifted() {
-        if (attributes_ != INVALID_FILE_ATTRIBUTES) {
-            ::SetFileAttributesW(wide_.c_str(), attributes_);
-        }
-    }
-    ReadOnlyLifted(const ReadOnlyLifted&) = delete;
-    ReadOnlyLifted& operator=(const ReadOnlyLifted&) = delete;
-    // The replacement is made: the attribute went with the old file.
-    void replaced() { attributes_ = INVALID_FILE_ATTRIBUTES; }
-
-private:
-    std::wstring wide_;
-    DWORD attributes_ = INVALID_FILE_ATTRIBUTES;
-};
-
-// Renames `fromHost` over `targetHost` (a read-only target included: the callers have
-// decided it may be replaced), then puts the folder on disk when `sync` is given. When that
-// fails, the names are put back as they were (the new file under `fromHost`, the old one
-// under its name).
-PlaceResult renameIntoPlace(const std::string& fromHost, const std::string& targetHost, bool sync) {
-    const DWORD target = ownAttributes(targetHost);
-    if (hasAttribute(target, FILE_ATTRIBUTE_DIRECTORY)) {
-        return {EISDIR, false};
-    }
-    const bool replacing = target != INVALID_FILE_ATTRIBUTES;
-    ReadOnlyLifted lifted(targetHost);
-    if (const int error = replacing ? replaceableError(targetHost) : 0; error != 0) {
-        return {error, false};
-    }
-    const std::string aside = replacing && sync ? linkAside(targetHost) : std::string();
-    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (sync ? MOVEFILE_WRITE_THROUGH : 0);
-    const bool injected = injectFault(FileCall::Rename);
-    if (injected || !moveName(fromHost, targetHost, flags)) {
-        const int error = injected ? EIO : windows::lastErrno();
-        if (!aside.empty()) {
-            removeName(aside);
-        }
-        return {error, false};
-    }
-    const int error = sync ? syncFolderOf() : 0;
-    if (error == 0) {
-        lifted.replaced();
-        if (!aside.empty()) {
-            removeName(aside);  // only a second name: the file itself stays
-        }
-        return {0, true};
-    }
-    if (replacing && aside.empty()) {
-        lifted.replaced();
-        return {error, true};
-    }
-    // Undone on a best-effort basis: the error is what the caller reports either way.
-    const bool undone =
-        moveName(targetHost, fromHost, 0) && (aside.empty() || moveName(aside, targetHost, 0));
-    if (!undone) {
-        lifted.replaced();
-    }
-    return {error, !undone};
 }
 
 }  // namespace
@@ -494,241 +364,147 @@ FileSize File::size() const {
     return FileSize(FileAnswer::present(), bytes.QuadPart);
 }
 
-FileAttributes attributesOf(std::string_view path) {
-    Entry entry;
-    if (const int error = statError(hostPath(path), entry); error != 0) {
-        return FileAttributes(FileAnswer::fromError(error));
-    }
-    return FileAttributes(FileAnswer::present(), entry.attributes & dosBits);
-}
+}  // namespace platform
 
-FileStatus setAttributes(std::string_view path, unsigned attributes) {
-    const std::string host = hostPath(path);
-    Entry entry;
-    if (const int error = statError(host, entry); error != 0) {
-        return FileStatus::failure(error);
-    }
-    if (injectFault(FileCall::Attributes)) {
-        return FileStatus::failure(EIO);
-    }
-    // The folder bit and the host's own bits stay; SetFileAttributesW ignores those it
-    // cannot set.
-    DWORD bits = (entry.attributes & ~dosBits) | (attributes & dosBits);
-    bits &= ~FILE_ATTRIBUTE_DIRECTORY;
-    if (!::SetFileAttributesW(windows::toWide(host).c_str(),
-                              bits == 0 ? FILE_ATTRIBUTE_NORMAL : bits)) {
-        return FileStatus::failure(windows::lastErrno());
-    }
-    return {};
-}
-
-FileAnswer fileExists(std::string_view path) {
-    Entry entry;
-    const int error = statError(hostPath(path), entry);
-    return error == 0 ? FileAnswer::present() : FileAnswer::fromError(error);
-}
-
-FileSize fileSize(std::string_view path) {
-    Entry entry;
-    if (const int error = statError(hostPath(path), entry); error != 0) {
-        return FileSize(FileAnswer::fromError(error));
-    }
-    if (isFolder(entry)) {
-        return FileSize(FileAnswer::fromError(EISDIR));
-    }
-    return FileSize(FileAnswer::present(), entry.size);
-}
-
-FileStatus removeFile(std::string_view path) {
-    const std::string host = hostPath(path);
-    Entry entry;
-    if (const int error = statError(host, entry); error != 0) {
-        // A link that leads nowhere is removed as a name; any other failure is the reason.
-        const DWORD own = ownAttributes(host);
-        if (!meansMissing(error) || own == INVALID_FILE_ATTRIBUTES) {
-            return FileStatus::failure(error);
-        }
-        entry.attributes = own;
-    }
-    if (isFolder(entry)) {
-        return FileStatus::failure(EISDIR);
-    }
-    if (isReadOnly(entry)) {
-        return FileStatus::failure(EACCES);
-    }
-    if (injectFault(FileCall::Remove)) {
-        return FileStatus::failure(EIO);
-    }
-    if (!::DeleteFileW(windows::toWide(host).c_str())) {
-        return FileStatus::failure(windows::lastErrno());
-    }
-    return {};
-}
-
-FileStatus renameFile(std::string_view from, std::string_view to) {
-    const std::string source = hostPath(from);
-    const std::string target = hostPath(to);
-    if (!host::pathExists(source)) {
-        return FileStatus::failure(ENOENT);
-    }
-    if (host::pathExists(target)) {
-        return FileStatus::failure(EEXIST);
-    }
-    if (injectFault(FileCall::Rename)) {
-        return FileStatus::failure(EIO);
-    }
-    // Without MOVEFILE_REPLACE_EXISTING an existing target is refused in the same step.
-    if (!moveName(source, target, 0)) {
-        return FileStatus::failure(windows::lastErrno());
-    }
-    return {};
-}
-
-FileStatus replaceFile(std::string_view from, std::string_view to, bool overReadOnly) {
-    const std::string source = hostPath(from);
-    const std::string target = hostPath(to);
-    if (!host::pathExists(source)) {
-        return FileStatus::failure(ENOENT);
-    }
-    if (!overReadOnly) {
-        Entry entry;
-        const int error = statError(target, entry);
-        if (error != 0 && !meansMissing(error)) {
-            return FileStatus::failure(error);
-        }
-        if ((error == 0 && isReadOnly(entry)) ||
-            hasAttribute(ownAttributes(target), FILE_ATTRIBUTE_READONLY)) {
-            return FileStatus::failure(EACCES);
-        }
-    }
-    const PlaceResult placed = renameIntoPlace(source, target, true);
-    if (placed.error != 0) {
-        return FileStatus::failure(placed.error);
-    }
-    return {};
-}
-
-// Windows gives no sync of a folder's entries (its renames are written through): only the
-// fault seam can fail this.
-FileStatus syncFolder(std::string_view /*folder*/) {
-    const int error = syncFolderOf();
-    return error == 0 ? FileStatus{} : FileStatus::failure(error);
-}
+namespace platform::host {
 
 namespace {
 
-// Creates a new file next to the target under a name nobody uses: CREATE_NEW never opens an
-// existing file and never follows a link. The descriptor, or -1 with the errno value.
-int createTemporary(const std::string& targetHost, std::string& tempHost, int& error) {
-    if (injectFault(FileCall::Open)) {
-        error = EIO;
-        return -1;
-    }
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        tempHost = besideTarget(targetHost, attempt, ".new");
-        const HANDLE file =
-            ::CreateFileW(windows::toWide(tempHost).c_str(), GENERIC_READ | GENERIC_WRITE, shareAll,
-                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            return descriptorOf(file, _O_RDWR | _O_BINARY, error);
-        }
-        error = windows::lastErrno();
-        if (error != EEXIST) {
-            return -1;
-        }
-    }
-    return -1;
+Entry entryFrom(DWORD attributes, std::int64_t size) {
+    Entry entry;
+    entry.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.regular = !entry.folder;
+    entry.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    entry.size = size;
+    entry.dosAttributes = attributes & dosBits;
+    entry.hostBits = attributes;
+    return entry;
 }
 
-// The attributes the new file takes: the replaced file's hidden and system, read-only as
-// asked, archive as every file newly written. 0, or the errno value.
-int adoptAttributes(const std::string& tempHost, DWORD replaced, bool readOnly) {
-    DWORD bits = FILE_ATTRIBUTE_ARCHIVE;
-    if (replaced != INVALID_FILE_ATTRIBUTES) {
-        bits |= replaced & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+}  // namespace
+
+int entryOf(const std::string& path, Entry& entry) {
+    HostFacts found;
+    if (const int error = statError(path, found); error != 0) {
+        return error;
     }
-    if (readOnly) {
-        bits |= FILE_ATTRIBUTE_READONLY;
+    entry = entryFrom(found.attributes, found.size);
+    return 0;
+}
+
+int ownEntryOf(const std::string& path, Entry& entry) {
+    const DWORD attributes = ownAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return nameErrno();
     }
-    if (injectFault(FileCall::Attributes)) {
-        return EIO;
-    }
-    if (!::SetFileAttributesW(windows::toWide(tempHost).c_str(), bits)) {
+    entry = entryFrom(attributes, 0);
+    return 0;
+}
+
+// The folder bit and the host's own bits stay; SetFileAttributesW ignores those it cannot set.
+int setDosAttributes(const std::string& path, const Entry& current, unsigned attributes) {
+    DWORD bits = (current.hostBits & ~dosBits) | (attributes & dosBits);
+    bits &= ~FILE_ATTRIBUTE_DIRECTORY;
+    if (!::SetFileAttributesW(windows::toWide(path).c_str(),
+                              bits == 0 ? FILE_ATTRIBUTE_NORMAL : bits)) {
         return windows::lastErrno();
     }
     return 0;
 }
 
-}  // namespace
-
-NewFile NewFile::create(std::string_view targetPath, FileMode mode) {
-    NewFile created;
-    created.targetHost_ = hostPath(targetPath);
-    std::string temp;
-    int error = 0;
-    const int fd = createTemporary(created.targetHost_, temp, error);
-    if (fd < 0) {
-        NewFile failed;
-        failed.error_ = error != 0 ? error : EIO;
-        return failed;
-    }
-    created.tempHost_ = temp;
-    created.file_.fd_ = fd;
-    created.file_.mode_ = mode;
-    return created;
+int unlinkName(const std::string& path) {
+    return ::DeleteFileW(windows::toWide(path).c_str()) ? 0 : windows::lastErrno();
 }
 
-FileStatus NewFile::commit(CommitOptions options) {
-    if (!file_.isOpen()) {
-        return fail(error());
-    }
-    const DWORD own = ownAttributes(targetHost_);
-    const bool replacing = own != INVALID_FILE_ATTRIBUTES;
-    bool targetReadOnly = hasAttribute(own, FILE_ATTRIBUTE_READONLY);
-    if (replacing) {
-        Entry entry;
-        const int error = statError(targetHost_, entry);
-        if (error != 0 && !meansMissing(error)) {
-            return fail(error);  // a link that leads nowhere is replaced as a name
-        }
-        targetReadOnly = targetReadOnly || (error == 0 && isReadOnly(entry));
-        if (hasAttribute(own, FILE_ATTRIBUTE_DIRECTORY)) {
-            return fail(EISDIR);
-        }
-    }
-    if (targetReadOnly && !options.overReadOnly) {
-        return fail(EACCES);
-    }
-    const bool flush = replacing || options.flushWhenNew;
-    // A new file that replaces nothing already has a new file's attributes.
-    if (replacing || options.readOnly) {
-        if (const int error = adoptAttributes(tempHost_, own, options.readOnly); error != 0) {
-            return fail(error);
-        }
-    }
-    if (flush && !file_.sync()) {
-        return fail(file_.error());
-    }
-    if (!file_.close()) {
-        return fail(file_.error());
-    }
-    const PlaceResult placed = renameIntoPlace(tempHost_, targetHost_, flush);
-    if (placed.renamed) {
-        tempHost_.clear();
-        renamed_ = true;
-    }
-    if (placed.error != 0) {
-        return fail(placed.error);
-    }
-    return {};
+bool removeOwnName(const std::string& path) {
+    return removeName(path);
 }
 
-void NewFile::discard() {
-    file_.close();
-    if (!tempHost_.empty()) {
-        removeName(tempHost_);
-        tempHost_.clear();
-    }
+// Without MOVEFILE_REPLACE_EXISTING an existing target is refused in the same step.
+int renameNoReplace(const std::string& from, const std::string& to) {
+    return moveName(from, to, 0) ? 0 : windows::lastErrno();
 }
 
-}  // namespace platform
+// MOVEFILE_WRITE_THROUGH has the rename on disk when MoveFileExW returns.
+int renameReplacing(const std::string& from, const std::string& to, bool writeThrough) {
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (writeThrough ? MOVEFILE_WRITE_THROUGH : 0);
+    return moveName(from, to, flags) ? 0 : windows::lastErrno();
+}
+
+int hardLink(const std::string& existing, const std::string& second) {
+    return ::CreateHardLinkW(windows::toWide(second).c_str(), windows::toWide(existing).c_str(),
+                             nullptr)
+               ? 0
+               : windows::lastErrno();
+}
+
+// Windows gives no sync of a folder's entries: its renames are written through.
+int syncFolder(const std::string& /*folder*/) {
+    return 0;
+}
+
+// The rename's write-through has put the folder's entry on disk already.
+int syncFolderOf(const std::string& /*path*/) {
+    return 0;
+}
+
+// A second name of a file held open without sharing its removal could not be removed again
+// while that program holds it: asked by opening the name for its removal.
+int replaceableError(const std::string& path) {
+    const HANDLE file =
+        ::CreateFileW(windows::toWide(path).c_str(), DELETE, shareAll, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return windows::lastErrno();
+    }
+    ::CloseHandle(file);
+    return 0;
+}
+
+// MoveFileExW refuses to replace a read-only file.
+bool liftReadOnly(const std::string& path, const Entry& own) {
+    return ::SetFileAttributesW(windows::toWide(path).c_str(),
+                                own.hostBits & ~FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void restoreAttributes(const std::string& path, const Entry& own) {
+    ::SetFileAttributesW(windows::toWide(path).c_str(), own.hostBits);
+}
+
+std::string besideName(const std::string& path, unsigned attempt, const char* suffix) {
+    const auto [folder, name] = splitHostPath(path);
+    return entryPath(folder, "." + name + "." + std::to_string(::GetCurrentProcessId()) + "-" +
+                                 std::to_string(attempt) + suffix);
+}
+
+// CREATE_NEW never opens an existing file and never follows a link.
+int createExclusive(const std::string& path, int& error) {
+    const HANDLE file =
+        ::CreateFileW(windows::toWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, shareAll,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = windows::lastErrno();
+        return -1;
+    }
+    error = 0;
+    return descriptorOf(file, _O_RDWR | _O_BINARY, error);
+}
+
+// The replaced name's hidden and system attributes, read-only as asked, archive as every file
+// newly written.
+int adoptAttributes(int /*fd*/, const std::string& path, const Entry* own,
+                    const Entry* /*followed*/, bool readOnly) {
+    DWORD bits = FILE_ATTRIBUTE_ARCHIVE;
+    if (own != nullptr) {
+        bits |= own->hostBits & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    }
+    if (readOnly) {
+        bits |= FILE_ATTRIBUTE_READONLY;
+    }
+    if (!::SetFileAttributesW(windows::toWide(path).c_str(), bits)) {
+        return windows::lastErrno();
+    }
+    return 0;
+}
+
+}  // namespace platform::host
