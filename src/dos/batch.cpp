@@ -147,42 +147,55 @@ private:
     std::size_t space_;  // the environment's space: DOS's, or what the program was given
 };
 
-// One batch file being run: its lines, its parameters (%0 is its name) and where it is.
+// One batch file being run. DOS reads a batch file a line at a time from the byte offset
+// where the last line ended, so a batch that rewrites or lengthens itself goes on at that
+// offset; its bytes are read again after every change on the drive. %0 is its name.
 struct Frame {
-    std::vector<std::string> lines;
+    DrivePath file;
+    std::string bytes;               // the file as last read
+    std::uint64_t readAtChange = 0;  // the drive's change count then
+    std::size_t offset = 0;          // where the next line begins
     std::vector<std::string> parameters;
     std::size_t shifted = 0;
-    std::size_t next = 0;
     bool inFor = false;  // a FOR of this file runs: it cannot hold another
 };
 
-// The lines of a batch file of the drive, read in DOS text mode (CRs dropped, the text ends
-// at the first Ctrl-Z).
 std::optional<Frame> loadFrame(const Drive& drive, const DrivePath& file, const std::string& name,
                                const std::vector<std::string>& params) {
-    const auto bytes = drive.tree().readWholeFile(file);
+    auto bytes = drive.tree().readWholeFile(file);
     if (!bytes) {
         return std::nullopt;
     }
     Frame frame;
+    frame.file = file;
+    frame.bytes = std::move(*bytes);
+    frame.readAtChange = drive.changes();
     frame.parameters.push_back(name);
     frame.parameters.insert(frame.parameters.end(), params.begin(), params.end());
+    return frame;
+}
+
+// The line of `bytes` from `offset`, read in DOS text mode (CRs dropped, the text ends at the
+// first Ctrl-Z, a line at a line feed); `offset` moves past it. Nothing at the end.
+std::optional<std::string> lineAt(std::string_view bytes, std::size_t& offset) {
+    if (offset >= bytes.size() || bytes[offset] == '\x1a') {
+        return std::nullopt;
+    }
     std::string line;
-    for (const char c : *bytes) {
+    while (offset < bytes.size()) {
+        const char c = bytes[offset];
         if (c == '\x1a') {
-            break;
+            return line.empty() ? std::nullopt : std::optional<std::string>(line);
         }
+        ++offset;
         if (c == '\n') {
-            frame.lines.push_back(std::move(line));
-            line.clear();
-        } else if (c != '\r') {
+            return line;
+        }
+        if (c != '\r') {
             line += c;
         }
     }
-    if (!line.empty()) {
-        frame.lines.push_back(std::move(line));
-    }
-    return frame;
+    return line.empty() ? std::nullopt : std::optional<std::string>(line);
 }
 
 enum class ProgramKind { Batch, Dos, MForge };
@@ -363,6 +376,17 @@ std::string labelName(std::string_view text) {
     return platform::lowerCase(text.substr(0, std::min<std::size_t>(end, 8)));
 }
 
+// Built-in commands that change no file themselves (their redirection is counted apart).
+bool changesNothing(std::string_view command) {
+    for (const std::string_view name : {"echo", "set", "shift", "cls", "pause", "choice", "cd",
+                                        "chdir", "type", "path", "prompt", "dir", "exit", "c:"}) {
+        if (command == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isPlainName(std::string_view word) {
     return word.find_first_of("\\/:") == std::string_view::npos && word != "..";
 }
@@ -449,10 +473,30 @@ public:
 
 private:
     void runFrame(Frame& frame, int depth) {
-        while (frame.next < frame.lines.size() && !stopped_) {
-            const std::string line = frame.lines[frame.next++];
-            runLine(frame, line, depth);
+        while (!stopped_ && refresh(frame)) {
+            const std::optional<std::string> line = lineAt(frame.bytes, frame.offset);
+            if (!line) {
+                return;
+            }
+            runLine(frame, *line, depth);
         }
+    }
+
+    // The batch file read again when the drive changed since; a batch file that is gone
+    // ends the run, as in DOS.
+    bool refresh(Frame& frame) {
+        if (frame.readAtChange == drive_.changes()) {
+            return true;
+        }
+        auto bytes = drive_.tree().readWholeFile(frame.file);
+        if (!bytes) {
+            report("Batch file missing");
+            stopped_ = true;
+            return false;
+        }
+        frame.bytes = std::move(*bytes);
+        frame.readAtChange = drive_.changes();
+        return true;
     }
 
     // The line as COMMAND.COM reads it: at most 127 characters, before and after the
@@ -535,9 +579,11 @@ private:
         const CommandLine command = splitCommand(text);
         const std::string name = platform::lowerCase(command.word);
         if (name == "rem") {
+            createRedirectedFile(text, true);
             return;
         }
         if (name == "if") {
+            createRedirectedFile(text, false);
             runIf(frame, command.tail, depth);
             return;
         }
@@ -583,8 +629,12 @@ private:
         const CommandLine called = viaCall ? splitCommand(bare.tail) : bare;
         if (!called.word.empty()) {
             Command command{drive_, *out, *in};
-            if (!runBuiltIn(frame, command, platform::lowerCase(called.word), called.tail)) {
+            const std::string name = platform::lowerCase(called.word);
+            if (!runBuiltIn(frame, command, name, called.tail)) {
                 runProgram(frame, command, called, viaCall, depth);
+            }
+            if (!changesNothing(name)) {
+                drive_.noteChange();
             }
             notWork_ += in->waited();
         }
@@ -594,15 +644,30 @@ private:
         return out->keptText();
     }
 
+    // COMMAND.COM opens a line's output before it runs the line's command: a REM line, and an
+    // IF whose test fails, still create the file named (and empty it for ">").
+    void createRedirectedFile(std::string_view text, bool tellFailure) {
+        std::string line(text);
+        const Redirection redirection = takeRedirection(line);
+        if (redirection.output && !redirectedOutput(*redirection.output, redirection.append) &&
+            tellFailure) {
+            report("File creation error - " + *redirection.output);
+        }
+    }
+
     std::optional<Output> redirectedOutput(const std::string& target, bool append) {
         DriveError error = DriveError::None;
         const auto name = drive_.resolve(target, error);
-        if (!name || name->path.empty()) {
-            return std::nullopt;
+        if (!name || name->path.empty() || hasWildcards(name->path.back())) {
+            return std::nullopt;  // DOS makes no file named with "*" or "?"
         }
         if (name->device) {
+            if (!inExistingFolder(drive_, *name)) {
+                return std::nullopt;
+            }
             return name->deviceName == "con" ? Output() : Output::nowhere();
         }
+        drive_.noteChange();
         platform::File file = drive_.tree().openForOutput(name->path, append);
         if (!file) {
             return std::nullopt;
@@ -675,7 +740,10 @@ private:
 
     void echo(std::string_view tail, Output& out) {
         const std::string_view text = tail.empty() ? tail : tail.substr(1);
-        const std::string word = platform::lowerCase(skipBlanks(tail));
+        std::string word = platform::lowerCase(skipBlanks(tail));
+        while (!word.empty() && isBlankChar(word.back())) {
+            word.pop_back();  // "echo off " turns echo off as well
+        }
         if (tail.empty() || skipBlanks(tail).empty()) {
             out.line(echoOn_ ? "ECHO is on" : "ECHO is off");
         } else if (tail.front() != '.' && (word == "on" || word == "off")) {
@@ -767,15 +835,19 @@ private:
             label.remove_prefix(1);
         }
         const std::string wanted = labelName(label);
-        for (std::size_t i = 0; i < frame.lines.size(); ++i) {
-            const std::string_view line = skipBlanks(frame.lines[i]);
+        if (!refresh(frame)) {
+            return;
+        }
+        std::size_t offset = 0;
+        while (const std::optional<std::string> text = lineAt(frame.bytes, offset)) {
+            const std::string_view line = skipBlanks(*text);
             if (!line.empty() && line.front() == ':' && labelName(line.substr(1)) == wanted) {
-                frame.next = i + 1;
+                frame.offset = offset;
                 return;
             }
         }
         report("Label not found");
-        frame.next = frame.lines.size();
+        frame.offset = frame.bytes.size();
     }
 
     // if [not] exist NAME, if [not] errorlevel N, if [not] A==B, then the command.
@@ -794,7 +866,8 @@ private:
         } else if (takeKeyword(rest, "errorlevel")) {
             const std::string number = takeWord(rest);
             if (!number.empty()) {
-                holds = errorLevel_ >= platform::parseDecimal(number);
+                // DOS compares with the number's low byte: "if errorlevel 256" always holds.
+                holds = errorLevel_ >= (platform::parseDecimal(number) & 0xff);
             }
         } else {
             holds = compareStrings(rest);
@@ -839,8 +912,7 @@ private:
             return false;
         }
         if (resolved->device) {
-            const DrivePath folder(resolved->path.begin(), resolved->path.end() - 1);
-            return drive_.tree().kindOf(folder) == Kind::Folder;
+            return inExistingFolder(drive_, *resolved);
         }
         Output quiet = Output::nowhere();
         Input none;
@@ -1015,7 +1087,7 @@ private:
     // this one's place, as in DOS.
     void runBatch(Frame& frame, const DrivePath& file, const CommandLine& line, bool viaCall,
                   int depth) {
-        auto other = loadFrame(drive_, file, line.word, programArguments(line.tail));
+        auto other = loadFrame(drive_, file, line.word, argumentWords(line.tail));
         if (!other) {
             report("Bad command or file name");
             return;
@@ -1028,7 +1100,10 @@ private:
             report("Batch files call each other too deeply - " + line.word);
             return;
         }
+        // The called batch's ECHO ON or OFF ends with it.
+        const bool echoOn = echoOn_;
         runFrame(*other, depth + 1);
+        echoOn_ = echoOn;
     }
 
     Drive& drive_;

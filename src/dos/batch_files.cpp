@@ -175,6 +175,9 @@ public:
     // Starts the destination; false when it cannot be written (a read-only file, a missing
     // folder), which leaves the old file as it was.
     bool add(const DriveName& target, std::string_view bytes) {
+        if (target.device && !inExistingFolder(command_.drive, target)) {
+            return false;
+        }
         if (target.device) {
             if (target.deviceName == "con") {
                 Output().write(bytes);
@@ -182,8 +185,8 @@ public:
             ++devices_;
             return true;
         }
-        if (target.path.empty()) {
-            return false;
+        if (target.path.empty() || hasWildcards(target.path.back())) {
+            return false;  // DOS makes no file named with "*" or "?"
         }
         const DrivePath folder = DrivePath(target.path.begin(), target.path.end() - 1);
         auto& files = batches_[folder];
@@ -455,7 +458,10 @@ bool confirmDeleteAll(Command& command) {
             continue;
         }
         command.out.line(std::string(1, static_cast<char>(key)));
-        return key == 'y' || key == 'Y';
+        if (key == 'y' || key == 'Y' || key == 'n' || key == 'N') {
+            return key == 'y' || key == 'Y';
+        }
+        command.out.write("Are you sure (Y/N)?");  // any other answer: asked again
     }
 }
 
@@ -481,6 +487,10 @@ std::string attributeLine(unsigned attributes, const DrivePath& path) {
 }
 
 }  // namespace
+
+bool inExistingFolder(const Drive& drive, const DriveName& name) {
+    return name.path.empty() || drive.tree().kindOf(folderOf(name.path)) == Kind::Folder;
+}
 
 std::optional<DriveName> resolveName(Command& command, std::string_view dosPath) {
     DriveError error = DriveError::None;
@@ -633,9 +643,11 @@ void renameFiles(Command& command, std::string_view arguments) {
         command.out.line("Duplicate file name or file not found");
     }
     for (const MatchedFile& file : *files) {
-        const DrivePath target =
-            joined(folderOf(file.path), nameUnderPattern(newName, file.path.back()));
-        if (!command.drive.tree().rename(file.path, target)) {
+        const std::string targetName = nameUnderPattern(newName, file.path.back());
+        // A device is no name a file can take, nor a name with "*" or "?".
+        const bool refused = isDeviceName(targetName) || hasWildcards(targetName);
+        if (refused ||
+            !command.drive.tree().rename(file.path, joined(folderOf(file.path), targetName))) {
             command.out.line("Duplicate file name or file not found");
         }
     }
@@ -644,9 +656,9 @@ void renameFiles(Command& command, std::string_view arguments) {
 void makeFolder(Command& command, std::string_view arguments) {
     const auto word = oneName(command, arguments);
     const auto name = word ? resolveName(command, *word) : std::nullopt;
-    if (name &&
-        (name->path.empty() || name->device || !Drive::fitsDosFolder(name->path) ||
-         !command.drive.takeSpace(folderSpace) || !command.drive.tree().makeFolder(name->path))) {
+    if (name && (name->path.empty() || name->device || hasWildcards(name->path.back()) ||
+                 !Drive::fitsDosFolder(name->path) || !command.drive.takeSpace(folderSpace) ||
+                 !command.drive.tree().makeFolder(name->path))) {
         command.out.line("Unable to create directory");
     }
 }
@@ -712,7 +724,7 @@ void typeFile(Command& command, std::string_view arguments) {
         command.out.line("File not found - " + *word);
         return;
     }
-    command.out.write(std::string_view(*bytes).substr(0, bytes->find(endOfText)));
+    command.out.writeBytes(std::string_view(*bytes).substr(0, bytes->find(endOfText)));
 }
 
 void changeAttributes(Command& command, std::string_view arguments) {

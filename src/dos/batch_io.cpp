@@ -77,17 +77,25 @@ Output Output::kept() {
 }
 
 void Output::write(std::string_view text) {
+    if (kind_ == Kind::File) {
+        writeToFile(withDosLineEnds(text));
+    } else {
+        writeBytes(text);
+    }
+}
+
+void Output::writeBytes(std::string_view bytes) {
     switch (kind_) {
         case Kind::Standard:
-            writeStandard(stdout, text);
+            writeStandard(stdout, bytes);
             break;
         case Kind::Nowhere:
             break;
         case Kind::File:
-            writeToFile(withDosLineEnds(text));
+            writeToFile(bytes);
             break;
         case Kind::Kept:
-            kept_ += text;
+            kept_ += bytes;
             break;
     }
 }

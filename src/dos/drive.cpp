@@ -110,6 +110,7 @@ bool Drive::takeSpace(std::uint64_t bytes) {
         return false;
     }
     spaceLeft_ -= bytes;
+    noteChange();
     return true;
 }
 

@@ -63,11 +63,17 @@ public:
     // Takes `bytes` of the space; false (taking nothing) when they do not fit.
     bool takeSpace(std::uint64_t bytes);
 
+    // Counts the changes made on the drive (every write, and what is noted): a batch file
+    // being run is read again after one.
+    void noteChange() { ++changes_; }
+    std::uint64_t changes() const { return changes_; }
+
 private:
     explicit Drive(platform::ConfinedTree tree) : tree_(std::move(tree)) {}
     platform::ConfinedTree tree_;
     DrivePath current_;
     std::uint64_t spaceLeft_ = UINT64_MAX;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace dos

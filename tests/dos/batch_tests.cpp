@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{.name = "echo_on_shows_lines_but_at_hides_one",
                   .batch = "echo one\r\n@echo two\r\n",
                   .out = "C:\\>echo one\none\ntwo\n"},
-        BatchCase{.name = "rem_does_nothing",
+        BatchCase{.name = "rem_does_nothing_but_create_its_redirection",
                   .batch = "@echo off\r\nrem copy a.txt b.txt > made.txt\r\nREM del a.txt\r\n",
                   .files = {{"a.txt", "A"}},
-                  .after = {{"a.txt", "A"}, {"b.txt", std::nullopt}, {"made.txt", std::nullopt}}},
+                  .after = {{"a.txt", "A"}, {"b.txt", std::nullopt}, {"made.txt", ""}}},
         BatchCase{.name = "copy_one_file_byte_for_byte",
                   .batch = "@COPY A.TXT B.TXT\r\n",
                   .files = {{"a.txt", std::string("x\r\ny\x1az\0", 7)}},
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "if exist con echo 10\r\n",
                   .files = {{"a.txt", "a"}},
                   .out = "1\n2\n3\n4\n6\n7\n8\n9\n10\n",
-                  .after = {{"made.txt", std::nullopt}},
+                  .after = {{"made.txt", ""}},
                   .folders = {"sub"}},
         BatchCase{.name = "devices_are_devices_in_every_folder",
                   .batch = "@echo off\r\ncopy a.txt nul\r\ncopy a.txt sub\\NUL.TXT\r\n"
@@ -449,6 +449,89 @@ std::string repeated(std::string_view text, int times) {
     }
     return all;
 }
+
+// MS-DOS 6.22's answers where other command interpreters differ.
+INSTANTIATE_TEST_SUITE_P(
+    MsDos, BatchRun,
+    ::testing::Values(
+        BatchCase{.name = "type_into_a_file_copies_the_bytes_up_to_ctrl_z",
+                  .batch = "@type a.txt > b.txt\r\n@type a.txt | type > nul\r\n",
+                  .files = {{"a.txt", "one\r\ntwo\nthree\x1ahidden"}},
+                  .after = {{"b.txt", "one\r\ntwo\nthree"}}},
+        BatchCase{.name = "echo_off_with_trailing_blanks",
+                  .batch = "echo off   \r\necho shown\r\n",
+                  .out = "C:\\>echo off   \nshown\n"},
+        BatchCase{.name = "a_called_batch_keeps_its_echo_state_to_itself",
+                  .batch = "@echo off\r\ncall on.bat\r\necho one\r\n@echo on\r\n"
+                           "call off.bat\r\necho two\r\n",
+                  .files = {{"on.bat", "@echo on\r\n"}, {"off.bat", "@echo off\r\n"}},
+                  .out = "one\nC:\\>call off.bat\nC:\\>echo two\ntwo\n"},
+        BatchCase{.name = "a_call_inside_a_for_runs_a_for_of_its_own",
+                  .batch = "@echo off\r\nfor %%a in (1 2) do call sub.bat %%a\r\n",
+                  .files = {{"sub.bat", "@for %%b in (x y) do echo %1%%b\r\n"}},
+                  .out = "1x\n1y\n2x\n2y\n"},
+        BatchCase{
+            .name = "a_false_if_still_opens_its_redirection",
+            .batch = "@echo off\r\nif exist none echo x >> keep.txt\r\n"
+                     "if exist none echo x > old.txt\r\nif not exist none echo y > yes.txt\r\n",
+            .files = {{"keep.txt", "old\r\n"}, {"old.txt", "old"}},
+            .after = {{"keep.txt", "old\r\n"}, {"old.txt", ""}, {"yes.txt", "y \r\n"}}},
+        BatchCase{.name = "a_device_is_no_name_for_ren",
+                  .batch = "@echo off\r\nren a.txt prn\r\nren a.txt NUL.TXT\r\nren a.txt com1\r\n",
+                  .files = {{"a.txt", "A"}},
+                  .out = "Duplicate file name or file not found\n"
+                         "Duplicate file name or file not found\n"
+                         "Duplicate file name or file not found\n",
+                  .after = {{"a.txt", "A"}, {"prn", std::nullopt}, {"NUL.TXT", std::nullopt}}},
+        BatchCase{.name = "a_question_is_asked_again_after_another_answer",
+                  .batch = "@cd sub\r\n@del *.*\r\n",
+                  .files = {{"sub/a.txt", "a"}},
+                  .input = "x\r\nq\r\ny\r\n",
+                  .out = "All files in directory will be deleted!\nAre you sure (Y/N)?x\n"
+                         "Are you sure (Y/N)?q\nAre you sure (Y/N)?y\n",
+                  .after = {{"sub/a.txt", std::nullopt}}},
+        BatchCase{
+            .name = "if_errorlevel_compares_one_byte",
+            .batch = "@echo off\r\nif errorlevel 256 echo 256\r\nif errorlevel 257 echo 257\r\n"
+                     "if errorlevel 1 echo 1\r\n",
+            .out = "256\n"},
+        BatchCase{.name = "a_batch_that_appends_to_itself_reads_on_at_its_offset",
+                  .batch = "@echo off\r\necho echo added>> test.bat\r\n",
+                  .out = "added\n"},
+        BatchCase{
+            .name = "a_batch_copied_over_reads_on_at_the_same_offset",
+            .batch = "@copy other.bat test.bat > nul\r\n@echo not reached\r\n",
+            .files = {{"other.bat", "@echo off\r\nrem 123456789012345\r\necho from other\r\n"}},
+            .out = "C:\\>echo from other\nfrom other\n"},
+        BatchCase{.name = "a_batch_deleted_while_it_runs_ends",
+                  .batch = "@del test.bat\r\n@echo not reached\r\n",
+                  .errors = {"Batch file missing"},
+                  .after = {{"test.bat", std::nullopt}}},
+        BatchCase{.name = "parameters_split_at_delimiters",
+                  .batch = "@call sub.bat a,b;c=d  e\r\n",
+                  .files = {{"sub.bat", "@echo %1 %2 %3 %4 %5\r\n"}},
+                  .out = "a b c d e\n"},
+        // "?" and "*" of a copy's or ren's new name take the old name's characters.
+        BatchCase{.name = "names_with_wildcards_are_never_made",
+                  .batch = "@echo off\r\nmd d*\r\necho x > e?.txt\r\ncopy a.txt f?.txt\r\n"
+                           "ren a.txt g*\r\n",
+                  .files = {{"a.txt", "A"}},
+                  .out = "Unable to create directory\n        1 file(s) copied\n",
+                  .errors = {"File creation error - e?.txt"},
+                  .after = {{"d*", std::nullopt},
+                            {"e?.txt", std::nullopt},
+                            {"f.txt", "A"},
+                            {"g", "A"},
+                            {"a.txt", std::nullopt}}},
+        BatchCase{.name = "a_device_in_a_missing_folder_is_not_there",
+                  .batch = "@echo off\r\ncopy a.txt nosuch\\nul\r\necho x > nosuch\\nul\r\n"
+                           "copy a.txt sub\\nul\r\n",
+                  .files = {{"a.txt", "A"}},
+                  .out = "Access denied - C:\\NOSUCH\\NUL\n        0 file(s) copied\n"
+                         "        1 file(s) copied\n",
+                  .errors = {"File creation error - nosuch\\nul"},
+                  .folders = {"sub"}}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
 // DOS's limits: 127 characters a command line, a 32 KB environment, folder paths of 64
 // characters, and the drive's space, which the batch's writes use up.

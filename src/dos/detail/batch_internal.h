@@ -26,6 +26,8 @@ public:
     static Output kept();
 
     void write(std::string_view text);
+    // Bytes as they are, without DOS line ends put in (what TYPE shows).
+    void writeBytes(std::string_view bytes);
     void line(std::string_view text);
     // The descriptor a child program gets as its standard output (-1: this program's own),
     // and what it wrote there taken in afterwards.
@@ -82,6 +84,10 @@ bool roomFor(Command& command, std::uint64_t bytes);
 // A message of the interpreter itself, on a line of its own on standard error (the screen,
 // whatever the line's redirection).
 void report(std::string_view message);
+
+// Whether the folder a name lies in exists: a device (NUL, CON, ...) is in every folder that
+// exists and nowhere else.
+bool inExistingFolder(const Drive& drive, const DriveName& name);
 
 // The words of a command's argument text: split at blanks and the DOS delimiters "," ";"
 // "=", double quotes grouping blanks into a word and dropped.
