@@ -136,7 +136,8 @@ TEST_F(RealDosbox, ARaceBatchFileRunsTheDosMipProgramAndTheNativeMForge) {
 
     EXPECT_EQ(readFile(carSet / "MIP.OUT"), " fast cars");
     EXPECT_EQ(readFile(carSet / "mip.txt"), " fast cars");
-    EXPECT_FALSE(fs::exists(carSet / "failed.txt"));
+    // COMMAND.COM opens an IF line's redirection before the test: the file is there, empty.
+    EXPECT_EQ(readFile(carSet / "failed.txt"), "");
     const std::string mforge = readFile(carSet / "mforge.txt");
     EXPECT_NE(mforge.find("Carset patch utility for Korvant project"), std::string::npos) << mforge;
     EXPECT_TRUE(mforge.ends_with("m-forge refused \r\n")) << mforge;
