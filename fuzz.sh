@@ -11,7 +11,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(state_file calendar roster archive list mforge_ini qual_stn qual_txt racesave race_stn
-    points qual_report batch season_page)
+    points qual_report batch season_page league_rules)
 
 source tools/ensure-deps.sh
 KORVANT_PACKAGES+=(clang libclang-rt-14-dev)

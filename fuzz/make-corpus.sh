@@ -130,3 +130,8 @@ database='23   12 Ann Player                200   120   1  1  1  1  1  1  1 \r\n
 seed season_page one-race "$calendar|||\nR|||\n$rosterhead$player|||\n$results|||\n|||\n|||\n$database"
 seed season_page empty ''
 seed season_page damaged '1\r\n|||\n|||\n|||\n\0\0\0|||\n|||\n|||\n\r\r\r'
+
+# korvant.rul: the example league's rules, every setting, and lines that are wrong.
+seed league_rules example '; example\r\npoints = 10 6 4 3 2 1\r\npole bonus = 1\r\nmost laps led bonus = 2\r\ncount = best 3\r\ntie-break = countback\r\npenalty = 2, Ann Able, 5 points, Contact\r\n'
+seed league_rules every-setting 'points = 25 18 15 12 10 8 6 4 2 1\r\nlap led bonus = 1\r\ncount = drop worst 1\r\ntie-break = countback, best finish, database\r\nminimum starts = 2\r\npenalty = 1, Cy Cole, 2 places, Blocking, twice\r\n'
+seed league_rules wrong-lines 'points = 10 x\r\ncount = best\r\npoints = 1\r\npenalty = 1, Cy Cole\r\nno equals\r\n'

@@ -32,6 +32,8 @@ ScoredRace scoreRaceLines(const std::vector<std::string>& lines);
 // The same records alone.
 korvant::DriverTable scoreResultLines(const std::vector<std::string>& lines);
 
+// A record's fields as a database line holds them.
+formats::DatabaseLine databaseEntry(const korvant::DriverRecord& record);
 // One database line (with its line feed), and a record read back from one.
 std::string databaseLine(const korvant::DriverRecord& record);
 korvant::DriverRecord parseDatabaseLine(std::string_view line);

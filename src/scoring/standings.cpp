@@ -114,7 +114,8 @@ ScoringResult buildDatabase(const korvant::DriverTable& race, StandingsOutcome& 
 // The new database and the new NNstand.stn are written whole first; then the report replaces
 // the old one and the database replaces korvant.pts last, so that a failure at any step leaves
 // the database as it was and scoring the race again gives the same result.
-ScoringResult writeScoredFiles(const korvant::SeasonState& state, const StandingsOutcome& scored) {
+ScoringResult writeScoredFiles(const korvant::SeasonState& state, const StandingsOutcome& scored,
+                               const std::optional<std::string>& leagueReport) {
     const std::string reportName = korvant::standingsReportName(state.raceTag);
     const platform::FileAttributes attributes = platform::attributesOf(korvant::databaseFileName);
     if (attributes.unknown()) {
@@ -129,7 +130,8 @@ ScoringResult writeScoredFiles(const korvant::SeasonState& state, const Standing
         return failure(ScoringStatus::DatabaseTemporaryUnwritten, database.error());
     }
     if (const platform::FileStatus written = platform::writeWholeFile(
-            reportName, standingsReportText(state, scored.standings), platform::FileMode::Text);
+            reportName, leagueReport.value_or(standingsReportText(state, scored.standings)),
+            platform::FileMode::Text);
         !written) {
         return failure(ScoringStatus::StandingsUnwritten, written.error());
     }
@@ -141,7 +143,8 @@ ScoringResult writeScoredFiles(const korvant::SeasonState& state, const Standing
 
 }  // namespace
 
-ScoringResult scoreRaceFiles(const korvant::SeasonState& state, korvant::DriverTable& drivers) {
+ScoringResult scoreRaceFiles(const korvant::SeasonState& state, korvant::DriverTable& drivers,
+                             const std::optional<std::string>& leagueReport) {
     drivers.clear();
     const RaceLines race = readRaceLines(korvant::raceReportName(state.raceTag));
     if (race.result.status != ScoringStatus::Scored) {
@@ -157,7 +160,7 @@ ScoringResult scoreRaceFiles(const korvant::SeasonState& state, korvant::DriverT
         built.status != ScoringStatus::Scored) {
         return built;
     }
-    const ScoringResult written = writeScoredFiles(state, scored);
+    const ScoringResult written = writeScoredFiles(state, scored, leagueReport);
     if (written.status == ScoringStatus::Scored) {
         drivers = std::move(scored.standings);
     }

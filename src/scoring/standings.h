@@ -1,6 +1,9 @@
 #pragma once
 // Points, the season database korvant.pts and the standings report NNstand.stn: scoreRace
 // applies the season's rules (season_rules.h) to korvant's files.
+#include <optional>
+#include <string>
+
 #include "records/drivers.h"
 #include "records/season.h"
 #include "scoring/season_rules.h"
@@ -31,7 +34,10 @@ struct ScoringResult {
 // `drivers` holds the standings after it (and is empty when it is not Scored). On any
 // failure korvant.pts is kept as it was and nothing is left behind. The new database is
 // written as a new file of its own (never through korvant.tmp or a link of that name).
-ScoringResult scoreRaceFiles(const korvant::SeasonState& state, korvant::DriverTable& drivers);
+// `leagueReport`, when given, is the NNstand.stn written instead of the DOS rules' one (the
+// standings under the season's own rules); korvant.pts is the same either way.
+ScoringResult scoreRaceFiles(const korvant::SeasonState& state, korvant::DriverTable& drivers,
+                             const std::optional<std::string>& leagueReport = std::nullopt);
 // The same, the status alone.
 ScoringStatus scoreRace(const korvant::SeasonState& state, korvant::DriverTable& drivers);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/league_rules.h"
 #include "formats/season_files.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -181,13 +182,20 @@ bool writeStateFile(Layout& l) {
                      platform::FileMode::Binary);
 }
 
+// The commented example of korvant.rul, under a name korvant does not read.
+bool copyRulesExample(Layout& l) {
+    const std::string example = l.sources.dataFolder + "/" + formats::rulesFileName + ".example";
+    return !platform::exists(example) ||
+           copyText(l, example, l.season + "/" + formats::rulesFileName + ".example");
+}
+
 bool layOutSeason(Layout& l) {
     const std::optional<std::string> calendar =
         readSource(l, l.sources.dataFolder + "/" + calendarFileName);
     if (!calendar || !makeFolder(l, l.season + "/races") ||
         !copyText(l, l.sources.dataFolder + "/" + calendarFileName,
                   l.season + "/" + calendarFileName) ||
-        !layOutSimulator(l, *calendar)) {
+        !layOutSimulator(l, *calendar) || !copyRulesExample(l)) {
         return false;
     }
     int races = 0;

@@ -13,6 +13,7 @@
 #include "screen/panels.h"
 #include "screen/result_viewers.h"
 #include "season/fatal_error.h"
+#include "season/league_step.h"
 #include "season/qualifying_check.h"
 
 namespace korvant {
@@ -196,7 +197,12 @@ void showRaceView(screen::Graphics& gfx, Context& ctx) {
 }
 
 int scoreRaceStep(screen::Graphics& gfx, Context& ctx) {
-    const scoring::ScoringResult result = scoring::scoreRaceFiles(ctx.state, ctx.drivers);
+    std::optional<std::string> leagueReport;
+    if (!leagueStandingsStep(gfx, ctx, leagueReport)) {
+        return 1;
+    }
+    const scoring::ScoringResult result =
+        scoring::scoreRaceFiles(ctx.state, ctx.drivers, leagueReport);
     showScoringFailure(gfx, ctx, result);
     return result.status == scoring::ScoringStatus::Scored ? 0 : 1;
 }
