@@ -12,6 +12,7 @@
 #include "support/dos_program.h"
 #include "support/environment.h"
 #include "support/host_links.h"
+#include "support/test_names.h"
 #include "testkit/scratch_folder.h"
 
 namespace {
@@ -189,10 +190,6 @@ TEST_P(BatchDrive, NothingOutsideTheGameFolderIsReachedAndNoHostProgramRuns) {
 INSTANTIATE_TEST_SUITE_P(Resolutions, BatchDrive,
                          ::testing::Values(ConfinedTree::Resolution::Kernel,
                                            ConfinedTree::Resolution::CheckedWalk),
-                         [](const auto& info) {
-                             return info.param == ConfinedTree::Resolution::Kernel
-                                        ? std::string("Kernel")
-                                        : std::string("CheckedWalk");
-                         });
+                         testing_support::PrintedName());
 
 }  // namespace

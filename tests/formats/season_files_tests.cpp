@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/record_lines.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{3, "ic2\\ab.exe"},                      // a length byte of 10
                     RoundTripCase{99, std::string(73, 'a') + "\\x.exe"},  // 79 characters
                     RoundTripCase{175, "sim/abcdefghijklmnopqrstu.exe"},  // a 25-character name
-                    RoundTripCase{255, "UPPER\\CASE.EXE"}));              // stored as given
+                    RoundTripCase{255, "UPPER\\CASE.EXE"}),               // stored as given
+    testing_support::PrintedName());
 
 struct DamagedCase {
     const char* label;
@@ -177,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Events, EventNameTest,
                                          EventCase{"Long Beach  Grand Pr", "Long Beach"},
                                          EventCase{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},
                                          EventCase{"Indy 500 Indianapoli", "Indy 500 Indianapoli"},
-                                         EventCase{"", ""}));
+                                         EventCase{"", ""}),
+                         testing_support::PrintedName());
 
 TEST(EventNameTest, EndsWithTheLine) {
     EXPECT_EQ(formats::decodeRaceLine("  1 Short\n").eventName, "Short");
@@ -229,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         TrackCase{withTrack(".."), RaceLine::TrackStatus::Unknown, ".."},
         TrackCase{withTrack("..\\..\\x"), RaceLine::TrackStatus::Unknown, "..\\..\\x"},
         TrackCase{withTrack("../etc"), RaceLine::TrackStatus::Unknown, "../etc"},
-        TrackCase{withTrack("c:indy"), RaceLine::TrackStatus::Unknown, "c:indy"}));
+        TrackCase{withTrack("c:indy"), RaceLine::TrackStatus::Unknown, "c:indy"}),
+    testing_support::PrintedName());
 
 struct ValuesCase {
     std::string numbers;  // the line from column 37 on
@@ -274,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Signed 16-bit fields wrap; no digits read as 0.
                     ValuesCase{"40000 65537  -1     0    0   E", -25536, 1, -1, 0, 0, 0},
                     ValuesCase{"32767 -32768 -32769 0    0   E", 32767, -32768, 32767, 0, 0, 0},
-                    ValuesCase{"      abc", 0, 0, 0, 0, 0, 0}));
+                    ValuesCase{"      abc", 0, 0, 0, 0, 0, 0}),
+    testing_support::PrintedName());
 
 TEST(CompassTest, LineEndInsideTheFieldEndsIt) {
     std::string line(66, ' ');

@@ -21,6 +21,10 @@ struct TextCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class TextLinesReadTest : public testing::TestWithParam<TextCase> {};
 
 // Text mode and the buffer decide the pieces: CR dropped, the file ending at byte 26, a line

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/host_links.h"
+#include "support/test_names.h"
 #include "testkit/scratch_folder.h"
 
 namespace {
@@ -276,11 +277,7 @@ TEST_P(ConfinedTreeTest, APlainFileIsARegularFileWhoseNameIsNoLink) {
 INSTANTIATE_TEST_SUITE_P(Resolutions, ConfinedTreeTest,
                          ::testing::Values(ConfinedTree::Resolution::Kernel,
                                            ConfinedTree::Resolution::CheckedWalk),
-                         [](const auto& info) {
-                             return info.param == ConfinedTree::Resolution::Kernel
-                                        ? std::string("Kernel")
-                                        : std::string("CheckedWalk");
-                         });
+                         testing_support::PrintedName());
 
 // A name longer than the host's file names cannot be told and is never made, shortened or not.
 TEST_P(ConfinedTreeTest, ANameTooLongForTheHostIsNeverMade) {

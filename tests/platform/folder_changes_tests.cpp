@@ -125,6 +125,17 @@ std::string upkeepName(const ::testing::TestParamInfo<platform::host::ListingUpk
     return info.param == platform::host::ListingUpkeep::Watched ? "Watched" : "OwnChanges";
 }
 
+}  // namespace
+
+namespace platform::host {
+// How GoogleTest prints an upkeep: by name.
+void PrintTo(ListingUpkeep upkeep, std::ostream* out) {
+    *out << (upkeep == ListingUpkeep::Watched ? "Watched" : "OwnChanges");
+}
+}  // namespace platform::host
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(PlatformListings, PlatformFolderChanges,
                          ::testing::Values(platform::host::ListingUpkeep::Watched,
                                            platform::host::ListingUpkeep::OwnChanges),

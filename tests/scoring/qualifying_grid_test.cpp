@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "scoring_fixture.h"
+#include "support/test_names.h"
 
 namespace scoring_test {
 namespace {
@@ -134,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                  12345,
                  {{"Ann Player", 83456}},
                  {110996},
-                 0.0f}));
+                 0.0f}),
+    testing_support::PrintedName());
 
 // A report row: "%-2d" position, five blanks, the name in 25, fourteen blanks, then the values.
 std::string row(int position, std::string name, std::string_view values) {

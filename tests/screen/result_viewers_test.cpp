@@ -11,6 +11,7 @@
 #include "formats/text_lines.h"
 #include "screen/screen_fixture.h"
 #include "support/screen_probe.h"
+#include "support/test_names.h"
 #include "testkit/scratch_folder.h"
 
 namespace {
@@ -217,6 +218,10 @@ struct PagingCase {
     std::string firstOnPageTwo;  // white text at y 145 of the last page, "" for none
 };
 
+void PrintTo(const PagingCase& c, std::ostream* out) {
+    *out << c.rows << " rows";
+}
+
 class StandingsPaging : public ViewerTest, public testing::WithParamInterface<PagingCase> {};
 
 TEST_P(StandingsPaging, TwentyNineRowsAPage) {
@@ -282,6 +287,7 @@ TEST_F(ViewerTest, StandingsMoveSidewaysWithTheArrows) {
 INSTANTIATE_TEST_SUITE_P(Rows, StandingsPaging,
                          testing::Values(PagingCase{0, 1, ""}, PagingCase{8, 1, ""},
                                          PagingCase{29, 2, ""},
-                                         PagingCase{30, 2, "row 30 Driver 30"}));
+                                         PagingCase{30, 2, "row 30 Driver 30"}),
+                         testing_support::PrintedName());
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "season_folder.h"
 #include "simulator/session_paths.h"
 #include "support/fault_sweep.h"
+#include "support/test_names.h"
 #include "testkit/scratch_folder.h"
 
 namespace season_test {
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Ten characters, relative to the season folder, DOS separators.
         TypedPathCase{"ic2", "ab.exe", false, "IC2\\AB.EXE"},
         // A file name of 25 characters fits.
-        TypedPathCase{"sim", "abcdefghijklmnopqrstu.exe", false, "sim/abcdefghijklmnopqrstu.exe"}));
+        TypedPathCase{"sim", "abcdefghijklmnopqrstu.exe", false, "sim/abcdefghijklmnopqrstu.exe"}),
+    testing_support::PrintedName());
 
 // The boxes of the first start's path prompt and of a state file korvant cannot use.
 MessageBoxText refusedPathBox(std::string problem, std::string path) {
@@ -236,7 +238,10 @@ TEST_P(DamagedStateFileTest, IsReportedAndDeleted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DamagedStateFileTest,
-                         testing::Values(std::string(), std::string("Q"), std::string("Q\x0c")));
+                         testing::Values(std::string(), std::string("Q"), std::string("Q\x0c")),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return std::to_string(info.param.size()) + "Bytes";
+                         });
 
 // Closing the window at the box ends the program as the key would: the file is deleted.
 TEST(DamagedStateFileCloseTest, ClosingTheWindowAtTheBoxStillDeletes) {
@@ -288,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "The path stored in this file is longer than 79 characters !"},
         StoredLimitCase{"sim/abcdefghijklmnopqrstuv.exe",
                         "The file name in the stored path is longer than 25 characters !"},
-        StoredLimitCase{"sim/indy.exe", "The race number stored in this file is illegal !", 80}));
+        StoredLimitCase{"sim/indy.exe", "The race number stored in this file is illegal !", 80}),
+    testing_support::PrintedName());
 
 // A read error on korvant.ini is not taken for a short file: a box naming the file and the
 // system's reason, status 1, and the file kept as it was.

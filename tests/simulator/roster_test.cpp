@@ -29,6 +29,7 @@ protected:
 };
 
 struct NameCase {
+    const char* label;
     const char* field;  // the name field from position 48
     const char* name;
 };
@@ -48,9 +49,12 @@ TEST_P(PlayerNameField, IsReadFromLineTen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, PlayerNameField,
-    ::testing::Values(NameCase{"Emerson_Da_Silva     ", "Emerson Da Silva"},
-                      NameCase{"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012"},
-                      NameCase{" Ann_Player", ""}, NameCase{"Ann_Player", "Ann Player"}));
+    ::testing::Values(NameCase{"BlanksAfter", "Emerson_Da_Silva     ", "Emerson Da Silva"},
+                      NameCase{"ThirtyLong", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123",
+                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ012"},
+                      NameCase{"BlankFirst", " Ann_Player", ""},
+                      NameCase{"Plain", "Ann_Player", "Ann Player"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
 TEST_F(PlayerName, HeaderLinesNeverChangeWhatIsRead) {
     std::string text;

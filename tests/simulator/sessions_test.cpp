@@ -11,6 +11,7 @@
 #include "sim_fixture.h"
 #include "simulator/session_paths.h"
 #include "support/environment.h"
+#include "support/test_names.h"
 
 namespace fs = std::filesystem;
 using testing_support::isReadOnly;
@@ -120,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MissingFileCase{":nobin:nostn", "Saved qualify results (BIN file) was not found", true},
         MissingFileCase{":nobin", "Saved qualify results (BIN file) was not found", true},
-        MissingFileCase{":nostn", "Following file (qualify results) was not found:", false}));
+        MissingFileCase{":nostn", "Following file (qualify results) was not found:", false}),
+    testing_support::PrintedName());
 
 struct ArgumentCase {
     const char* typed;
@@ -156,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{
             "qual:03:indy:42 abcdefghijklmnopqrstuvwxyz abcdefghijklmnopqrstuvwxyz 0123456789",
             {"qual:03:indy:42",
-             "abcdefghijklmnopqrstuvwxyz abcdefghijklmnopqrstuvwxyz 012345678"}}));
+             "abcdefghijklmnopqrstuvwxyz abcdefghijklmnopqrstuvwxyz 012345678"}}),
+    testing_support::PrintedName());
 
 TEST_F(QualifyingSession, SimulatorWithoutArgumentsAsksOnItsTerminal) {
     writeFile(temp / "answers", "q\n3\nindy\n42\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "sim_fixture.h"
@@ -44,7 +45,13 @@ INSTANTIATE_TEST_SUITE_P(Table, VaryRating,
                                            RatingCase{19, 5, 19, 19}, RatingCase{19, -5, 19, 19},
                                            RatingCase{999, 5, 999, 950},
                                            RatingCase{999, -5, 950, 999}, RatingCase{7, 5, 7, 7},
-                                           RatingCase{0, 5, 0, 0}, RatingCase{500, 0, 500, 500}));
+                                           RatingCase{0, 5, 0, 0}, RatingCase{500, 0, 500, 500}),
+                         [](const ::testing::TestParamInfo<RatingCase>& info) {
+                             const RatingCase& c = info.param;
+                             return std::to_string(c.value) +
+                                    (c.percentage < 0 ? "_Minus" : "_Plus") +
+                                    std::to_string(std::abs(c.percentage)) + "Percent";
+                         });
 
 TEST(VaryRatingLine, RewritesOnlyTheRatingFields) {
     std::string line = driverLine(12, {100, 87, 5, 999, 100, 87, 19, 250}, "Ann_Player") + "\n";
