@@ -62,8 +62,10 @@ TEST_F(RosterTest, OtherKeysArePassedOverUntilAnAnswer) {
         {"zN", false}, {"ny", false},
     };
     for (const Answer& a : answers) {
-        write("drivers2.txt", rosterOf(12));
+        // The answer before may have left the roster read-only: writable again first, so
+        // that the fresh roster is written for any user, root or not.
         testing_support::makeReadOnly(folder / "drivers2.txt", false);
+        write("drivers2.txt", rosterOf(12));
         const ToolRun run = answer(a.keys);
         EXPECT_EQ(run.status, 0) << a.keys;
         EXPECT_EQ(run.output, bannerText() + question + (a.patches ? modified : "") + closingText())

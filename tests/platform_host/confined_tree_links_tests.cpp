@@ -11,6 +11,7 @@
 
 #include "platform/confined_tree.h"
 #include "support/host_links.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 
@@ -37,8 +38,9 @@ class ConfinedTreeLinks : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        top_ = fs::temp_directory_path() / (std::string("korvant-links-") + info->name());
-        fs::remove_all(top_);
+        // A folder of its own for each run, whoever runs it and however many run at once.
+        scratch_.emplace(std::string("links-") + info->name());
+        top_ = scratch_->path();
         writeText(outside() / "secret.txt", "secret");
         writeText(carSetFolder() / "a.txt", "A");
         if (!makeHostLink("../../../outside", carSetFolder() / "out", true) ||
@@ -55,8 +57,7 @@ protected:
         for (const char* link : {"out", "abs", "up"}) {
             removeHostLink(carSetFolder() / link);
         }
-        std::error_code ignored;
-        fs::remove_all(top_, ignored);
+        scratch_.reset();
     }
 
     fs::path outside() const { return top_ / "outside"; }
@@ -75,6 +76,7 @@ protected:
         return names;
     }
 
+    std::optional<testing_support::ScratchFolder> scratch_;
     fs::path top_;
     std::optional<ConfinedTree> tree_;
 };

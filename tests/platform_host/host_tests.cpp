@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/user_folders.h"
+#include "testkit/scratch_folder.h"
 
 namespace {
 
@@ -38,14 +40,14 @@ class PlatformHost : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / (std::string("korvant-host-") + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        // A folder of its own for each run, whoever runs it and however many run at once.
+        scratch_.emplace(std::string("host-") + info->name());
+        folder_ = scratch_->path();
         saved_ = fs::current_path();
     }
     void TearDown() override {
         fs::current_path(saved_);
-        fs::remove_all(folder_);
+        scratch_.reset();
     }
 
     static std::string child() { return platform::host::besideOwnExecutable(CHILD_NAME); }
@@ -75,6 +77,7 @@ protected:
         return platform::host::runChild(child(), arguments, setup);
     }
 
+    std::optional<testing_support::ScratchFolder> scratch_;
     fs::path folder_;
     fs::path saved_;
 };
