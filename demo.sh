@@ -31,16 +31,22 @@ for arg in "$@"; do
 done
 
 source tools/ensure-deps.sh
+source tools/build-lock.sh
 ensure_deps
 
+# build/ is built by one script at a time (./test.sh and ./package.sh build there too); the
+# lock is let go once the programs are built.
+lock_build build
 cmake --preset default >/dev/null
 # korvant brings the stand-in simulator and the demo's data along (staged beside it).
 cmake --build --preset default -j "$(nproc)" --target korvant korvant-page
 
 if [ "$screenshots" -eq 1 ]; then
     cmake --build --preset default -j "$(nproc)" --target korvant-screens
+    unlock_build
     exec "$repo/build/tools/screens/korvant-screens" "$repo/docs/screens"
 fi
+unlock_build
 
 demo="$repo/build/demo"
 season="$demo/season"

@@ -16,6 +16,7 @@ set -euo pipefail
 skipped=77
 here=$(realpath "$0")
 # The window, the keys and one race of the demo (copied into the root beside this file).
+# shellcheck source=tools/demo-play.sh
 source "$(dirname "$here")/demo-play.sh"
 
 fail() {
@@ -36,7 +37,8 @@ play() {
     korvant=
     trap 'kill $korvant $wm $xvfb 2>/dev/null || true' EXIT
     wait_for 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(head -1 "$work/display")"
+    DISPLAY=":$(head -1 "$work/display")"
+    export DISPLAY
     openbox >"$work/openbox.log" 2>&1 &
     wm=$!
     sleep 1
@@ -150,6 +152,32 @@ debian_mirror() {
     fi
 }
 
+# The fresh root's base: debootstrap's minimal Debian. With a cache outside the clone
+# (KORVANT_CACHE, tools/cache.sh) it is made once for its key (this script, the release, the
+# mirror and the Debian versions of the base's own packages) and kept there as a tar file.
+make_base() {
+    local codename=$1 root=$2 mirror=$3 cached key
+    # shellcheck source=tools/cache.sh
+    source "$(dirname "$here")/cache.sh"
+    if cache_lock clean-root; then
+        key=$(cache_key "$here" <(echo "$codename $mirror") -- base-files libc6 dpkg apt debootstrap)
+        cached=$(cache_folder clean-root "$key")
+        if [ -f "$cached/base.tar" ]; then
+            say "a $codename root in $root from the cache (key $key)"
+            tar -xf "$cached/base.tar" -C "$root" --numeric-owner
+            return 0
+        fi
+    fi
+    say "making a $codename root in $root"
+    debootstrap --variant=minbase "$codename" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
+        fail "debootstrap failed: $(tail -5 "$root.debootstrap.log")"
+    rm -f "$root.debootstrap.log"
+    if [ -n "${cached:-}" ]; then
+        tar -cf "$cached/base.tar.part" -C "$root" --numeric-owner . &&
+            mv "$cached/base.tar.part" "$cached/base.tar"
+    fi
+}
+
 outside() {
     local deb root codename mirror
     deb=$(realpath "$1")
@@ -170,10 +198,7 @@ outside() {
     root=$(realpath "$root")
     clean_root=$root
     trap 'rm -rf "$clean_root"' EXIT
-    say "making a $codename root in $root"
-    debootstrap --variant=minbase "$codename" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
-        fail "debootstrap failed: $(tail -5 "$root.debootstrap.log")"
-    rm -f "$root.debootstrap.log"
+    make_base "$codename" "$root" "$mirror"
     # The machine's sources (with its updates), so that the package's dependencies resolve as
     # they did where it was built.
     if compgen -G '/etc/apt/sources.list.d/debian.sources' >/dev/null; then
@@ -185,7 +210,9 @@ outside() {
     cp "$here" "$root/tmp/clean-root-test.sh"
     cp "$(dirname "$here")/demo-play.sh" "$root/tmp/demo-play.sh"
     chmod 755 "$root/tmp/clean-root-test.sh"
-    # The mounts live in a mount namespace of their own and end with it.
+    # The mounts live in a mount namespace of their own and end with it (the root's path is
+    # the inner shell's $1).
+    # shellcheck disable=SC2016
     unshare --mount --propagation private bash -c '
         set -e
         mount -t proc proc "$1/proc"

@@ -30,6 +30,7 @@ viewable_window() {
     window=$(xdotool search --name '^Korvant$' 2>/dev/null | head -1)
     [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q IsViewable
 }
+# shellcheck disable=SC2154  # work is the sourcing script's (see above)
 next_window() {
     wait_for "$korvant_wait" viewable_window || fail "no Korvant window (korvant said: $(cat "$work/korvant.err"))"
 }

@@ -46,11 +46,13 @@ ensure_deps() {
 
 # What the window test needs (a display server, a window manager, input and window tools, a
 # window grabber); installed by CI, optional for ./test.sh, which skips the test without them.
+# shellcheck disable=SC2034  # these lists are for the scripts that source this file
 KORVANT_WINDOW_TEST_PACKAGES=(xvfb openbox xdotool wmctrl imagemagick x11-utils)
 
 # What the package's checks need (tools/check-package.sh): lintian, desktop-file-validate and
 # appstreamcli; and what the clean-root test needs to make a fresh Debian root (debootstrap).
 # Installed by CI.
+# shellcheck disable=SC2034
 KORVANT_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream debootstrap)
 
 # What the Windows cross-build needs: mingw-w64's compiler (posix threads), dpkg-dev to unpack
@@ -58,6 +60,7 @@ KORVANT_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream debootstrap
 # zlib for the screenshot tool's Windows build; with wine to run the tests and unzip to unpack
 # the release in its test. Installed by CI.
 KORVANT_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev zip libz-mingw-w64-dev)
+# shellcheck disable=SC2034
 KORVANT_WINDOWS_PACKAGES=("${KORVANT_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 unzip)
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

@@ -21,6 +21,23 @@ if [ -f "$prefix/.done" ] && [ -f "$prefix/.dosbox-done" ]; then
     echo "windows-deps: cached in $prefix"
     exit 0
 fi
+# With a cache outside the clone (KORVANT_CACHE, tools/cache.sh), everything is made there once
+# for its key (this script, the toolchain file, the Debian versions of the sources and of the
+# compiler) and the build folder's deps/prefix is a link to it.
+. "$here/tools/cache.sh"
+if cache_lock windows-deps; then
+    key=$(cache_key "$here/tools/windows-deps.sh" "$toolchain" -- libsdl2-dev googletest \
+        dosbox libsdl1.2-dev g++-mingw-w64-x86-64-posix)
+    deps=$(cache_folder windows-deps "$key")
+    mkdir -p "$build/deps"
+    rm -rf "$prefix"
+    ln -s "$deps/prefix" "$prefix"
+    prefix=$deps/prefix
+    if [ -f "$prefix/.done" ] && [ -f "$prefix/.dosbox-done" ]; then
+        echo "windows-deps: cached in $prefix (key $key)"
+        exit 0
+    fi
+fi
 mkdir -p "$deps/apt/sources.list.d" "$deps/apt/lists/partial" "$deps/src" "$prefix"
 : >"$deps/apt/sources.list"
 

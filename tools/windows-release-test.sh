@@ -43,6 +43,7 @@ fail() {
 say() { echo "windows release test: $*"; }
 # Under wine a window or a line can be slower to come on a loaded machine: a minute each.
 korvant_wait=600
+# shellcheck source=tools/demo-play.sh
 source "$here/demo-play.sh"
 
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all
@@ -103,7 +104,7 @@ unix_of_variable() {
 }
 appdata=$(unix_of_variable APPDATA)
 localappdata=$(unix_of_variable LOCALAPPDATA)
-[ -d "$appdata" ] && [ -d "$localappdata" ] || fail "the prefix has no APPDATA or LOCALAPPDATA"
+{ [ -d "$appdata" ] && [ -d "$localappdata" ]; } || fail "the prefix has no APPDATA or LOCALAPPDATA"
 done_step "a fresh wine prefix: APPDATA $appdata, LOCALAPPDATA $localappdata"
 
 # --- m-forge.exe: a car set packed and unpacked -----------------------------------------------
@@ -141,12 +142,12 @@ printf '%s' "$list" >"$carset/wvydh78.pck"
 (cd "$carset" && wine "$release/m-forge.exe" wvydh78.pck -p) >"$work/m-forge.out" 2>&1 ||
     fail "m-forge.exe -p: $(cat "$work/m-forge.out")"
 cmp -s "$carset/wvydh78.dat" "$work/wvydh78.dat" || fail "m-forge.exe -p packed another archive"
-[ ! -e "$carset/carset.txt" ] && [ ! -e "$carset/paints.txt" ] ||
+{ [ ! -e "$carset/carset.txt" ] && [ ! -e "$carset/paints.txt" ]; } ||
     fail "m-forge.exe -p left the packed members"
 rm "$carset/wvydh78.pck"
 (cd "$carset" && wine "$release/m-forge.exe" wvydh78.dat -u) >"$work/m-forge.out" 2>&1 ||
     fail "m-forge.exe -u: $(cat "$work/m-forge.out")"
-cmp -s "$carset/carset.txt" <(printf '%s' "$first") && cmp -s "$carset/paints.txt" <(printf '%s' "$second") ||
+{ cmp -s "$carset/carset.txt" <(printf '%s' "$first") && cmp -s "$carset/paints.txt" <(printf '%s' "$second"); } ||
     fail "m-forge.exe -u unpacked other members"
 cmp -s "$carset/wvydh78.pck" <(printf '%s' "$list") || fail "m-forge.exe -u wrote another list"
 done_step "m-forge.exe packed and unpacked a car set"
@@ -157,7 +158,8 @@ done_step "m-forge.exe packed and unpacked a car set"
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 wait_for 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 sleep 1

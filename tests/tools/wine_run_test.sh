@@ -28,6 +28,8 @@ chmod +x "$fake"
 
 check() {  # plan... -- expected status, expected starts, expected standard output
     local name=$1 plan=$2 status=$3 starts=$4 output=$5
+    # The plan is a list of words: one a line.
+    # shellcheck disable=SC2086
     printf '%s\n' $plan >"$scratch/plan"
     rm -f "$scratch/count"
     local got

@@ -114,7 +114,8 @@ if ! wait_for 100 test -s "$work/display"; then
     cat "$work/xvfb.log"
     exit "$skipped"
 fi
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wm_running() { timeout 5 wmctrl -m >/dev/null 2>&1; }
@@ -246,7 +247,7 @@ echo "back to $(geometry)"
 timeout 10 xdotool windowsize "$window" 1000 900
 wait_for 100 has_geometry 1000x900 || fail "the resize gave $(geometry), not 1000x900"
 wait_for 100 highlight_on_item1 || fail "after the resize the picture is not at factor 1, centred"
-[ "$factor" -eq 1 ] && [ "$left" -eq 180 ] && [ "$top" -eq 210 ] ||
+{ [ "$factor" -eq 1 ] && [ "$left" -eq 180 ] && [ "$top" -eq 210 ]; } ||
     fail "after the resize the picture is at factor $factor, ($left, $top)"
 echo "resized to $(geometry): factor $factor at ($left, $top)"
 
