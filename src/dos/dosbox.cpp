@@ -85,7 +85,7 @@ std::string installedDosbox() {
             continue;
         }
         for (const InstalledDosbox& installed : installedDosboxes) {
-            const std::string path = platform::host::entryPath(
+            std::string path = platform::host::entryPath(
                 platform::host::entryPath(*programFiles, installed.folder), installed.program);
             if (platform::host::isExecutableFile(path)) {
                 return path;

@@ -19,7 +19,7 @@ bool isLetter(char c) {
 }  // namespace
 
 std::string deviceOf(std::string_view name) {
-    const std::string base = platform::lowerCase(name.substr(0, name.find('.')));
+    std::string base = platform::lowerCase(name.substr(0, name.find('.')));
     for (const std::string_view device : deviceNames) {
         if (base == device) {
             return base;

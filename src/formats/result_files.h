@@ -72,7 +72,7 @@ struct DatabaseLine {
 
 // The line as korvant writes it, with its line feed, and the fields read back at their
 // fixed columns (the name at most 29 characters, cut at a pair of spaces).
-std::string databaseLineText(const DatabaseLine& entry);
+std::string databaseLineText(const DatabaseLine& r);
 DatabaseLine parseDatabaseLine(std::string_view line);
 // The name as the merge finds a driver already in the database: 25 characters from the
 // name's column, cut at a pair of spaces.

@@ -157,7 +157,7 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
         printUsage(out);
         return 0;
     }
-    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].rfind("-", 0) == 0)) {
+    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].rfind('-', 0) == 0)) {
         printUsage(err);
         return 1;
     }

@@ -28,8 +28,9 @@ void drawBitmapText(Graphics& g, int x, int y, std::string_view text) {
                 }
                 for (int dy = 0; dy < size; ++dy) {
                     for (int dx = 0; dx < size; ++dx) {
-                        const long long px = cellX + col * size + dx;
-                        const long long py = static_cast<long long>(y) + row * size + dy;
+                        const long long px = cellX + static_cast<long long>(col) * size + dx;
+                        const long long py =
+                            static_cast<long long>(y) + static_cast<long long>(row) * size + dy;
                         if (onScreen(px, py)) {
                             g.putPixel(static_cast<int>(px), static_cast<int>(py), colour);
                         }
@@ -56,8 +57,10 @@ void drawStrokedText(Graphics& g, int x, int y, std::string_view text) {
         long long lastY = 0;
         for (int v = 0; v < glyph->vertexCount; ++v) {
             const std::size_t at = static_cast<std::size_t>(glyph->firstVertex + v) * 2;
-            const int vx = fontdata::smallFontVertices[at];
-            const int vy = fontdata::smallFontVertices[at + 1];
+            // The vertices are signed coordinates (and the pen-up mark): signed on purpose.
+            const int vx = fontdata::smallFontVertices[at];  // NOLINT(bugprone-signed-char-misuse)
+            const int vy =
+                fontdata::smallFontVertices[at + 1];  // NOLINT(bugprone-signed-char-misuse)
             if (vx == fontdata::penUp) {
                 penDown = false;
                 continue;

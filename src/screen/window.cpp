@@ -106,7 +106,8 @@ SDL_Rect pictureRect(int outputWidth, int outputHeight) {
 
 class WindowPresenter : public Presenter {
 public:
-    ~WindowPresenter() override { close(); }
+    // This class's own close (no override can run in a destructor).
+    ~WindowPresenter() override { WindowPresenter::close(); }
 
     bool open(std::string& error) override;
     void close() override;

@@ -23,7 +23,7 @@ void complain(const std::string& sentence) {
 
 // The season folder served last, when it is still a season folder.
 std::optional<std::string> lastSeasonStillThere(const Installation& installation) {
-    const std::optional<std::string> last = readLastSeason(installation.configFolder);
+    std::optional<std::string> last = readLastSeason(installation.configFolder);
     if (!last || !platform::isFolder(*last) || !platform::setCurrentFolder(*last) ||
         !currentFolderIsSeason()) {
         return std::nullopt;

@@ -92,10 +92,10 @@ bool moveBack(const std::vector<std::string>& moved, std::string_view folder) {
 
 }  // namespace
 
-bool isSeasonFileName(std::string_view text) {
-    const std::string name = platform::lowerCase(text);
-    return name == databaseFileName || name == databaseTempFileName || name == "season.html" ||
-           name == historyFolderName || isRaceReportName(name);
+bool isSeasonFileName(std::string_view name) {
+    const std::string lower = platform::lowerCase(name);
+    return lower == databaseFileName || lower == databaseTempFileName || lower == "season.html" ||
+           lower == historyFolderName || isRaceReportName(lower);
 }
 
 std::vector<std::string> seasonFilesInFolder() {

@@ -33,7 +33,7 @@ fs::path makeFreshFolder(const std::string& stem) {
     std::random_device seed;
     std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = fs::temp_directory_path() / (stem + randomTag(random));
+        fs::path candidate = fs::temp_directory_path() / (stem + randomTag(random));
         std::error_code ec;
         if (fs::create_directory(candidate, ec)) {
             fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, ec);

@@ -122,8 +122,8 @@ std::vector<StrokeGlyph> readJhf(const std::string& path) {
         glyph.left = pairs[0] - 'R';
         glyph.right = pairs[1] - 'R';
         for (int v = 1; v < count; ++v) {
-            const char cx = pairs[2 * v];
-            const char cy = pairs[2 * v + 1];
+            const char cx = pairs[2 * static_cast<std::size_t>(v)];
+            const char cy = pairs[2 * static_cast<std::size_t>(v) + 1];
             if (cx == ' ' && cy == 'R') {
                 glyph.vertices.push_back(penUp);
                 glyph.vertices.push_back(penUp);
