@@ -9,7 +9,8 @@
 #                         GoogleTest for it are built once by tools/windows-deps.sh) and zipped,
 #                         build/korvant-1.0.0-windows-x86_64.zip
 #
-# Installs what is missing first; each build folder is locked while it is built.
+# Installs what is missing first; each build folder is locked while it is built. With CI=true
+# the Debian package is packed from the `ci` build (build-ci/, as ./test.sh builds it there).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -33,10 +34,15 @@ fi
 ensure_deps
 
 deb() {
-    lock_build build
-    cmake --preset default >/dev/null
-    cmake --build --preset default -j "$(nproc)"
-    (cd build && cpack -G DEB)
+    local preset=default folder=build
+    if [ "${CI:-}" = true ]; then
+        preset=ci
+        folder=build-ci
+    fi
+    lock_build "$folder"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$(nproc)"
+    (cd "$folder" && cpack -G DEB)
     unlock_build
 }
 

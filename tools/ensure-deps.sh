@@ -55,6 +55,11 @@ KORVANT_WINDOW_TEST_PACKAGES=(xvfb openbox xdotool wmctrl imagemagick x11-utils)
 # shellcheck disable=SC2034
 KORVANT_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream debootstrap)
 
+# The analysers CI runs over the sources (tools/analyse.sh): clang-tidy (with run-clang-tidy),
+# clang-format, shellcheck, and gcovr for the coverage figure. Installed by CI.
+# shellcheck disable=SC2034
+KORVANT_ANALYSER_PACKAGES=(clang-tidy clang-format shellcheck gcovr)
+
 # What the Windows cross-build needs: mingw-w64's compiler (posix threads), dpkg-dev to unpack
 # the source packages tools/windows-deps.sh fetches, zip for the release (./package.sh) and
 # zlib for the screenshot tool's Windows build; with wine to run the tests and unzip to unpack

@@ -86,6 +86,10 @@ TEST_F(PlatformProcess, BatchFileRunsThroughTheInterpreterWithoutCarriageReturns
     // DOS echo keeps the blank before ">"; redirected text gets DOS line ends.
     writeFile(temp / "GO05.BAT",
               "echo one > out.txt\r\necho two>>out.txt\r\nchoice /c:abcd /t:d,1\r\n\x1a");
+    // No key for CHOICE: an empty standard input of the test's own, never the terminal of
+    // whoever runs the tests.
+    writeFile(temp / "no-keys", "");
+    const testing_support::StreamRedirect noKeys(0, temp / "no-keys");
     EXPECT_EQ(dos::runBatchFile("go05.bat", temp.path().string(), "\\"), 4);
     EXPECT_EQ(readFile(temp / "out.txt"), "one \r\ntwo\r\n");
     EXPECT_FALSE(fs::exists(temp / "out.txt\r"));
