@@ -76,8 +76,7 @@ std::string firstTrackNamed(const std::string& text) {
         while (end < text.size() && isTrackNameCharacter(text[end])) {
             ++end;
         }
-        std::string word =
-            platform::lowerCase(std::string_view(text).substr(start, end - start));
+        std::string word = platform::lowerCase(std::string_view(text).substr(start, end - start));
         if (!word.empty() && word.size() <= trackNameLimit && isTrack(word)) {
             return word;
         }
