@@ -28,7 +28,7 @@ std::string nameOf(std::string_view path) {
 
 // The absolute host path of a DOS path text, against the current folder when relative.
 std::string absoluteHost(std::string_view path) {
-    const std::string host = platform::hostPath(path);
+    std::string host = platform::hostPath(path);
     if (platform::startsAtRootOrDrive(host)) {
         return host;
     }
