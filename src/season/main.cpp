@@ -21,6 +21,7 @@
 #include "platform/program_arguments.h"
 #include "screen/window.h"
 #include "season/launch.h"
+#include "season/pack_check.h"
 #include "season/season_folder.h"
 #include "season/undo.h"
 
@@ -48,6 +49,7 @@ int printVersion(const Request& request);
 int runDemo(const Request& request);
 int runLastSeason(const Request& request);
 int runUndo(const Request& request);
+int runCheck(const Request& request);
 
 // Where --demo lays the demo out without a folder, as this host's users name it.
 constexpr std::string_view demoHelp =
@@ -68,6 +70,10 @@ constexpr std::array options{
            "take back the last scored race of the season in FOLDER\n"
            "                   (asks first)",
            runUndo},
+    Option{"--check", true, "--check [FOLDER]",
+           "check the season pack in FOLDER (korvant.cal, races/NN/)\n"
+           "                   and list every problem; status 1 when there is one",
+           runCheck},
     Option{"--help", false, "--help", "show this text and exit", printHelp},
     Option{"--version", false, "--version", "show the version and exit", printVersion},
 };
@@ -156,6 +162,11 @@ int runUndo(const Request& request) {
         return 1;
     }
     return korvant::undoLastRace(std::cin, std::cout);
+}
+
+// The check works on the terminal, without a window, and changes nothing.
+int runCheck(const Request& request) {
+    return korvant::runPackCheck(request.folder, std::cout);
 }
 
 const Option* findOption(std::string_view word) {

@@ -223,33 +223,52 @@ void returnToSeasonFolder(screen::Graphics& gfx, const korvant::SeasonState& sta
 
 }  // namespace
 
+RaceFileRead readRaceFile(const platform::ConfinedTree& season,
+                          const platform::ConfinedTree::Path& source, const RaceFileKind& kind) {
+    RaceFileRead read;
+    platform::ConfinedTree::PlainFile plain = season.openPlainFile(source, kind.mode);
+    if (plain.refusal == Refusal::Missing) {
+        read.outcome = RaceFileRead::Outcome::Missing;
+        return read;
+    }
+    if (plain.refusal != Refusal::None) {
+        read.reason = refusalReason(plain);
+        return read;
+    }
+    if (plain.size > kind.sizeLimit) {
+        read.reason = tooLarge(kind.sizeLimit);
+        return read;
+    }
+    if (std::string reason = readUpTo(plain.file, kind.sizeLimit, read.bytes); !reason.empty()) {
+        read.bytes.clear();
+        read.reason = std::move(reason);
+        return read;
+    }
+    read.outcome = RaceFileRead::Outcome::Read;
+    read.readOnly = plain.readOnly;
+    return read;
+}
+
 RaceFileCopy copyRaceFile(std::string_view destination, const platform::ConfinedTree& season,
                           const platform::ConfinedTree::Path& source, const RaceFileKind& kind) {
     using Outcome = RaceFileCopy::Outcome;
-    platform::ConfinedTree::PlainFile plain = season.openPlainFile(source, kind.mode);
-    if (plain.refusal == Refusal::Missing ||
-        (plain.refusal == Refusal::None && plain.readOnly && !kind.roster)) {
+    const RaceFileRead read = readRaceFile(season, source, kind);
+    if (read.outcome == RaceFileRead::Outcome::Missing ||
+        (read.outcome == RaceFileRead::Outcome::Read && read.readOnly && !kind.roster)) {
         return refused(Outcome::Skipped, "");
     }
-    if (plain.refusal != Refusal::None) {
-        return refused(Outcome::SourceRefused, refusalReason(plain));
-    }
-    if (plain.size > kind.sizeLimit) {
-        return refused(Outcome::SourceRefused, tooLarge(kind.sizeLimit));
-    }
-    std::string bytes;
-    if (std::string reason = readUpTo(plain.file, kind.sizeLimit, bytes); !reason.empty()) {
-        return refused(Outcome::SourceRefused, std::move(reason));
+    if (read.outcome == RaceFileRead::Outcome::Refused) {
+        return refused(Outcome::SourceRefused, read.reason);
     }
     // A read-only destination is replaced; the roster's copy is read-only itself.
     const platform::FileStatus written = platform::writeWholeFile(
-        destination, bytes, kind.mode, {.readOnly = kind.roster, .overReadOnly = true});
+        destination, read.bytes, kind.mode, {.readOnly = kind.roster, .overReadOnly = true});
     if (!written) {
         return refused(Outcome::DestinationFailed, written.reason());
     }
     RaceFileCopy copy;
     copy.outcome = Outcome::Copied;
-    copy.sourceReadOnly = plain.readOnly;
+    copy.sourceReadOnly = read.readOnly;
     return copy;
 }
 

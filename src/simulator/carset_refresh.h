@@ -47,6 +47,19 @@ struct RaceFileCopy {
     int status() const { return outcome == Outcome::Copied ? 0 : 1; }
 };
 
+// A race file (a path of the season folder's tree) read whole as a plain file: a link, a
+// non-file, a name that leads out of the tree, a file larger than the kind's limit and a
+// failing read are refused, with the reason in words.
+struct RaceFileRead {
+    enum class Outcome { Read, Missing, Refused };
+    Outcome outcome = Outcome::Refused;
+    std::string bytes;      // what was read
+    std::string reason;     // why it was refused
+    bool readOnly = false;  // of a file that was read
+};
+RaceFileRead readRaceFile(const platform::ConfinedTree& season,
+                          const platform::ConfinedTree::Path& source, const RaceFileKind& kind);
+
 // Copies a race file (a path of the season folder's tree) into the car set. The source is
 // read only as a plain file: a link, a non-file, a name that leads out of the tree, a file
 // larger than the kind's limit and a failing read are refused. The copy is written as a new

@@ -108,8 +108,9 @@ TEST(CopyRaceFile, DestinationThatCannotBeWrittenKeepsTheOldFile) {
         testing_support::TempFolder temp;
         writeFile(temp / "go03.bat", "new\n");
         writeFile(temp / "to" / "go03.bat", "old\r\n");
-        // The source is opened first: the failing call is the copy's.
-        const long failAt = call == platform::FileCall::Open ? 2 : 1;
+        // The source is opened and closed first: the failing call is the copy's.
+        const long failAt =
+            call == platform::FileCall::Open || call == platform::FileCall::Close ? 2 : 1;
         const platform::FaultInjection fault(call, failAt);
         EXPECT_EQ(copyBelow(temp, temp / "to" / "go03.bat", {"go03.bat"}, platform::FileMode::Text)
                       .outcome,
