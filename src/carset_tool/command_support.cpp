@@ -50,9 +50,22 @@ void printMessage(std::string_view text) {
     std::printf("\n\n%.*s\n\n", static_cast<int>(text.size()), text.data());
 }
 
+// A link or a file with a second name may lead to a file outside the car set, which m-forge
+// never reads.
+std::string failureReason(int error) {
+    if (error == ELOOP) {
+        return "it is a link - m-forge reads the files of this folder only";
+    }
+    if (error == EMLINK) {
+        return "it is a hard link, a second name of a file elsewhere - m-forge reads the "
+               "files of this folder only";
+    }
+    return platform::systemReason(error);
+}
+
 void reportFileError(const char* verb, std::string_view name, int error) {
     std::printf("\nI can't %s '%s' file (%s) !!!\n", verb, printable(name).c_str(),
-                platform::systemReason(error).c_str());
+                failureReason(error).c_str());
 }
 
 bool meansNotFound(int error) {

@@ -12,6 +12,10 @@ namespace mforge {
 // Prints a text between two empty lines.
 void printMessage(std::string_view text);
 
+// The system's reason for a failure in words; for a file refused as a link (ELOOP) or as a
+// file with another name (EMLINK), that m-forge reads the files of its folder only.
+std::string failureReason(int error);
+
 // Prints that a file could not be handled, with the system's reason:
 // "\nI can't read 'x.pck' file (Input/output error) !!!\n" for the verb "read".
 void reportFileError(const char* verb, std::string_view name, int error);

@@ -48,8 +48,8 @@ bool packMember(PackRun& run, std::int64_t index) {
     }
     ArchiveEntry entry;
     setEntryName(entry, name);
-    platform::File member =
-        platform::File::open(name, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
+    platform::File member = platform::File::openUnlinked(name, platform::OpenKind::ReadWrite,
+                                                         platform::FileMode::Binary);
     if (!member && meansNotFound(member.error())) {
         std::printf("\n'%-13s' file not found !!!\n", name.c_str());
         return false;
@@ -109,7 +109,7 @@ void deleteListedFiles(const std::vector<std::string>& names) {
 
 // Checks the list's text as a whole before anything is written; false after its message.
 bool listTextUsable(const std::string& listName) {
-    const platform::FileContents text = platform::wholeFile(listName);
+    const platform::FileContents text = platform::wholeUnlinkedFile(listName);
     if (!text.yes()) {
         reportFileError("read", listName, text.error());
         return false;
@@ -131,8 +131,8 @@ bool listTextUsable(const std::string& listName) {
 
 // Opens the list and reads its head; false after its message.
 bool openList(PackRun& run) {
-    run.list =
-        platform::File::open(run.listName, platform::OpenKind::Read, platform::FileMode::Text);
+    run.list = platform::File::openUnlinked(run.listName, platform::OpenKind::Read,
+                                            platform::FileMode::Text);
     if (!run.list && platform::meansMissing(run.list.error())) {
         std::printf("I can't find '%s' file and thus can't continue !\n", run.listName.c_str());
         return false;

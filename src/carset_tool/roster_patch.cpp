@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "carset_tool/command_support.h"
 #include "formats/simulator_setup.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -27,8 +28,8 @@ enum class SettingsOutcome { Read, Missing, Unreadable, Empty, TooLong };
 // The first line of m-forge.ini, always ending in a line end. `error` tells why it could
 // not be read.
 SettingsOutcome readSettingsLine(std::string& line, int& error) {
-    platform::File settings =
-        platform::File::open(settingsName, platform::OpenKind::Read, platform::FileMode::Text);
+    platform::File settings = platform::File::openUnlinked(settingsName, platform::OpenKind::Read,
+                                                           platform::FileMode::Text);
     error = settings.error();
     if (!settings) {
         return platform::meansMissing(error) ? SettingsOutcome::Missing
@@ -58,7 +59,7 @@ bool reportSettingsProblem(SettingsOutcome outcome, int error) {
             return false;
         case SettingsOutcome::Unreadable:
             std::printf("\n\nI'm sorry I can't read 'm-forge.ini' file (%s) !!!\n",
-                        platform::systemReason(error).c_str());
+                        failureReason(error).c_str());
             return true;
         case SettingsOutcome::Missing:
             std::printf(
@@ -105,7 +106,7 @@ bool reportRosterProblem(RosterProblem problem, int error) {
             return false;
         case RosterProblem::Unreadable:
             std::printf("\n\nI'm sorry I can't read 'drivers2.txt' file (%s) !!!\n",
-                        platform::systemReason(error).c_str());
+                        failureReason(error).c_str());
             return true;
         case RosterProblem::CtrlZInside:
             std::printf(
@@ -173,7 +174,7 @@ bool patchRosterLine() {
     if (reportSettingsProblem(settings, settingsError)) {
         return false;
     }
-    const platform::FileContents bytes = platform::wholeFile(rosterName);
+    const platform::FileContents bytes = platform::wholeUnlinkedFile(rosterName);
     if (bytes.no()) {
         std::printf("\n\nI'm sorry I can't find 'drivers2.txt' file !!!\n");
         return false;

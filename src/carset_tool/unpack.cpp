@@ -48,7 +48,7 @@ enum class MemberOutcome { Written, Skipped, Stopped };
 // "\nI can't <what> '<name>' file (<the system's reason>) !!!\n"
 std::string cannot(std::string_view what, std::string_view name, int error) {
     return "\nI can't " + std::string(what) + " '" + std::string(name) + "' file (" +
-           platform::systemReason(error) + ") !!!\n";
+           failureReason(error) + ") !!!\n";
 }
 
 // The line of a member put in place: its name left-justified in 13 columns.
@@ -182,8 +182,8 @@ bool unpackArchive(const std::string& name) {
         return true;
     }
     UnpackRun run(name);
-    run.archive =
-        platform::File::open(name, platform::OpenKind::ReadWrite, platform::FileMode::Binary);
+    run.archive = platform::File::openUnlinked(name, platform::OpenKind::ReadWrite,
+                                               platform::FileMode::Binary);
     if (!run.archive && meansNotFound(run.archive.error())) {
         printMessage("PCK file not exists !!");
         refuse();

@@ -89,21 +89,25 @@ public:
     // link, a non-file or a failure.
     bool setPlainReadOnly(const Path& file, bool readOnly) const;
     // A regular file for output: created when missing, else emptied, or with `append`
-    // written at its end. Closed when it is read-only or no regular file.
+    // written at its end. Closed when it is read-only, no regular file, or a file with
+    // another name (a hard link, which may lie outside the tree).
     File openForOutput(const Path& file, bool append) const;
     // The new-file writer (new_file_batch.h) for files of a folder of the tree: temporary
     // files made in that folder and renamed there, the folder put on disk once. Nothing when
     // the folder cannot be opened.
     std::unique_ptr<NewFileBatch> newFiles(const Path& folder) const;
 
-    // Deletes a file (a link as a name); fails for a read-only file, a folder or a missing name.
+    // Deletes a file (a link as a name); fails for a read-only file, a file with another name
+    // (a hard link), a folder or a missing name.
     bool removeFile(const Path& file) const;
-    // Renames within the tree; fails when the target exists or the source is missing.
+    // Renames within the tree; fails when the target exists, the source is missing or is a
+    // file with another name (a hard link).
     bool rename(const Path& from, const Path& to) const;
     bool makeFolder(const Path& folder) const;
     bool removeFolder(const Path& folder) const;
     // Attributes as files.h gives them (read-only, archive), of a file or folder.
     std::optional<unsigned> attributes(const Path& path) const;
+    // Fails for a file with another name (a hard link): its attributes are that file's too.
     bool setReadOnly(const Path& file, bool readOnly) const;
     // Puts a folder's entries on disk (after renames); false when the disk reports a failure.
     bool syncFolder(const Path& folder) const;

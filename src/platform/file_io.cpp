@@ -402,8 +402,9 @@ FileStatus NewFile::fail(int error) {
     return FileStatus::failure(error_);
 }
 
-FileContents wholeFile(std::string_view path) {
-    File file = File::open(path, OpenKind::Read, FileMode::Binary);
+namespace {
+
+FileContents wholeOpenFile(File file) {
     if (!file) {
         return FileContents(FileAnswer::fromError(file.error()));
     }
@@ -417,6 +418,16 @@ FileContents wholeFile(std::string_view path) {
         return FileContents(FileAnswer::fromError(meansMissing(file.error()) ? EIO : file.error()));
     }
     return FileContents(FileAnswer::present(), std::move(bytes));
+}
+
+}  // namespace
+
+FileContents wholeFile(std::string_view path) {
+    return wholeOpenFile(File::open(path, OpenKind::Read, FileMode::Binary));
+}
+
+FileContents wholeUnlinkedFile(std::string_view path) {
+    return wholeOpenFile(File::openUnlinked(path, OpenKind::Read, FileMode::Binary));
 }
 
 std::optional<std::string> readWholeFile(std::string_view path) {

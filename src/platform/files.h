@@ -38,6 +38,13 @@ public:
     // missing for Read and ReadWrite, or when writing is asked of a read-only file.
     static File open(std::string_view path, OpenKind kind, FileMode mode);
 
+    // Opens an existing file (Read or ReadWrite) as open() does, but only when the name is no
+    // link and the file has no other name, as either may lead to a file elsewhere: a
+    // symbolic link (on Windows also a name whose file lies in another folder than the name's)
+    // fails with ELOOP, a file with a second hard link with EMLINK. For a program whose folder
+    // holds files from other players (m-forge run by a race batch file).
+    static File openUnlinked(std::string_view path, OpenKind kind, FileMode mode);
+
     // A file without a name (gone once closed), for text handed from one program to another.
     static File anonymous();
 
@@ -190,6 +197,9 @@ private:
 // The bytes of a whole file (binary); no when it is missing; could not be told when it cannot
 // be opened for another reason or not be read to its end.
 FileContents wholeFile(std::string_view path);
+// The same for a file opened with File::openUnlinked: a link or a file with another name is
+// "could not be told", with ELOOP or EMLINK.
+FileContents wholeUnlinkedFile(std::string_view path);
 // The bytes of a whole file, or nothing when it cannot be opened or read to its end (a
 // missing file and a failing disk alike: callers that must tell them apart use wholeFile).
 std::optional<std::string> readWholeFile(std::string_view path);

@@ -151,4 +151,56 @@ TEST_F(ConfinedTreeLinks, NamesThatLeadElsewhereAreNoEntries) {
     EXPECT_FALSE(fs::exists(top_ / "x.txt"));
 }
 
+// A file of the tree with a second name outside it (a hard link): nothing written to it,
+// no attribute changed, and its name neither removed nor renamed, so that the file outside
+// keeps its bytes and attributes. A file with one name takes every one of these.
+TEST(ConfinedTreeHardLinks, AFileWithAnotherNameIsNeverChanged) {
+    const testing_support::ScratchFolder scratch("hard-links");
+    const fs::path& top = scratch.path();
+    writeText(top / "outside" / "secret.txt", "secret");
+    writeText(top / "game" / "own.txt", "own");
+    std::error_code linked;
+    fs::create_hard_link(top / "outside" / "secret.txt", top / "game" / "linked.txt", linked);
+    if (linked) {
+        GTEST_SKIP() << "this host makes no hard links here: " << linked.message();
+    }
+    std::optional<ConfinedTree> tree = ConfinedTree::open((top / "game").string());
+    ASSERT_TRUE(tree);
+    struct Operation {
+        const char* name;
+        bool (*run)(const ConfinedTree& tree, const std::string& file);
+    };
+    const std::vector<Operation> operations = {
+        {"append",
+         [](const ConfinedTree& t, const std::string& f) {
+             platform::File out = t.openForOutput({f}, true);
+             return out && out.write("x") && out.close();
+         }},
+        {"write",
+         [](const ConfinedTree& t, const std::string& f) {
+             platform::File out = t.openForOutput({f}, false);
+             return out && out.write("x") && out.close();
+         }},
+        {"read-only",
+         [](const ConfinedTree& t, const std::string& f) { return t.setReadOnly({f}, true); }},
+        {"rename",
+         [](const ConfinedTree& t, const std::string& f) { return t.rename({f}, {f + ".new"}); }},
+        {"remove", [](const ConfinedTree& t, const std::string& f) { return t.removeFile({f}); }},
+    };
+    for (const Operation& operation : operations) {
+        EXPECT_FALSE(operation.run(*tree, "linked.txt")) << operation.name;
+        EXPECT_TRUE(fs::exists(top / "game" / "linked.txt")) << operation.name;
+        EXPECT_EQ(readText(top / "outside" / "secret.txt"), "secret") << operation.name;
+        EXPECT_EQ(fs::status(top / "outside" / "secret.txt").permissions() & fs::perms::owner_write,
+                  fs::perms::owner_write)
+            << operation.name;
+
+        const std::string own = std::string("own-") + operation.name + ".txt";
+        writeText(top / "game" / own, "own");
+        EXPECT_TRUE(operation.run(*tree, own)) << operation.name;
+    }
+    // Reading it is no change: it reads as any file of the tree.
+    EXPECT_EQ(tree->readWholeFile({"linked.txt"}), "secret");
+}
+
 }  // namespace

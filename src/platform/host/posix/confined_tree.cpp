@@ -137,6 +137,13 @@ std::optional<std::vector<std::pair<std::string, unsigned char>>> folderNames(in
     return names;
 }
 
+// A regular file with another name besides this one (a hard link, which may lie outside the
+// tree): writing to it, or changing its attributes, would change that file too, so neither
+// is done; nor is the name removed or renamed.
+bool hasOtherNames(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_nlink > 1;
+}
+
 // A regular file's descriptor from an open with O_NONBLOCK (so that a FIFO never hangs the
 // open), made blocking again; -1 (closed) for anything else.
 int regularFileOnly(int fd) {
@@ -158,7 +165,8 @@ int regularFileOnly(int fd) {
 bool setReadOnlyOf(int openFile, bool readOnly) {
     const Descriptor fd(openFile);
     struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || injectFault(FileCall::Attributes)) {
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || hasOtherNames(info) ||
+        injectFault(FileCall::Attributes)) {
         return false;
     }
     const mode_t mode =
@@ -400,7 +408,7 @@ File ConfinedTree::openForOutput(const Path& file, bool append) const {
     struct stat info {};
     const bool refused = fd >= 0 && !created &&
                          (::fstat(fd, &info) != 0 || isReadOnlyMode(info.st_mode) ||
-                          (!append && ::ftruncate(fd, 0) != 0));
+                          hasOtherNames(info) || (!append && ::ftruncate(fd, 0) != 0));
     if (refused) {
         ::close(fd);
         fd = -1;
@@ -423,7 +431,8 @@ bool ConfinedTree::removeFile(const Path& file) const {
     struct stat info {};
     if (folder.get() < 0 ||
         ::fstatat(folder.get(), file.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && isReadOnlyMode(info.st_mode))) {
+        S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && isReadOnlyMode(info.st_mode)) ||
+        hasOtherNames(info)) {
         return false;
     }
     if (injectFault(FileCall::Remove)) {
@@ -439,7 +448,10 @@ bool ConfinedTree::removeFile(const Path& file) const {
 bool ConfinedTree::rename(const Path& from, const Path& to) const {
     const Descriptor source(Host::openParent(*this, from));
     const Descriptor target(Host::openParent(*this, to));
-    if (source.get() < 0 || target.get() < 0 || injectFault(FileCall::Rename)) {
+    struct stat info {};
+    if (source.get() < 0 || target.get() < 0 ||
+        ::fstatat(source.get(), from.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        hasOtherNames(info) || injectFault(FileCall::Rename)) {
         return false;
     }
     if (::renameat2(source.get(), from.back().c_str(), target.get(), to.back().c_str(),

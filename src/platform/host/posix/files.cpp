@@ -150,6 +150,38 @@ File File::open(std::string_view path, OpenKind kind, FileMode mode) {
     return file;
 }
 
+File File::openUnlinked(std::string_view path, OpenKind kind, FileMode mode) {
+    const std::string host = hostPath(path);
+    struct stat named {};
+    if (::lstat(host.c_str(), &named) != 0) {
+        return open(path, kind, mode);  // missing: open says so
+    }
+    File file;
+    file.mode_ = mode;
+    if (S_ISLNK(named.st_mode)) {
+        file.error_ = ELOOP;
+        return file;
+    }
+    file = open(path, kind, mode);
+    struct stat opened {};
+    if (!file) {
+        return file;
+    }
+    int refusal = 0;
+    if (::fstat(file.fd_, &opened) != 0) {
+        refusal = errno;
+    } else if (opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+        refusal = ELOOP;  // the name was changed into a link meanwhile
+    } else if (S_ISREG(opened.st_mode) && opened.st_nlink > 1) {
+        refusal = EMLINK;
+    }
+    if (refusal != 0) {
+        file.close();
+        file.error_ = refusal;
+    }
+    return file;
+}
+
 // The host's own copy between two descriptors, at this file's and the target's positions.
 // False when the host cannot copy between these files (the caller copies the rest through a
 // buffer); a source that ends first is no failure.

@@ -159,32 +159,9 @@ NTSTATUS openRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK acces
     return result;
 }
 
-// The path Windows gives an open handle ("\\?\C:\games\ic2"), empty when it cannot tell.
-std::wstring finalPath(HANDLE handle) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(length + 1);
-    }
-}
-
-bool sameIgnoringCase(std::wstring_view a, std::wstring_view b) {
-    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
-// The entry `name` of the folder whose path is `folder`, as a path of the same form.
-std::wstring entryOf(const std::wstring& folder, const std::wstring& name) {
-    return folder.ends_with(L'\\') ? folder + name : folder + L'\\' + name;
-}
+using windows::entryOf;
+using windows::finalPath;
+using windows::sameIgnoringCase;
 
 FILE_ATTRIBUTE_TAG_INFO attributesOf(HANDLE handle) {
     FILE_ATTRIBUTE_TAG_INFO info{};
@@ -208,6 +185,17 @@ Kind kindOfHandle(HANDLE handle) {
 bool isReadOnlyHandle(HANDLE handle) {
     const DWORD attributes = attributesOf(handle).FileAttributes;
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// A file with another name besides this one (a hard link, which may lie outside the tree):
+// writing to it, or changing its attributes, would change that file too, so neither is done;
+// nor is the name removed or renamed. A count Windows cannot tell counts as another name.
+bool hasOtherNames(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (kindOfHandle(handle) != Kind::File) {
+        return false;
+    }
+    return !::GetFileInformationByHandle(handle, &info) || info.nNumberOfLinks > 1;
 }
 
 // A folder of the tree, open, and the path Windows gives it.
@@ -558,7 +546,7 @@ File ConfinedTree::openForOutput(const Path& file, bool append) const {
     Handle handle;
     if (existing) {
         if (kindOfHandle(existing.handle.get()) != Kind::File ||
-            isReadOnlyHandle(existing.handle.get())) {
+            isReadOnlyHandle(existing.handle.get()) || hasOtherNames(existing.handle.get())) {
             return opened;
         }
         handle =
@@ -600,7 +588,8 @@ bool ConfinedTree::removeFile(const Path& file) const {
         return false;
     }
     const Kind kind = kindOfHandle(opened.handle.get());
-    if (kind == Kind::Folder || (kind == Kind::File && isReadOnlyHandle(opened.handle.get()))) {
+    if (kind == Kind::Folder || (kind == Kind::File && isReadOnlyHandle(opened.handle.get())) ||
+        hasOtherNames(opened.handle.get())) {
         return false;
     }
     if (injectFault(FileCall::Remove)) {
@@ -615,7 +604,7 @@ bool ConfinedTree::rename(const Path& from, const Path& to) const {
     }
     const Opened source = Host::entry(*this, from, DELETE | lookAccess, shareAll, 0);
     const std::optional<Folder> target = Host::folder(*this, Host::parentOf(to));
-    if (!source || !target || injectFault(FileCall::Rename)) {
+    if (!source || !target || hasOtherNames(source.handle.get()) || injectFault(FileCall::Rename)) {
         return false;
     }
     return renameInto(source.handle.get(), target->handle.get(), windows::toWide(to.back()));
@@ -656,6 +645,7 @@ bool ConfinedTree::setReadOnly(const Path& file, bool readOnly) const {
                                       FILE_NON_DIRECTORY_FILE);
     FILE_BASIC_INFO info{};
     if (!opened || kindOfHandle(opened.handle.get()) != Kind::File ||
+        hasOtherNames(opened.handle.get()) ||
         !::GetFileInformationByHandleEx(opened.handle.get(), FileBasicInfo, &info, sizeof info) ||
         injectFault(FileCall::Attributes)) {
         return false;

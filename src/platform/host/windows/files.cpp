@@ -299,6 +299,50 @@ File File::open(std::string_view path, OpenKind kind, FileMode mode) {
     return file;
 }
 
+namespace {
+
+// True when the open file is the entry `hostPath` names in that name's folder: no link (a
+// symbolic link, a junction, or under Wine the host's own link) led elsewhere.
+bool isEntryOfItsFolder(HANDLE file, const std::string& hostPath) {
+    const std::size_t cut = hostPath.find_last_of("\\/:");
+    const std::string folder = cut == std::string::npos ? std::string(".")
+                               : hostPath[cut] == ':'   ? hostPath.substr(0, cut + 1) + "."
+                                                        : hostPath.substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? hostPath : hostPath.substr(cut + 1);
+    const HANDLE parent = windows::openForAttributes(folder);
+    if (parent == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const std::wstring folderPath = windows::finalPath(parent);
+    ::CloseHandle(parent);
+    const std::wstring actual = windows::finalPath(file);
+    return !folderPath.empty() && !actual.empty() &&
+           windows::sameIgnoringCase(actual, windows::entryOf(folderPath, windows::toWide(name)));
+}
+
+}  // namespace
+
+File File::openUnlinked(std::string_view path, OpenKind kind, FileMode mode) {
+    File file = open(path, kind, mode);
+    if (!file) {
+        return file;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    int refusal = 0;
+    if (!::GetFileInformationByHandle(handleOf(file.fd_), &info)) {
+        refusal = windows::lastErrno();
+    } else if (!isEntryOfItsFolder(handleOf(file.fd_), hostPath(path))) {
+        refusal = ELOOP;
+    } else if (info.nNumberOfLinks > 1) {
+        refusal = EMLINK;
+    }
+    if (refusal != 0) {
+        file.close();
+        file.error_ = refusal;
+    }
+    return file;
+}
+
 // Windows has no copy between two open handles: the copy goes through the buffer.
 bool File::copyInHost(File& /*target*/, std::uint64_t /*length*/, CopyResult& /*result*/) {
     return false;

@@ -34,4 +34,11 @@ struct HandleFacts {
 // Nothing when the host cannot tell.
 std::optional<HandleFacts> factsOf(void* handle);
 
+// The path Windows gives an open handle ("\\?\C:\games\ic2"), empty when it cannot tell.
+std::wstring finalPath(void* handle);
+// Equal without regard to case, as Windows compares names.
+bool sameIgnoringCase(std::wstring_view a, std::wstring_view b);
+// The entry `name` of the folder whose path is `folder`, as a path of the same form.
+std::wstring entryOf(const std::wstring& folder, const std::wstring& name);
+
 }  // namespace platform::windows
