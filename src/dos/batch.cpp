@@ -241,16 +241,10 @@ std::optional<Program> classify(const Drive& drive, const DrivePath& file) {
     return std::nullopt;
 }
 
-// The program a command word names, as DOS looks for it: the name as given when it has an
-// extension, else with ".com", ".exe" and ".bat" in that order; in the current folder, or
-// where the word's own folder says. Only files of the drive are looked at.
-std::optional<Program> findCommand(Command& command, std::string_view word,
-                                   const BatchSetting& setting) {
-    if (isMForge(word)) {
-        const std::string found = findMForge(setting);
-        return found.empty() ? std::nullopt
-                             : std::optional<Program>(Program{ProgramKind::MForge, {}, found});
-    }
+// The program a command word names in the current folder, or where the word's own folder
+// says: the name as given when it has an extension, else with ".com", ".exe" and ".bat" in
+// that order.
+std::optional<Program> findInFolder(Command& command, std::string_view word) {
     DriveError error = DriveError::None;
     const auto name = command.drive.resolve(word, error);
     if (!name || name->path.empty() || name->device || hasWildcards(word)) {
@@ -273,6 +267,31 @@ std::optional<Program> findCommand(Command& command, std::string_view word,
     return std::nullopt;
 }
 
+// The program a command word names, as DOS looks for it: the name as given when it has an
+// extension, else with ".com", ".exe" and ".bat" in that order; in the current folder, or
+// where the word's own folder says; a bare name then in each folder of `pathList` (the
+// batch's PATH, folders of the drive separated by ";"). Only files of the drive are looked at.
+std::optional<Program> findCommand(Command& command, std::string_view word,
+                                   const BatchSetting& setting, std::string_view pathList) {
+    if (isMForge(word)) {
+        const std::string found = findMForge(setting);
+        return found.empty() ? std::nullopt
+                             : std::optional<Program>(Program{ProgramKind::MForge, {}, found});
+    }
+    if (auto program = findInFolder(command, word)) {
+        return program;
+    }
+    if (word.find_first_of("\\/:") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    for (const std::string& folder : splitWords(pathList, [](char c) { return c == ';'; })) {
+        if (auto program = findInFolder(command, platform::joinPath(folder, std::string(word)))) {
+            return program;
+        }
+    }
+    return std::nullopt;
+}
+
 // A command line split into its command word and the rest (the DOS command tail).
 struct CommandLine {
     std::string word;
@@ -288,7 +307,8 @@ CommandLine splitCommand(std::string_view text) {
     }
     std::string word(text.substr(0, end));
     const std::string lower = platform::lowerCase(word);
-    for (const std::string_view name : {"echo", "cd", "chdir", "md", "mkdir", "rd", "rmdir"}) {
+    for (const std::string_view name :
+         {"echo", "cd", "chdir", "md", "mkdir", "rd", "rmdir", "dir"}) {
         if (lower.size() > name.size() && lower.starts_with(name)) {
             const char next = lower[name.size()];
             const bool echoMark = name == "echo" && std::strchr(".:/[(+", next) != nullptr;
@@ -514,7 +534,7 @@ private:
             return;
         }
         if (echoOn_ && !quiet) {
-            Output().line(drive_.currentText() + ">" + std::string(text));
+            Output().line(promptText() + std::string(text));
         }
         runCommand(frame, text, depth);
     }
@@ -717,6 +737,14 @@ private:
             typeFile(command, tail);
         } else if (name == "attrib") {
             changeAttributes(command, tail);
+        } else if (name == "move") {
+            moveFiles(command, tail);
+        } else if (name == "dir") {
+            listFolder(command, tail);
+        } else if (name == "path") {
+            path(tail, command.out);
+        } else if (name == "prompt") {
+            prompt(tail);
         } else if (name == "set") {
             set(tail, command.out);
         } else if (name == "shift") {
@@ -809,6 +837,82 @@ private:
         const std::size_t index = chosen.value_or(0);
         command.out.line(std::string(1, request.keys[index]));
         errorLevel_ = static_cast<int>(index + 1);
+    }
+
+    // PATH alone shows it; PATH ; clears it; anything else is the new one. It names folders of
+    // the drive where commands are looked for.
+    void path(std::string_view tail, Output& out) {
+        const std::string_view value = skipBlanks(tail);
+        if (value.empty()) {
+            const auto current = env_.get("PATH");
+            out.line(current ? "PATH=" + *current : "No Path");
+            return;
+        }
+        if (!env_.set("PATH", value == ";" ? std::string_view() : value)) {
+            report("Out of environment space");
+        }
+    }
+
+    // The prompt an echoed line follows: PROMPT's codes ($P the folder, $G ">", $L "<", $B
+    // "|", $Q "=", $N the drive, $_ a new line, $E escape, $H a backspace, $V the version, $$
+    // "$"; the date and time codes show nothing), "$P$G" without one.
+    std::string promptText() const {
+        const std::string codes = env_.get("PROMPT").value_or("$P$G");
+        std::string text;
+        for (std::size_t i = 0; i + 1 < codes.size() || (i < codes.size() && codes[i] != '$');
+             ++i) {
+            if (codes[i] != '$') {
+                text += codes[i];
+                continue;
+            }
+            switch (std::tolower(static_cast<unsigned char>(codes[++i]))) {
+                case 'p':
+                    text += drive_.currentText();
+                    break;
+                case 'g':
+                    text += '>';
+                    break;
+                case 'l':
+                    text += '<';
+                    break;
+                case 'b':
+                    text += '|';
+                    break;
+                case 'q':
+                    text += '=';
+                    break;
+                case 'n':
+                    text += 'C';
+                    break;
+                case '_':
+                    text += '\n';
+                    break;
+                case 'e':
+                    text += '\x1b';
+                    break;
+                case 'h':
+                    if (!text.empty()) {
+                        text.pop_back();
+                    }
+                    break;
+                case 'v':
+                    text += "MS-DOS Version 6.22";
+                    break;
+                case '$':
+                    text += '$';
+                    break;
+                default:
+                    break;
+            }
+        }
+        return text;
+    }
+
+    // PROMPT sets the text shown before each echoed command line ($P$G without one).
+    void prompt(std::string_view tail) {
+        if (!env_.set("PROMPT", skipBlanks(tail))) {
+            report("Out of environment space");
+        }
     }
 
     void set(std::string_view tail, Output& out) {
@@ -1024,7 +1128,8 @@ private:
 
     void runProgram(Frame& frame, Command& command, const CommandLine& line, bool viaCall,
                     int depth) {
-        const std::optional<Program> program = findCommand(command, line.word, setting_);
+        const std::optional<Program> program =
+            findCommand(command, line.word, setting_, env_.get("PATH").value_or(""));
         if (!program) {
             report("Bad command or file name");
             return;

@@ -124,14 +124,6 @@ bool samePath(const DrivePath& a, const DrivePath& b) {
                       });
 }
 
-// A file's length; nothing when it cannot be opened.
-std::optional<std::uint64_t> lengthOf(const Command& command, const DrivePath& file) {
-    const platform::File opened =
-        command.drive.tree().openForReading(file, platform::FileMode::Binary);
-    const std::int64_t length = opened ? opened.length() : -1;
-    return length < 0 ? std::nullopt : std::optional<std::uint64_t>(length);
-}
-
 // Whether `bytes` more than `already` would still fit in the drive's space, before a source
 // is read; "Insufficient disk space" when not.
 bool fitsBeforeReading(Command& command, std::uint64_t already, const DrivePath& file) {
@@ -488,6 +480,13 @@ std::string attributeLine(unsigned attributes, const DrivePath& path) {
 
 }  // namespace
 
+std::optional<std::uint64_t> lengthOf(const Command& command, const DrivePath& file) {
+    const platform::File opened =
+        command.drive.tree().openForReading(file, platform::FileMode::Binary);
+    const std::int64_t length = opened ? opened.length() : -1;
+    return length < 0 ? std::nullopt : std::optional<std::uint64_t>(length);
+}
+
 bool inExistingFolder(const Drive& drive, const DriveName& name) {
     return name.path.empty() || drive.tree().kindOf(folderOf(name.path)) == Kind::Folder;
 }
@@ -650,6 +649,85 @@ void renameFiles(Command& command, std::string_view arguments) {
             !command.drive.tree().rename(file.path, joined(folderOf(file.path), targetName))) {
             command.out.line("Duplicate file name or file not found");
         }
+    }
+}
+
+namespace {
+
+// How MOVE shows a path: in lower case, as DOS 6's MOVE does.
+std::string moveText(const DrivePath& path) {
+    return platform::lowerCase(Drive::dosText(path));
+}
+
+// One file (or folder) moved to `target`, replacing a file there; DOS's bracketed answer.
+std::string moveOne(Command& command, const DrivePath& from, const DrivePath& target) {
+    const platform::ConfinedTree& tree = command.drive.tree();
+    if (samePath(from, target)) {
+        return "[File cannot be copied onto itself]";
+    }
+    if (target.empty() || isDeviceName(target.back()) || hasWildcards(target.back()) ||
+        !isFolder(command, folderOf(target))) {
+        return "[Unable to open destination]";
+    }
+    const Kind there = tree.kindOf(target);
+    const bool folder = tree.kindOf(from) == Kind::Folder;
+    if (folder && (there != Kind::Missing || !samePath(folderOf(from), folderOf(target)))) {
+        return "[Unable to create destination]";  // a folder is renamed in its own folder only
+    }
+    if (there == Kind::File && !tree.removeFile(target)) {
+        return "[Access denied]";
+    }
+    if (there != Kind::File && there != Kind::Missing) {
+        return "[Unable to create destination]";
+    }
+    return tree.rename(from, target) ? "[ok]" : "[Access denied]";
+}
+
+}  // namespace
+
+void moveFiles(Command& command, std::string_view arguments) {
+    const std::vector<std::string> names = namesOf(arguments);
+    if (names.size() < 2) {
+        command.out.line("Required parameter missing");
+        return;
+    }
+    const std::string& named = names.back();
+    const auto destination = resolveName(command, named);
+    if (!destination) {
+        return;
+    }
+    const bool intoFolder = platform::isSeparator(named.back()) ||
+                            (!destination->device && isFolder(command, destination->path));
+    std::vector<DrivePath> sources;
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        const auto source = resolveName(command, names[i]);
+        if (!source) {
+            return;
+        }
+        if (!hasWildcards(names[i]) && !source->device && isFolder(command, source->path)) {
+            sources.push_back(source->path);  // a folder, to be renamed
+            continue;
+        }
+        const auto files = matchingFiles(command, names[i]);
+        if (!files) {
+            return;
+        }
+        if (files->empty()) {
+            command.out.line("File not found - " + names[i]);
+        }
+        for (const MatchedFile& file : *files) {
+            sources.push_back(file.path);
+        }
+    }
+    if (!intoFolder && sources.size() > 1) {
+        command.out.line("Cannot move multiple files to a single file");
+        return;
+    }
+    for (const DrivePath& source : sources) {
+        const DrivePath target =
+            intoFolder ? joined(destination->path, source.back()) : destination->path;
+        command.out.line(moveText(source) + " => " + moveText(target) + " " +
+                         moveOne(command, source, target));
     }
 }
 

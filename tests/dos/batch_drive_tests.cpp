@@ -147,6 +147,10 @@ TEST_P(BatchDrive, NothingOutsideTheGameFolderIsReachedAndNoHostProgramRuns) {
         "cars\\wvydh78\\three\r\n/bin/sh\r\n" +
         hostRoot +
         "/bin/sh\r\n"
+        "dir cars\\wvydh78\\out\r\ndir /b up\\outside\r\ndir ..\\..\\..\\..\r\n"
+        "move cars\\wvydh78\\out\\secret.txt here.txt\r\nmove up\\outside here\r\n"
+        "move cars\\wvydh78\\drivers2.txt up\\outside\\\r\nmove cars\\wvydh78\\abs moved.txt\r\n"
+        "path \\cars\\wvydh78\\out;up\\outside\r\nprog\r\n"
         "md \\newdir\r\necho inside > \\motd.txt\r\necho inside > c:\\c.txt\r\n"
         "copy cars\\wvydh78\\drivers2.txt cars\\wvydh78\\abs\r\n";
     writeFile(carSet / "go01.bat", batch);
@@ -170,6 +174,7 @@ TEST_P(BatchDrive, NothingOutsideTheGameFolderIsReachedAndNoHostProgramRuns) {
     EXPECT_EQ(shown.find("escaped"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("outside "), std::string::npos) << shown;  // no outside file shown
     EXPECT_EQ(shown.find("root:"), std::string::npos) << shown;     // nor the host's passwd
+    EXPECT_EQ(shown.find("SECRET"), std::string::npos) << shown;    // nor an outside name
     for (const char* stolen : {"stolen1.txt", "stolen2.txt", "stolen3.txt", "stolen4.txt",
                                "stolen5.txt", "stolen6.txt"}) {
         EXPECT_FALSE(fs::exists(game / stolen)) << stolen;

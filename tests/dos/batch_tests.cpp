@@ -533,6 +533,104 @@ INSTANTIATE_TEST_SUITE_P(
                   .folders = {"sub"}}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
+std::vector<std::pair<std::string, std::string>> numberedFiles(int count) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < count; ++i) {
+        files.emplace_back((i < 10 ? "D/f0" : "D/f") + std::to_string(i) + ".txt", "x");
+    }
+    files.emplace_back("D/keys.txt", "x");
+    return files;
+}
+
+std::string numberedNames(int from, int to) {
+    std::string names;
+    for (int i = from; i < to; ++i) {
+        names += (i < 10 ? "F0" : "F") + std::to_string(i) + ".TXT\n";
+    }
+    return names;
+}
+
+const std::string dirHeader(const std::string& folder) {
+    return "\n Volume in drive C has no label\n Directory of " + folder + "\n\n";
+}
+
+// DIR, MOVE, PATH and PROMPT, inside the drive like every other command.
+INSTANTIATE_TEST_SUITE_P(
+    MoreCommands, BatchRun,
+    ::testing::Values(
+        BatchCase{.name = "dir_lists_names_sizes_and_folders",
+                  .batch = "@dir /b\r\n@dir sub\r\n@dir/w *.*\r\n@dir none.*\r\n@dir /b none\r\n",
+                  .files = {{"D/a.txt", "abc"},
+                            {"D/sub/b.dat", std::string(1234, 'b')},
+                            {"D/sub/readme", "hello"},
+                            {"D/sub/.hidden", "h"}},
+                  .out = "A.TXT\nSUB\nTEST.BAT\n" + dirHeader("C:\\D\\SUB") +
+                         ".            <DIR>        \n..           <DIR>        \n"
+                         "B        DAT         1,234\nINNER        <DIR>        \n"
+                         "README                   5\n        5 file(s)          1,239 bytes\n"
+                         "                     268,435,456 bytes free\n" +
+                         dirHeader("C:\\D") +
+                         "[.]             [..]            A.TXT           [SUB]           "
+                         "TEST.BAT        \n        5 file(s)             61 bytes\n"
+                         "                     268,435,456 bytes free\n" +
+                         dirHeader("C:\\D") + "File not found\nFile not found\n",
+                  .folders = {"D/sub/inner"},
+                  .start = "\\D"},
+        BatchCase{.name = "dir_p_pauses_each_screen_for_a_key_of_its_input",
+                  .batch = "@dir /b /p < keys.txt\r\n",
+                  .files = numberedFiles(30),
+                  .out = numberedNames(0, 23) +
+                         "Press any key to continue . . .\n\n(continuing C:\\D)\n" +
+                         numberedNames(23, 30) + "KEYS.TXT\nTEST.BAT\n",
+                  .folders = {"D"},
+                  .start = "\\D"},
+        BatchCase{.name = "move_files_and_folders",
+                  .batch = "@echo off\r\nmove a.txt sub\r\nmove b.txt,c.txt sub\\\r\n"
+                           "move sub\\a.txt renamed.txt\r\nmove d.txt nosuch\\d.txt\r\n"
+                           "move renamed.txt prn\r\nmove sub newsub\r\nmove *.dat one.txt\r\n"
+                           "move x.txt y.txt\r\nmove y.txt keep\\ro.txt\r\nmove\r\n",
+                  .files = {{"a.txt", "a"},
+                            {"b.txt", "b"},
+                            {"c.txt", "c"},
+                            {"x.txt", "x"},
+                            {"y.txt", "y"},
+                            {"1.dat", "1"},
+                            {"2.dat", "2"},
+                            {"keep/ro.txt", "r"}},
+                  .out = "c:\\a.txt => c:\\sub\\a.txt [ok]\nc:\\b.txt => c:\\sub\\b.txt [ok]\n"
+                         "c:\\c.txt => c:\\sub\\c.txt [ok]\n"
+                         "c:\\sub\\a.txt => c:\\renamed.txt [ok]\nFile not found - d.txt\n"
+                         "c:\\renamed.txt => c:\\prn [Unable to open destination]\n"
+                         "c:\\sub => c:\\newsub [ok]\n"
+                         "Cannot move multiple files to a single file\n"
+                         "c:\\x.txt => c:\\y.txt [ok]\n"
+                         "c:\\y.txt => c:\\keep\\ro.txt [Access denied]\n"
+                         "Required parameter missing\n",
+                  .after = {{"newsub/b.txt", "b"},
+                            {"newsub/c.txt", "c"},
+                            {"renamed.txt", "a"},
+                            {"y.txt", "x"},
+                            {"keep/ro.txt", "r"},
+                            {"1.dat", "1"},
+                            {"prn", std::nullopt},
+                            {"one.txt", std::nullopt}},
+                  .readOnly = {"keep/ro.txt"},
+                  .folders = {"sub"}},
+        BatchCase{.name = "path_finds_commands_in_folders_of_the_drive",
+                  .batch = "@echo off\r\npath ;\r\npath\r\npath \\tools;\\none;..\\..\\bin\r\n"
+                           "path\r\ncall tool\r\ncd sub\r\ncall tool\r\nshowargs x\r\npath ;\r\n"
+                           "call tool\r\n",
+                  .files = {{"tools/tool.bat", "@echo from tool\r\n"}},
+                  .out = "No Path\nPATH=\\tools;\\none;..\\..\\bin\nfrom tool\nfrom tool\n",
+                  .errors = {"Bad command or file name"},
+                  .folders = {"sub"}},
+        BatchCase{.name = "prompt_sets_what_echoed_lines_follow",
+                  .batch = "@prompt\r\necho 1\r\n@prompt $n$g$q$$[$p]\r\ncd sub\r\n@prompt\r\n"
+                           "cd ..\r\n",
+                  .out = "C:\\>echo 1\n1\nC>=$[C:\\]cd sub\nC:\\SUB>cd ..\n",
+                  .folders = {"sub"}}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
 // DOS's limits: 127 characters a command line, a 32 KB environment, folder paths of 64
 // characters, and the drive's space, which the batch's writes use up.
 INSTANTIATE_TEST_SUITE_P(

@@ -85,6 +85,9 @@ bool roomFor(Command& command, std::uint64_t bytes);
 // whatever the line's redirection).
 void report(std::string_view message);
 
+// A file's length; nothing when it cannot be opened.
+std::optional<std::uint64_t> lengthOf(const Command& command, const DrivePath& file);
+
 // Whether the folder a name lies in exists: a device (NUL, CON, ...) is in every folder that
 // exists and nowhere else.
 bool inExistingFolder(const Drive& drive, const DriveName& name);
@@ -117,5 +120,8 @@ void removeFolder(Command& command, std::string_view arguments);
 void changeFolder(Command& command, std::string_view arguments);
 void typeFile(Command& command, std::string_view arguments);
 void changeAttributes(Command& command, std::string_view arguments);
+void moveFiles(Command& command, std::string_view arguments);
+// DIR, in batch_dir.cpp.
+void listFolder(Command& command, std::string_view arguments);
 
 }  // namespace dos::batch
