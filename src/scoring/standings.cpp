@@ -111,12 +111,8 @@ ScoringResult buildDatabase(const korvant::DriverTable& race, StandingsOutcome& 
     return {};
 }
 
-// The new database and the new NNstand.stn are written whole first; then the report replaces
-// the old one and the database replaces korvant.pts last, so that a failure at any step leaves
-// the database as it was and scoring the race again gives the same result.
-ScoringResult writeScoredFiles(const korvant::SeasonState& state, const StandingsOutcome& scored,
-                               const std::optional<std::string>& leagueReport) {
-    const std::string reportName = korvant::standingsReportName(state.raceTag);
+// A read-only korvant.pts is not to be replaced: refused before anything is written.
+ScoringResult checkDatabaseWritable() {
     const platform::FileAttributes attributes = platform::attributesOf(korvant::databaseFileName);
     if (attributes.unknown()) {
         return failure(ScoringStatus::DatabaseUnexamined, attributes.error());
@@ -124,14 +120,22 @@ ScoringResult writeScoredFiles(const korvant::SeasonState& state, const Standing
     if (attributes.yes() && (attributes.bits() & platform::attrReadOnly) != 0) {
         return failure(ScoringStatus::DatabaseReadOnly, 0);
     }
+    return {};
+}
+
+// The new database and the new NNstand.stn are written whole first; then the report replaces
+// the old one and the database replaces korvant.pts last, so that a failure at any step leaves
+// the database as it was and scoring the race again gives the same result.
+ScoringResult writeScoredFiles(const korvant::SeasonState& state, const RaceOutcome& scored,
+                               const std::optional<std::string>& leagueReport) {
+    const std::string reportName = korvant::standingsReportName(state.raceTag);
     platform::NewFile database =
         platform::NewFile::create(korvant::databaseFileName, platform::FileMode::Text);
-    if (!database || !database.write(joined(scored.databaseLines))) {
+    if (!database || !database.write(scored.databaseText)) {
         return failure(ScoringStatus::DatabaseTemporaryUnwritten, database.error());
     }
     if (const platform::FileStatus written = platform::writeWholeFile(
-            reportName, leagueReport.value_or(standingsReportText(state, scored.standings)),
-            platform::FileMode::Text);
+            reportName, leagueReport.value_or(scored.standingsText), platform::FileMode::Text);
         !written) {
         return failure(ScoringStatus::StandingsUnwritten, written.error());
     }
@@ -143,22 +147,39 @@ ScoringResult writeScoredFiles(const korvant::SeasonState& state, const Standing
 
 }  // namespace
 
-ScoringResult scoreRaceFiles(const korvant::SeasonState& state, korvant::DriverTable& drivers,
-                             const std::optional<std::string>& leagueReport) {
-    drivers.clear();
+RaceOutcome scoreRaceOutcome(const korvant::SeasonState& state) {
+    RaceOutcome outcome;
     const RaceLines race = readRaceLines(korvant::raceReportName(state.raceTag));
     if (race.result.status != ScoringStatus::Scored) {
-        return race.result;
+        outcome.result = race.result;
+        return outcome;
     }
     const korvant::DriverTable raceTable =
         race.holdsNul ? korvant::DriverTable{} : scoreResultLines(race.lines);
     if (raceTable.empty()) {
-        return failure(ScoringStatus::RaceResultsEmpty, 0);  // nothing is written
+        outcome.result = failure(ScoringStatus::RaceResultsEmpty, 0);  // nothing is written
+        return outcome;
     }
     StandingsOutcome scored;
-    if (const ScoringResult built = buildDatabase(raceTable, scored);
-        built.status != ScoringStatus::Scored) {
-        return built;
+    outcome.result = buildDatabase(raceTable, scored);
+    if (outcome.result.status == ScoringStatus::Scored) {
+        outcome.result = checkDatabaseWritable();
+    }
+    if (outcome.result.status != ScoringStatus::Scored) {
+        return outcome;
+    }
+    outcome.databaseText = joined(scored.databaseLines);
+    outcome.standingsText = standingsReportText(state, scored.standings);
+    outcome.standings = std::move(scored.standings);
+    return outcome;
+}
+
+ScoringResult scoreRaceFiles(const korvant::SeasonState& state, korvant::DriverTable& drivers,
+                             const std::optional<std::string>& leagueReport) {
+    drivers.clear();
+    RaceOutcome scored = scoreRaceOutcome(state);
+    if (scored.result.status != ScoringStatus::Scored) {
+        return scored.result;
     }
     const ScoringResult written = writeScoredFiles(state, scored, leagueReport);
     if (written.status == ScoringStatus::Scored) {

@@ -30,6 +30,19 @@ struct ScoringResult {
     int error = 0;
 };
 
+// What scoring a race gives before anything is written: the status (Scored, or why not, as
+// scoreRaceFiles gives it short of its writes), the standings in their final order and the
+// whole new korvant.pts and NNstand.stn (lines ending in LF, to be written in text mode).
+struct RaceOutcome {
+    ScoringResult result;
+    korvant::DriverTable standings;
+    std::string databaseText;
+    std::string standingsText;
+};
+// Reads the captured NNrace.stn and korvant.pts of the own folder and scores the race,
+// writing nothing. A read-only korvant.pts is refused, as scoreRaceFiles refuses it.
+RaceOutcome scoreRaceOutcome(const korvant::SeasonState& state);
+
 // Scores the captured NNrace.stn of the own folder into korvant.pts and writes NNstand.stn;
 // `drivers` holds the standings after it (and is empty when it is not Scored). On any
 // failure korvant.pts is kept as it was and nothing is left behind. The new database is

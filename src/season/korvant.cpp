@@ -17,6 +17,7 @@
 #include "season/race_menu.h"
 #include "season/season_folder.h"
 #include "season/season_lock.h"
+#include "season/season_recovery.h"
 #include "season/state_file.h"
 #include "simulator/carset_refresh.h"
 #include "simulator/roster.h"
@@ -37,6 +38,7 @@ void startUp(screen::Graphics& gfx, Context& ctx, platform::FileLock& seasonLock
     screen::drawBanner(gfx);
     checkSeasonFolder(gfx, ctx);
     seasonLock = lockSeasonOrEnd(gfx);
+    recoverSeason(gfx, ctx);
     const bool firstStart = loadOrCreateStateFile(gfx, ctx);
     if (firstStart) {
         keepEarlierSeasonApart(gfx, ctx);

@@ -9,30 +9,11 @@
 
 namespace korvant {
 
-namespace {
-
-// Copies one file into the history folder, or removes an earlier copy when the file is not
-// there now. False on any failure, or when the file cannot be told there or not.
-bool keepCopy(std::string_view name, const std::string& folder) {
-    const std::string copy = platform::joinPath(folder, name);
-    const platform::FileContents bytes = platform::wholeFile(name);
-    if (bytes.unknown()) {
-        return false;
-    }
-    if (bytes.no()) {
-        const platform::FileAnswer earlier = platform::fileExists(copy);
-        return earlier.no() || (earlier.yes() && platform::removeFile(copy));
-    }
-    return platform::writeWholeFile(copy, bytes.bytes(), platform::FileMode::Binary).ok();
-}
-
 void showHistoryFailure(screen::Graphics& gfx, const std::string& path) {
     screen::showMessageBox(gfx, "Error !!!", screen::red,
                            "The season could not be kept for an undo in:", path,
                            "The race was not scored !", "Press any key to continue");
 }
-
-}  // namespace
 
 std::string raceHistoryFolder(int raceNumber) {
     return platform::joinPath(historyFolderName, twoDigits(raceNumber));
@@ -43,16 +24,29 @@ std::vector<std::string> raceHistoryNames(std::string_view raceTag) {
             standingsReportName(raceTag)};
 }
 
-bool keepRaceHistory(screen::Graphics& gfx, Context& ctx) {
+bool stageRaceHistory(screen::Graphics& gfx, Context& ctx, store::Transaction& change) {
+    const std::string own = ctx.state.ownFolder;
     const std::string folder = raceHistoryFolder(ctx.state.raceNumber);
-    if (!platform::makeFolder(historyFolderName) || !platform::makeFolder(folder)) {
-        showHistoryFailure(gfx, folder);
-        return false;
+    // A link of either name is not taken for the folder: the copies stay in the season.
+    for (const std::string& made : {std::string(historyFolderName), folder}) {
+        const std::string path = platform::joinPath(own, made);
+        const platform::FileAnswer found = platform::fileExists(path);
+        if (found.unknown() || (found.yes() && !platform::isPlainFolder(path))) {
+            showHistoryFailure(gfx, folder);
+            return false;
+        }
     }
     for (const std::string& name : raceHistoryNames(ctx.state.raceTag)) {
-        if (!keepCopy(name, folder)) {
-            showHistoryFailure(gfx, platform::joinPath(folder, name));
+        const std::string copy = platform::joinPath(folder, name);
+        const platform::FileContents bytes = platform::wholeFile(platform::joinPath(own, name));
+        if (bytes.unknown()) {
+            showHistoryFailure(gfx, copy);
             return false;
+        }
+        if (bytes.yes()) {
+            change.write(platform::joinPath(own, copy), bytes.bytes(), platform::FileMode::Binary);
+        } else {
+            change.remove(platform::joinPath(own, copy));
         }
     }
     return true;

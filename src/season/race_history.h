@@ -9,6 +9,7 @@
 
 #include "records/context.h"
 #include "screen/graphics.h"
+#include "store/transaction.h"
 
 namespace korvant {
 
@@ -20,9 +21,14 @@ std::string raceHistoryFolder(int raceNumber);
 // The names the history of race NN keeps: korvant.pts, korvant.ini and the three reports.
 std::vector<std::string> raceHistoryNames(std::string_view raceTag);
 
-// Keeps the season as it is now in history\NN\ for the race about to be scored, the copies of
-// an earlier scoring of the same race replaced (the undone\ folders left alone). True when
-// every copy is on disk; otherwise a box names the file and the race must not be scored.
-bool keepRaceHistory(screen::Graphics& gfx, Context& ctx);
+// Adds to `change` the keeping of the season as it is now in history\NN\ for the race about
+// to be scored: a copy of each file of raceHistoryNames, and the removal of an earlier copy
+// of one that is not there now (the undone\ folders left alone). False after the box that
+// names the file when a file cannot be read or history\NN is no folder of its own (a link):
+// the race must then not be scored.
+bool stageRaceHistory(screen::Graphics& gfx, Context& ctx, store::Transaction& change);
+
+// The box of a history that could not be kept, naming its file or folder.
+void showHistoryFailure(screen::Graphics& gfx, const std::string& path);
 
 }  // namespace korvant

@@ -122,35 +122,13 @@ SessionEnd runWithRetry(screen::Graphics& gfx, Context& ctx, Session session, As
     }
 }
 
-// The race number goes on to the next race in memory and in korvant.ini. When the file cannot
-// be written the season has not advanced: the box says so and the program ends with status 1,
-// so that the run is not taken for a completed one.
-void advanceSeason(screen::Graphics& gfx, Context& ctx) {
-    ++ctx.state.raceNumber;
-    if (writeRaceNumber(ctx)) {
-        return;
-    }
-    --ctx.state.raceNumber;
-    ctx.stateFile.close();
-    failWithBox(
-        gfx, "Error !!!", screen::red,
-        "The next race could not be written to the season state file:", std::string(stateFileName),
-        "Korvant.pts already holds this race: do not score it again !",
-        "Press any key to exit, and correct this error !");
-}
-
-// The standings and the closing notice of a completed scoring, then the season moves on. The
-// season database already holds the race, so the race number is advanced even when the
-// window is closed on the way: a second scoring of the same race would count it twice.
+// The standings and the closing notice of a completed scoring. The scoring's change already
+// holds the next race number with the race in the database, so a window closed on the way
+// leaves nothing to be done.
 void finishScoring(screen::Graphics& gfx, Context& ctx) {
-    try {
-        showStandingsView(gfx, ctx);
-        noticeStandingsDone(gfx);
-    } catch (const screen::CloseRequested&) {
-        advanceSeason(gfx, ctx);
-        throw;
-    }
-    advanceSeason(gfx, ctx);
+    showStandingsView(gfx, ctx);
+    noticeStandingsDone(gfx);
+    ++ctx.state.raceNumber;
     setSelection(ctx, exitItem);
     screen::drawMenuScreen(gfx, ctx.state);
     ctx.state.stopRequested = true;
@@ -237,14 +215,6 @@ void runRaceChain(screen::Graphics& gfx, Context& ctx) {
 
 void runScoring(screen::Graphics& gfx, Context& ctx) {
     selectMenuItem(gfx, ctx, scoringItem);
-    // The season is kept for an undo before the scoring changes anything; without the
-    // captured results there is nothing to score, and the scoring says so.
-    // Results that cannot be told there or not are kept too: that step then says why not.
-    if (!platform::fileExists(raceReportName(ctx.state.raceTag)).no() &&
-        !keepRaceHistory(gfx, ctx)) {
-        screen::drawMenuScreen(gfx, ctx.state);
-        return;
-    }
     const int status = scoreRaceStep(gfx, ctx);
     screen::drawMenuScreen(gfx, ctx.state);
     if (status != 0) {

@@ -1,11 +1,16 @@
 #include "season/scoring_steps.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/result_files.h"
+#include "formats/season_files.h"
 #include "formats/text_lines.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "records/race_files.h"
 #include "scoring/driver_table.h"
 #include "scoring/qualifying_reference.h"
@@ -15,6 +20,8 @@
 #include "season/fatal_error.h"
 #include "season/league_step.h"
 #include "season/qualifying_check.h"
+#include "season/race_history.h"
+#include "store/transaction.h"
 
 namespace korvant {
 namespace {
@@ -196,15 +203,102 @@ void showRaceView(screen::Graphics& gfx, Context& ctx) {
     screen::showRaceResults(gfx, ctx.state, reportLines(raceReportName(ctx.state.raceTag)));
 }
 
+namespace {
+
+// korvant.ini with the next race's number: its first byte changed, the rest as it is.
+std::optional<std::string> nextRaceStateFile(screen::Graphics& gfx, const Context& ctx) {
+    const std::string path = platform::joinPath(ctx.state.ownFolder, stateFileName);
+    platform::FileContents bytes = platform::wholeFile(path);
+    if (!bytes.yes() || bytes.bytes().empty()) {
+        showFileError(
+            gfx, "The following file could not be read:", stateFileName,
+            reasonLine(bytes.yes() ? EINVAL : bytes.error()) + " - korvant.pts is unchanged");
+        return std::nullopt;
+    }
+    bytes.bytes()[0] = static_cast<char>(
+        formats::raceNumberByte(static_cast<std::uint8_t>(ctx.state.raceNumber + 1)));
+    return std::move(bytes.bytes());
+}
+
+// The box of a scoring change that could not be made: the file the failure concerns.
+void showChangeFailure(screen::Graphics& gfx, const Context& ctx,
+                       const store::CommitResult& result) {
+    const std::string own = store::absolutePath(ctx.state.ownFolder);
+    std::string name = result.failedPath;
+    if (name.size() > own.size() + 1 && name.starts_with(own)) {
+        name = name.substr(own.size() + 1);
+    }
+    const auto because = [&](std::string_view consequence) {
+        return reasonLine(result.status.error()) + " - " + std::string(consequence);
+    };
+    for (char& c : name) {
+        c = c == '/' ? '\\' : c;
+    }
+    if (name.starts_with(std::string(historyFolderName) + "\\")) {
+        showHistoryFailure(gfx, name);
+    } else if (name == databaseFileName) {
+        showFileError(gfx, couldNotWrite, name, because("the season database was not updated"));
+    } else {
+        showFileError(gfx, couldNotWrite, name, because("korvant.pts is unchanged"));
+    }
+}
+
+// A change that passed its commit point but could not finish: done again at once; when that
+// fails too, the next start finishes it, and the program ends so that nothing is done on a
+// season halfway there.
+void finishCommittedChange(screen::Graphics& gfx, const Context& ctx,
+                           const store::CommitResult& result) {
+    const store::Recovery again = store::recover(ctx.state.ownFolder);
+    if (again.outcome == store::Recovery::Outcome::Completed) {
+        return;
+    }
+    failWithBox(
+        gfx, "Error !!!", screen::red, "The scoring could not be completed in:", result.failedPath,
+        reasonLine(result.status.error()), "Press any key to exit: the next start completes it");
+}
+
+}  // namespace
+
 int scoreRaceStep(screen::Graphics& gfx, Context& ctx) {
+    ctx.drivers.clear();
+    const bool resultsMissing = platform::fileExists(raceReportName(ctx.state.raceTag)).no();
+    store::Transaction change(ctx.state.ownFolder,
+                              "scoring of race " + std::to_string(ctx.state.raceNumber));
+    // The season is kept for an undo before the scoring changes anything; without the
+    // captured results there is nothing to score, and the scoring says so. Results that cannot
+    // be told there or not are kept too: the scoring then says why not.
+    if (!resultsMissing && !stageRaceHistory(gfx, ctx, change)) {
+        return 1;
+    }
     std::optional<std::string> leagueReport;
     if (!leagueStandingsStep(gfx, ctx, leagueReport)) {
         return 1;
     }
-    const scoring::ScoringResult result =
-        scoring::scoreRaceFiles(ctx.state, ctx.drivers, leagueReport);
-    showScoringFailure(gfx, ctx, result);
-    return result.status == scoring::ScoringStatus::Scored ? 0 : 1;
+    scoring::RaceOutcome scored = scoring::scoreRaceOutcome(ctx.state);
+    if (scored.result.status != scoring::ScoringStatus::Scored) {
+        showScoringFailure(gfx, ctx, scored.result);
+        return 1;
+    }
+    const std::optional<std::string> stateFile = nextRaceStateFile(gfx, ctx);
+    if (!stateFile) {
+        return 1;
+    }
+    const std::string& own = ctx.state.ownFolder;
+    change.write(platform::joinPath(own, databaseFileName), scored.databaseText,
+                 platform::FileMode::Text);
+    change.write(platform::joinPath(own, standingsReportName(ctx.state.raceTag)),
+                 leagueReport.value_or(scored.standingsText), platform::FileMode::Text);
+    change.write(platform::joinPath(own, stateFileName), *stateFile, platform::FileMode::Binary);
+    const store::CommitResult result = change.commit();
+    if (!result.committed) {
+        showChangeFailure(gfx, ctx, result);
+        return 1;
+    }
+    if (!result.ok()) {
+        finishCommittedChange(gfx, ctx, result);
+    }
+    ctx.drivers = std::move(scored.standings);
+    return 0;
 }
 
 void showStandingsView(screen::Graphics& gfx, Context& ctx) {

@@ -25,8 +25,11 @@ bool captureRaceStep(screen::Graphics& gfx, Context& ctx);
 // The captured NNrace.stn.
 void showRaceView(screen::Graphics& gfx, Context& ctx);
 
-// Scores the captured race into korvant.pts and writes NNstand.stn: 0 on success, 1 after
-// the box that says what failed (the old files are then kept).
+// Scores the captured race and makes it one change of the season: the season as it is kept in
+// history\NN\ for an undo, the new korvant.pts and NNstand.stn and the next race number in
+// korvant.ini, all or none of them. 0 once done (ctx.drivers then holds the standings; the race
+// number in ctx.state is the scored race's until the caller moves it on), 1 after the box that
+// says what failed (every file is then kept as it was).
 int scoreRaceStep(screen::Graphics& gfx, Context& ctx);
 // The NNstand.stn just written.
 void showStandingsView(screen::Graphics& gfx, Context& ctx);

@@ -440,8 +440,25 @@ CommitResult Transaction::commit() {
     return done;
 }
 
+bool hasUnfinishedChange(std::string_view recordFolder) {
+    const auto entries = platform::folderEntries(absoluteHost(recordFolder));
+    if (!entries) {
+        return true;  // not to be told from the listing: recover() asks for each name
+    }
+    for (const std::string& entry : *entries) {
+        if (entry == intentRecordName || entry == committedRecordName) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Recovery recover(std::string_view recordFolder, const std::vector<std::string>& outsideFolders) {
     const std::string folder = absoluteHost(recordFolder);
+    if (!hasUnfinishedChange(folder)) {
+        removeLeftovers(folder);
+        return {};
+    }
     const FoundRecord found = findRecord(folder);
     if (found.contents.no()) {
         removeLeftovers(folder);
@@ -461,10 +478,13 @@ Recovery recover(std::string_view recordFolder, const std::vector<std::string>& 
     }
     const std::optional<ChangeRecord> record = decodeRecord(found.contents.bytes(), allowed);
     if (!record) {
-        return recoveryOf(Recovery::Outcome::Refused,
-                          "A record of an unfinished change names files outside the season "
-                          "and was not followed: " +
-                              found.path);
+        Recovery refused =
+            recoveryOf(Recovery::Outcome::Refused,
+                       "A record of an unfinished change names files outside the season "
+                       "and was not followed: " +
+                           found.path);
+        refused.failedPath = found.path;
+        return refused;
     }
     const Applied applied =
         found.committed ? rollForward(*record, folder) : rollBack(*record, folder);
@@ -479,6 +499,10 @@ Recovery recover(std::string_view recordFolder, const std::vector<std::string>& 
                : recoveryOf(Recovery::Outcome::TakenBack,
                             theChange(record->label) +
                                 " was interrupted before it took effect; it has been taken back.");
+}
+
+std::string absolutePath(std::string_view path) {
+    return absoluteHost(path);
 }
 
 bool isLeftoverName(std::string_view name) {

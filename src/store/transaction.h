@@ -101,6 +101,10 @@ private:
     void takeBack();
 };
 
+// The absolute host path a record names a file by (CommitResult::failedPath is one): a DOS
+// path text resolved, against the current folder when relative.
+std::string absolutePath(std::string_view path);
+
 // What recover() found and did.
 struct Recovery {
     enum class Outcome {
@@ -115,8 +119,12 @@ struct Recovery {
     // completed."); empty for Nothing.
     std::string sentence;
     platform::FileStatus status;  // for Failed: the failure
-    std::string failedPath;       // for Failed: its file
+    std::string failedPath;       // for Failed: its file; for Refused: the record
 };
+
+// True when a record of an unfinished change is in the folder, or the folder cannot be listed.
+// Read-only, and asks nothing of a file: a start with nothing to recover costs one listing.
+bool hasUnfinishedChange(std::string_view recordFolder);
 
 // Finishes or takes back the unfinished change whose record is in `recordFolder`, then removes
 // the writers' leftovers (see removeLeftovers) from that folder. Files outside that folder are

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/result_files.h"
+#include "formats/season_files.h"
 #include "scoring/season_rules.h"
 #include "scoring_fixture.h"
 #include "season/scoring_steps.h"
@@ -25,6 +26,8 @@ protected:
         ctx.state.raceCount = 4;
         ctx.state.race.eventName = "Long Beach GP";
         ctx.state.race.trackName = "longbch";
+        // The season's state file, which the scoring moves on to the next race.
+        write("korvant.ini", formats::encodeStateFile(4, "c:\\indy\\indy.exe"));
         for (const scoring::RaceLines& race : testing_support::leagueSeason()) {
             writeRace("0" + std::to_string(race.number) + "race.stn", race);
         }

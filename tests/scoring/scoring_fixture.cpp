@@ -15,6 +15,15 @@ std::string placed(std::string line, std::size_t column, std::string_view text) 
     return line;
 }
 
+std::string resultLine(int finish, int car, int start, std::string_view name, int lcompl,
+                       int lled) {
+    std::string line = placed(" " + std::to_string(finish), 5, "#" + std::to_string(car));
+    line = placed(line, 9, std::to_string(start));
+    line = placed(line, 20, name);
+    line = placed(line, 54, std::to_string(lcompl));
+    return placed(line, 60, std::to_string(lled)) + "  Running\n";
+}
+
 std::string racesaveBytes(const std::vector<unsigned>& lapTimes, std::size_t size) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) {

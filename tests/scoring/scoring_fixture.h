@@ -26,6 +26,10 @@ using ShownBox = testing_support::MessageBoxText;
 // A line with `text` placed at `column` over blanks (the line grows as needed).
 std::string placed(std::string line, std::size_t column, std::string_view text);
 
+// A result line of a captured race: finishing position at 1, "#" and the car at 5, starting
+// position at 9, the name at 20, laps completed at 54, laps led at 60.
+std::string resultLine(int finish, int car, int start, std::string_view name, int lcompl, int lled);
+
 // The text with each line feed written as CR LF, as text mode writes it on disk.
 using testing_support::withCrLf;
 

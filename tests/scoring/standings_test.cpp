@@ -13,17 +13,6 @@ namespace {
 
 using korvant::DriverRecord;
 
-// A result line: finishing position at 1, "#" and the car at 5, starting position at 9, the
-// name at 20, laps completed at 54, laps led at 60.
-std::string resultLine(int finish, int car, int start, std::string_view name, int lcompl,
-                       int lled) {
-    std::string line = placed(" " + std::to_string(finish), 5, "#" + std::to_string(car));
-    line = placed(line, 9, std::to_string(start));
-    line = placed(line, 20, name);
-    line = placed(line, 54, std::to_string(lcompl));
-    return placed(line, 60, std::to_string(lled)) + "  Running\n";
-}
-
 struct Season {
     int points, car;
     const char* name;

@@ -655,21 +655,27 @@ TEST_F(SeasonRun, ClosedWindowInTheStandingsStillMovesTheSeasonOn) {
     EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x52");
 }
 
-TEST_F(SeasonRun, StateFileThatCannotBeUpdatedIsReportedAndTheRunFails) {
+// The next race number goes into korvant.ini in the same change as the race into korvant.pts:
+// a korvant.ini that cannot be written stops the scoring before anything is changed, so the
+// race can be scored again once it is repaired.
+TEST_F(SeasonRun, StateFileThatCannotBeUpdatedStopsTheScoringBeforeAnythingChanges) {
     const fs::path stateFile = folder / "korvant.ini";
     folder.presenter.onKey = [&] {
-        if (ownFile("01stand.stn")) {
+        if (ownFile("01race.stn")) {
             testing_support::makeReadOnly(stateFile);
         }
     };
-    const RunResult result = runKeys(wholeRaceToStandings() + "  x");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(
-        readMessageBox(folder.presenter.screens.back()),
-        messageBox("Error !!!", screen::red,
-                   "The next race could not be written to the season state file:", "korvant.ini",
-                   "Korvant.pts already holds this race: do not score it again !",
-                   "Press any key to exit, and correct this error !"));
+    const RunResult result = runKeys(wholeRaceToStandings() + "  \x1b");
+    EXPECT_EQ(result.status, 0);
+    bool shown = false;
+    for (const MessageBoxText& box : folder.presenter.boxes()) {
+        shown = shown || (box.lines[0] == "The following file could not be written:" &&
+                          box.lines[1] == "korvant.ini");
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(ownFile("korvant.pts"));
+    EXPECT_FALSE(ownFile("01stand.stn"));
+    EXPECT_FALSE(fs::exists(folder / "history"));
     EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x51");
     testing_support::makeReadOnly(stateFile, false);
 }

@@ -14,6 +14,7 @@ namespace testing_support {
 namespace {
 
 constexpr int endedStatus = 137;  // the status FaultEnd ends a process with
+constexpr int thrownStatus = 3;   // the change threw
 constexpr long runLimit = 100000;
 
 // Runs the change in a child ended at call `endAt`: its exit status, or -1 when it did not
@@ -27,7 +28,7 @@ int runChild(const std::function<void()>& change, long endAt) {
             try {
                 change();
             } catch (...) {
-                status = 0;  // a failure the change reports is the change's own business
+                status = thrownStatus;  // nothing fails in the child but the kill
             }
         }
         std::_Exit(status);

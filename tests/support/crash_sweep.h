@@ -17,8 +17,9 @@ struct CrashRun {
 bool endedAtCall(const std::function<void()>& change, long endAt);
 
 // Before each run `reset` puts the files as before the change; the child then runs `change`
-// (whatever it throws ends the child too); after it `check` looks at the files. Returns the
-// number of runs. A child that ends any other way (a crash, a failed status) fails the test.
+// (nothing may be thrown: the child was not killed and failed); after it `check` looks at the
+// files. Returns the number of runs. A child that ends any other way (a crash, a throw) fails
+// the test.
 long sweepKills(const std::function<void()>& reset, const std::function<void()>& change,
                 const std::function<void(const CrashRun&)>& check);
 
