@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "page/html_text.h"
+#include "page/league_view.h"
 #include "page/points_chart.h"
 
 namespace page {
@@ -27,7 +28,51 @@ int finishIn(const RaceSection& section, const std::string& name) {
     return 0;
 }
 
-std::string raceTable(const std::vector<DriverRace>& races) {
+// Under the season's own rules: the race's points, dropped or not, its penalties and the place
+// after it by the rules' ranking.
+void addLeagueResult(const SeasonModel& model, const std::string& name, std::size_t k,
+                     DriverRace& race) {
+    if (!model.league) {
+        return;
+    }
+    if (const scoring::RaceScore* score = leagueScore(model, name, race.race.number)) {
+        race.finish = score->place;
+        race.points = score->points;
+        race.dropped = score->dropped;
+        race.penalty = penaltyText(*score);
+    }
+    if (k < model.league->placeAfter.size()) {
+        const auto& places = model.league->placeAfter[k];
+        const auto found = places.find(name);
+        race.placeAfter = found == places.end() ? 0 : found->second;
+    }
+}
+
+std::string pointsCell(const DriverRace& r) {
+    return r.dropped ? "<td class=\"n dropped\" title=\"dropped\">" + std::to_string(r.points) +
+                           " (dropped)</td>"
+                     : "<td class=\"n\">" + std::to_string(r.points) + "</td>";
+}
+
+std::string leagueRaceTable(const std::vector<DriverRace>& races) {
+    std::string html =
+        "<div class=\"scroll\"><table class=\"driver-races\">\n<tr><th class=\"n\">Race</th>"
+        "<th>Track</th><th class=\"n\">Finish</th><th class=\"n\">Points</th>"
+        "<th class=\"n\">Place after</th><th>Penalty</th></tr>\n";
+    for (const DriverRace& r : races) {
+        html += "<tr><td class=\"n\"><a href=\"#race-" + std::to_string(r.race.number) + "\">" +
+                std::to_string(r.race.number) + "</a></td><td>" + escapeHtml(r.race.trackName) +
+                "</td><td class=\"n\">" + (r.finish == 0 ? "-" : std::to_string(r.finish)) +
+                "</td>" + pointsCell(r) + "<td class=\"n\">" + std::to_string(r.placeAfter) +
+                "</td><td>" + escapeHtml(r.penalty) + "</td></tr>\n";
+    }
+    return html + "</table></div>\n";
+}
+
+std::string raceTable(const std::vector<DriverRace>& races, bool league) {
+    if (league) {
+        return leagueRaceTable(races);
+    }
     std::string html =
         "<div class=\"scroll\"><table class=\"driver-races\">\n<tr><th class=\"n\">Race</th>"
         "<th>Track</th><th class=\"n\">Finish</th><th class=\"n\">Points</th>"
@@ -60,6 +105,7 @@ std::vector<DriverRace> driverRaces(const SeasonModel& model, std::size_t series
         race.finish = section ? finishIn(*section, s.name) : 0;
         race.points = s.pointsAfter[k] - (k == 0 ? 0 : s.pointsAfter[k - 1]);
         race.placeAfter = placeAfter(model, series, k);
+        addLeagueResult(model, s.name, k, race);
         races.push_back(std::move(race));
     }
     return races;
@@ -91,7 +137,7 @@ std::string driverSectionsHtml(const SeasonModel& model) {
                 places.push_back(race.placeAfter);
             }
             html += placesSparklineSvg(places, static_cast<int>(model.series.size()), name) + "\n" +
-                    raceTable(races);
+                    raceTable(races, model.league.has_value());
         }
         html += "</section>\n";
     }

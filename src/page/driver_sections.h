@@ -14,6 +14,8 @@ struct DriverRace {
     int finish = 0;  // 0: not in the race's results
     int points = 0;  // scored in that race
     int placeAfter = 0;
+    bool dropped = false;  // under the season's own rules: a result the total does not count
+    std::string penalty;   // under the season's own rules: the race's penalties and reasons
 };
 
 // The replayed races of the driver of `series` (an index of model.series). The place after a

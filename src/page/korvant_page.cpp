@@ -79,6 +79,19 @@ std::optional<std::vector<std::string>> keptSeasonFolders(const std::string& fol
     return found;
 }
 
+// A season whose korvant.rul cannot be used gets no page: nothing is shown with half a rule
+// set. Each problem is told with its line.
+bool rulesUsable(const SeasonModel& model, const std::string& folder, std::ostream& err) {
+    for (const std::string& problem : model.rulesProblems) {
+        err << programName << ": " << platform::hostPath(folder) << ": " << problem << "\n";
+    }
+    if (!model.rulesProblems.empty()) {
+        err << programName << ": " << platform::hostPath(folder)
+            << ": korvant.rul must be put right first; the page was left as it was\n";
+    }
+    return model.rulesProblems.empty();
+}
+
 bool writePage(const std::string& path, const std::string& html, std::ostream& out,
                std::ostream& err, const std::string& what) {
     if (const platform::FileStatus written =
@@ -187,6 +200,9 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
     const SeasonModel model = readSeasonModel(folder, calendar.calendar, messages);
     for (const std::string& message : messages) {
         err << programName << ": " << message << "\n";
+    }
+    if (!rulesUsable(model, folder, err)) {
+        return 1;
     }
     if (!model.unreadFiles.empty()) {
         tellUnread(model.unreadFiles, err);

@@ -116,6 +116,7 @@ bool replayRace(std::string_view folder, RaceSection& section, std::vector<std::
         return false;
     }
     section.results = std::move(*results);
+    section.resultLines = report.lines;
     database = scoring::mergeDatabase(database, scored.table);
     return true;
 }
@@ -260,6 +261,7 @@ SeasonModel readSeasonModel(const SeasonSource& source, const Calendar& calendar
     if (model.lastScoredRace > 0) {
         model.standings = readStandings(folder, database, problems, model.standingsNotes);
     }
+    model.rulesProblems = applyLeagueRules(folder, model);
     reportDates(folder, model);
     return model;
 }

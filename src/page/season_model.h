@@ -3,10 +3,12 @@
 // standings after the last scored race, each scored race's grid and results, and each
 // driver's points after every race, replayed from the captured race results with the
 // scoring's own rules. What cannot be read is left out with a note.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "page/league_view.h"
 #include "page/race_tables.h"
 #include "page/season_reader.h"
 #include "records/drivers.h"
@@ -15,9 +17,10 @@ namespace page {
 
 struct RaceSection {
     CalendarRace race;
-    Grid grid;                       // empty rows when left out
-    std::vector<ResultRow> results;  // empty when left out
-    std::vector<std::string> notes;  // why a table is left out
+    Grid grid;                             // empty rows when left out
+    std::vector<ResultRow> results;        // empty when left out
+    std::vector<std::string> notes;        // why a table is left out
+    std::vector<std::string> resultLines;  // of the captured results, when they are shown
 };
 
 // One driver's line on the chart: the points after each replayed race.
@@ -40,6 +43,8 @@ struct SeasonModel {
     // Files that are there but could not be read: the model is not the whole season, and no
     // page is to be made of it.
     UnreadFiles unreadFiles;
+    std::optional<LeagueView> league;        // the season's own rules, when korvant.rul is there
+    std::vector<std::string> rulesProblems;  // why korvant.rul cannot be used: no page then
 };
 
 // Where a season's files are: the season folder itself, or an earlier season kept in its

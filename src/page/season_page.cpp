@@ -2,6 +2,8 @@
 
 #include "page/driver_sections.h"
 #include "page/html_text.h"
+#include "page/league_html.h"
+#include "page/league_view.h"
 #include "page/points_chart.h"
 
 namespace page {
@@ -19,6 +21,7 @@ th, td { padding: 3px 8px; border-bottom: 1px solid #e2e2e2; white-space: nowrap
 th { background: #2c3e50; color: #fff; text-align: left; }
 td.n, th.n { text-align: right; }
 tr.player td { background: #d9f2d9; font-weight: bold; }
+td.dropped { text-decoration: line-through; color: #777; }
 .note { color: #8a4b00; background: #fff4e0; border-left: 4px solid #e67e22; padding: 4px 8px; margin: 6px 0; }
 .status-to-run { color: #777; }
 .scroll { overflow-x: auto; max-width: 100%; }
@@ -277,7 +280,9 @@ std::string seasonIndexHtml(const std::vector<SeasonLink>& seasons) {
                      "</a>") +
                 cell(std::to_string(m.lastScoredRace) + " of " +
                      std::to_string(m.calendar.races.size())) +
-                cell(m.standings.empty() ? "" : escapeHtml(m.standings.front().name)) +
+                cell(escapeHtml(m.league              ? championOf(m)
+                                : m.standings.empty() ? std::string()
+                                                      : m.standings.front().name)) +
                 cell(escapeHtml(m.playerName)) + cell(playerPlace(m), true) + "</tr>\n";
     }
     return html + "</table></div>\n</body>\n</html>\n";
@@ -294,6 +299,7 @@ std::string seasonPageHtml(const SeasonModel& model, std::string_view indexLink)
     html += notes(model.notes);
     html += calendarTable(model);
     html += standingsTable(model);
+    html += leagueSectionsHtml(model);
     html += chartSection(model);
     html += raceSections(model);
     html += driverSectionsHtml(model);
