@@ -4,10 +4,14 @@
 // runs in a DOS drive of its own (drive.h): C: is the game folder, and no name leads out of
 // it. Lines are read in DOS text mode and run with MS-DOS 6.22's meaning:
 //   @, echo (on, off, text, "echo."), rem, cls, pause, copy (files, wildcards, a+b, /a, /b,
-//   devices), del and erase (a folder's files, after DOS's question), ren and rename, md,
-//   rd, cd, type, attrib (+r, -r), choice, for %%v in (set) do, if [not] exist / errorlevel N
-//   / a==b, goto and :labels, call, set and %NAME%, %0 to %9, shift, exit; > and >> and <
-//   redirection and pipes (|); NUL, CON, PRN, AUX, COMn and LPTn are devices in every folder.
+//   devices), del and erase (a folder's files, after DOS's question), ren and rename, move,
+//   md, rd, cd, dir (/b, /w, /p), type, attrib (+r, -r), choice, for %%v in (set) do,
+//   if [not] exist / errorlevel N / a==b, goto and :labels, call, set and %NAME%, path (the
+//   drive's folders where commands are looked for), prompt, %0 to %9, shift, exit; > and >>
+//   and < redirection and pipes (|); NUL, CON, PRN, AUX, COMn and LPTn are devices in every
+//   folder that exists. Lines are read one at a time from their byte offset, as COMMAND.COM
+//   reads them, cut at 127 characters; the environment holds 32 KB, a folder path 64
+//   characters.
 // Any other command is a program, and only these run: another batch file of the drive, the
 // native `m-forge` (next to this program's executable, never one of the PATH) in the current
 // folder, and a DOS program of the drive through DOSBox, which mounts the game folder as C:
