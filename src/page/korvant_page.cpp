@@ -11,7 +11,9 @@
 #include "platform/folder_entries.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/user_folders.h"
 #include "records/race_files.h"
+#include "store/last_season.h"
 
 namespace page {
 namespace {
@@ -23,8 +25,9 @@ void printUsage(std::ostream& out) {
         << "Writes FOLDER/" << pageFileName
         << ", the season as a web page: the standings, every\n"
            "driver's points after every race as a chart, each race's grid and results, and the\n"
-           "calendar. FOLDER is korvant's season folder (the one with korvant.cal); the current\n"
-           "folder when none is given. Each earlier season korvant keeps in FOLDER/seasons/\n"
+           "calendar. FOLDER is korvant's season folder (the one with korvant.cal); without one,\n"
+           "the current folder, or the season korvant served last when the current folder holds\n"
+           "no season. Each earlier season korvant keeps in FOLDER/seasons/\n"
            "gets a page of its own there, and FOLDER/index.html links all the seasons.\n";
 }
 
@@ -113,6 +116,18 @@ void tellUnread(const UnreadFiles& unread, std::ostream& err) {
     }
 }
 
+// The folder given; without one the current folder, or the season folder korvant served last
+// when the current folder holds no season.
+std::string seasonFolderToServe(const std::vector<std::string>& arguments) {
+    if (!arguments.empty()) {
+        return arguments[0];
+    }
+    if (!platform::fileExists(korvant::calendarFileName).no()) {
+        return ".";
+    }
+    return store::readLastSeason(platform::userConfigFolder()).value_or(".");
+}
+
 // A kept season: its own calendar when it has one, else the current one, and the current
 // season's player.
 SeasonModel readKeptSeason(const std::string& folder, const Calendar& current,
@@ -174,7 +189,7 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
         printUsage(err);
         return 1;
     }
-    const std::string folder = arguments.empty() ? "." : arguments[0];
+    const std::string folder = seasonFolderToServe(arguments);
     const CalendarFile calendar = readCalendar(folder);
     if (calendar.status == CalendarFile::Status::Missing) {
         err << programName << ": '" << korvant::calendarFileName << "' was not found in " << folder

@@ -9,8 +9,8 @@
 #include "screen/panels.h"
 #include "season/demo_layout.h"
 #include "season/korvant.h"
-#include "season/last_season.h"
 #include "season/season_folder.h"
+#include "store/last_season.h"
 
 namespace korvant {
 
@@ -23,7 +23,7 @@ void complain(const std::string& sentence) {
 
 // The season folder served last, when it is still a season folder.
 std::optional<std::string> lastSeasonStillThere(const Installation& installation) {
-    std::optional<std::string> last = readLastSeason(installation.configFolder);
+    std::optional<std::string> last = store::readLastSeason(installation.configFolder);
     if (!last || !platform::isFolder(*last) || !platform::setCurrentFolder(*last) ||
         !currentFolderIsSeason()) {
         return std::nullopt;
@@ -87,7 +87,8 @@ int serveSeasonFolder(const Installation& installation, const std::string& folde
     }
     if (currentFolderIsSeason()) {
         std::string reason;
-        if (!rememberLastSeason(installation.configFolder, platform::currentFolder(), reason)) {
+        if (!store::rememberLastSeason(installation.configFolder, platform::currentFolder(),
+                                       reason)) {
             complain("the season folder is not remembered for the desktop entry: " + reason);
         }
     }
@@ -124,7 +125,7 @@ int serveLastSeason(const Installation& installation, screen::Presenter& present
     if (const std::optional<std::string> last = lastSeasonStillThere(installation)) {
         return serveSeasonFolder(installation, *last, presenter, clock);
     }
-    const std::optional<std::string> remembered = readLastSeason(installation.configFolder);
+    const std::optional<std::string> remembered = store::readLastSeason(installation.configFolder);
     try {
         if (!offerDemo(presenter, remembered)) {
             return 0;

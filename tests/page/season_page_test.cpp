@@ -11,6 +11,9 @@
 #include "page/korvant_page.h"
 #include "page/season_fixture.h"
 #include "platform/fault_seam.h"
+#include "platform/user_folders.h"
+#include "store/last_season.h"
+#include "support/environment.h"
 #include "testkit/scratch_folder.h"
 
 namespace page_test {
@@ -296,6 +299,32 @@ TEST(SeasonPageStatusTest, FolderWithoutCalendarIsNoSeason) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("'korvant.cal' was not found"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(temp / "season.html"));
+}
+
+// Without a folder, outside a season folder, korvant-page serves the season korvant served
+// last; with none remembered it says that the folder holds no season.
+TEST(SeasonPageStatusTest, OutsideASeasonTheSeasonServedLastIsServed) {
+    testing_support::TempFolder temp;
+    const SeasonFolder season{temp / "season", "Cy Castro"};
+    season.write();
+    const testing_support::EnvironmentVariable xdg("XDG_CONFIG_HOME", temp / "config");
+    const testing_support::EnvironmentVariable appData("APPDATA", temp / "config");
+    std::filesystem::create_directory(temp / "elsewhere");
+    std::filesystem::current_path(temp / "elsewhere");
+
+    PageRun run = runPage({});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("holds no season of korvant"), std::string::npos) << run.err;
+
+    std::string reason;
+    ASSERT_TRUE(store::rememberLastSeason(
+        platform::userConfigFolder(), std::filesystem::absolute(season.folder).string(), reason))
+        << reason;
+    run = runPage({});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(readPage(season.folder).find("<html"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(temp / "elsewhere" / "season.html"));
+    std::filesystem::current_path(temp.path());
 }
 
 TEST(SeasonPageStatusTest, PageThatCannotBeWrittenKeepsTheOldOne) {

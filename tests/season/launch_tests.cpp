@@ -16,7 +16,7 @@
 #include "platform/text.h"
 #include "platform/user_folders.h"
 #include "season/demo_layout.h"
-#include "season/last_season.h"
+#include "store/last_season.h"
 #include "season/launch.h"
 #include "season_folder.h"
 
@@ -170,7 +170,7 @@ TEST(SeasonFolderCheckTest, AFolderThatIsNotThereIsRefusedTheSameWay) {
     EXPECT_EQ(boxes[0].lines[1], missing);
     EXPECT_FALSE(presenter.isOpen());
     EXPECT_FALSE(fs::exists(missing));
-    EXPECT_EQ(korvant::readLastSeason(user.installation.configFolder), std::nullopt);
+    EXPECT_EQ(store::readLastSeason(user.installation.configFolder), std::nullopt);
 }
 
 // --- the demo lay-out -----------------------------------------------------------------------
@@ -382,25 +382,25 @@ TEST(DemoLayoutTest, AFolderThatCannotBeExaminedIsNeverWrittenOver) {
 TEST(LastSeasonTest, RemembersTheFolderAndReadsItBack) {
     TempFolder temp;
     const std::string config = (temp / "config").string();
-    EXPECT_EQ(korvant::readLastSeason(config), std::nullopt);
+    EXPECT_EQ(store::readLastSeason(config), std::nullopt);
     std::string reason;
-    ASSERT_TRUE(korvant::rememberLastSeason(config, "/home/ann/My Season", reason)) << reason;
+    ASSERT_TRUE(store::rememberLastSeason(config, "/home/ann/My Season", reason)) << reason;
     EXPECT_EQ(readFile(temp / "config/korvant/last-season"), "/home/ann/My Season\n");
-    EXPECT_EQ(korvant::readLastSeason(config), "/home/ann/My Season");
-    ASSERT_TRUE(korvant::rememberLastSeason(config, "/srv/season2", reason));
-    EXPECT_EQ(korvant::readLastSeason(config), "/srv/season2");
+    EXPECT_EQ(store::readLastSeason(config), "/home/ann/My Season");
+    ASSERT_TRUE(store::rememberLastSeason(config, "/srv/season2", reason));
+    EXPECT_EQ(store::readLastSeason(config), "/srv/season2");
     // A file cut short (no line end) or empty names nothing.
     writeFile(temp / "config/korvant/last-season", "/srv/sea");
-    EXPECT_EQ(korvant::readLastSeason(config), std::nullopt);
+    EXPECT_EQ(store::readLastSeason(config), std::nullopt);
     writeFile(temp / "config/korvant/last-season", "\n");
-    EXPECT_EQ(korvant::readLastSeason(config), std::nullopt);
+    EXPECT_EQ(store::readLastSeason(config), std::nullopt);
 }
 
 TEST(LastSeasonTest, WithoutAConfigurationFolderNothingIsRemembered) {
     std::string reason;
-    EXPECT_FALSE(korvant::rememberLastSeason("", "/srv/season", reason));
+    EXPECT_FALSE(store::rememberLastSeason("", "/srv/season", reason));
     EXPECT_NE(reason.find("XDG_CONFIG_HOME"), std::string::npos);
-    EXPECT_EQ(korvant::readLastSeason(""), std::nullopt);
+    EXPECT_EQ(store::readLastSeason(""), std::nullopt);
 }
 
 TEST(LaunchTest, TheDemoIsLaidOutServedAndRemembered) {
@@ -419,7 +419,7 @@ TEST(LaunchTest, TheDemoIsLaidOutServedAndRemembered) {
     const std::vector<MessageBoxText> boxes = presenter.boxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes[0], refreshQuestion);  // the season was served
-    const auto remembered = korvant::readLastSeason(user.installation.configFolder);
+    const auto remembered = store::readLastSeason(user.installation.configFolder);
     ASSERT_TRUE(remembered);
     EXPECT_EQ(fs::path(*remembered), fs::path(season));  // whichever separators the host takes
     EXPECT_TRUE(fs::exists(fs::path(season) / "korvant.ini"));
@@ -431,7 +431,7 @@ TEST(LaunchTest, TheDesktopStartServesTheSeasonFolderServedLast) {
     ASSERT_TRUE(korvant::layOutDemo(stagedSources(), demo.string()).ok);
     std::string reason;
     const std::string season = platform::absoluteFolder((demo / "season").string());
-    ASSERT_TRUE(korvant::rememberLastSeason(user.installation.configFolder, season, reason));
+    ASSERT_TRUE(store::rememberLastSeason(user.installation.configFolder, season, reason));
     RecordingPresenter presenter;
     testing_support::FakeClock clock;
     presenter.pushKeys("n\x1b");
@@ -468,7 +468,7 @@ TEST_P(DemoOfferTest, OffersTheDemoWhenThereIsNoSeasonToGoBackTo) {
     const fs::path remembered = user.temp / "season";
     if (!c.remembered.empty()) {
         fs::create_directories(remembered);
-        ASSERT_TRUE(korvant::rememberLastSeason(user.installation.configFolder, remembered.string(),
+        ASSERT_TRUE(store::rememberLastSeason(user.installation.configFolder, remembered.string(),
                                                 reason));
         if (c.remembered == "gone") {
             fs::remove_all(remembered);
@@ -490,7 +490,7 @@ TEST_P(DemoOfferTest, OffersTheDemoWhenThereIsNoSeasonToGoBackTo) {
     EXPECT_EQ(fs::exists(user.demoFolder() + "/season/korvant.ini"), c.demoServed);
     if (c.demoServed) {
         EXPECT_EQ(boxes[1], refreshQuestion);
-        const auto remembered = korvant::readLastSeason(user.installation.configFolder);
+        const auto remembered = store::readLastSeason(user.installation.configFolder);
         ASSERT_TRUE(remembered);
         EXPECT_EQ(fs::path(*remembered),
                   fs::path(platform::absoluteFolder(user.demoFolder()) + "/season"));

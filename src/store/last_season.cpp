@@ -1,9 +1,9 @@
-#include "season/last_season.h"
+#include "store/last_season.h"
 
 #include "platform/files.h"
 #include "platform/user_folders.h"
 
-namespace korvant {
+namespace store {
 
 std::string lastSeasonFile(const std::string& configFolder) {
     return configFolder + "/korvant/last-season";
@@ -41,4 +41,4 @@ std::optional<std::string> readLastSeason(const std::string& configFolder) {
     return text;
 }
 
-}  // namespace korvant
+}  // namespace store

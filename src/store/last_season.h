@@ -1,10 +1,10 @@
 #pragma once
-// The season folder korvant served last, remembered for the desktop entry in
+// The season folder korvant served last, remembered for the desktop entry and korvant-page in
 // <configuration folder>/korvant/last-season (one line: the folder's absolute host path).
 #include <optional>
 #include <string>
 
-namespace korvant {
+namespace store {
 
 // <configFolder>/korvant/last-season.
 std::string lastSeasonFile(const std::string& configFolder);
@@ -17,4 +17,4 @@ bool rememberLastSeason(const std::string& configFolder, const std::string& seas
 // The folder remembered, or nothing when none was (or the file is unreadable or empty).
 std::optional<std::string> readLastSeason(const std::string& configFolder);
 
-}  // namespace korvant
+}  // namespace store
