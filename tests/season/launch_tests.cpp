@@ -16,9 +16,9 @@
 #include "platform/text.h"
 #include "platform/user_folders.h"
 #include "season/demo_layout.h"
-#include "store/last_season.h"
 #include "season/launch.h"
 #include "season_folder.h"
+#include "store/last_season.h"
 
 namespace season_test {
 namespace {
@@ -468,8 +468,8 @@ TEST_P(DemoOfferTest, OffersTheDemoWhenThereIsNoSeasonToGoBackTo) {
     const fs::path remembered = user.temp / "season";
     if (!c.remembered.empty()) {
         fs::create_directories(remembered);
-        ASSERT_TRUE(store::rememberLastSeason(user.installation.configFolder, remembered.string(),
-                                                reason));
+        ASSERT_TRUE(
+            store::rememberLastSeason(user.installation.configFolder, remembered.string(), reason));
         if (c.remembered == "gone") {
             fs::remove_all(remembered);
         }
