@@ -1,5 +1,5 @@
 // What DOS does to a file by its name, written once for both hosts on the host's calls of
-// host/host.h: its attributes, whether it is there and its size, removing, renaming and
+// host/host.h: opening it, its attributes, whether it is there and its size, removing, renaming and
 // replacing it, putting a folder's entries on disk, and the whole-file writer (NewFile) that
 // puts a new file under the name in one step. The fault seam is injected here, at each host call,
 // so a fault sweep runs the same steps on either host.
@@ -170,7 +170,52 @@ int createTemporary(const std::string& targetHost, std::string& tempHost, int& e
     return -1;
 }
 
+host::OpenWay wayOf(OpenKind kind) {
+    switch (kind) {
+        case OpenKind::Read:
+            return {.read = true, .write = false, .create = false};
+        case OpenKind::Write:
+            return {.read = false, .write = true, .create = true};
+        case OpenKind::ReadWrite:
+            return {.read = true, .write = true, .create = false};
+        case OpenKind::CreateReadWrite:
+            return {.read = true, .write = true, .create = true};
+    }
+    return {};
+}
+
 }  // namespace
+
+File File::anonymous() {
+    File file;
+    if (!injectFault(FileCall::Open)) {
+        file.fd_ = host::openAnonymous(file.error_);
+    }
+    return file;
+}
+
+File File::open(std::string_view path, OpenKind kind, FileMode mode) {
+    File file;
+    file.mode_ = mode;
+    if (injectFault(FileCall::Open)) {
+        file.error_ = EIO;
+        return file;
+    }
+    file.fd_ = host::openFile(hostPath(path), wayOf(kind), file.error_);
+    return file;
+}
+
+FileSize File::size() const {
+    if (!isOpen()) {
+        return FileSize(FileAnswer::fromError(EBADF));
+    }
+    std::int64_t bytes = 0;
+    const int error = injectFault(FileCall::Fstat) ? EIO : host::sizeOfOpen(fd_, bytes);
+    if (error != 0) {
+        return FileSize(FileAnswer::fromError(error));
+    }
+    return FileSize(FileAnswer::present(), bytes);
+}
 
 FileAttributes attributesOf(std::string_view path) {
     host::Entry entry;

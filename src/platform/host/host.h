@@ -51,6 +51,23 @@ std::string entryPath(const std::string& folder, std::string_view name);
 std::optional<std::string> findEntry(const std::string& folder, std::string_view name,
                                      bool (*accept)(const std::string& path));
 
+// How DOS opens a file (files.h's OpenKind): for reading, for writing, or both; `create` makes
+// it when missing and empties it when it is there.
+struct OpenWay {
+    bool read = true;
+    bool write = false;
+    bool create = false;
+};
+// A file opened with DOS meaning, of a regular file only (a folder is EISDIR, a device or FIFO
+// EINVAL), refused for writing (EACCES) when it has the read-only attribute. Its descriptor,
+// or -1 with the errno value in `error`.
+int openFile(const std::string& path, OpenWay way, int& error);
+// A file without a name, for reading and writing, gone when it is closed: its descriptor, or
+// -1 (with the errno value in `error` where the host tells one).
+int openAnonymous(int& error);
+// The size of an open file: 0, or the errno value.
+int sizeOfOpen(int fd, std::int64_t& size);
+
 // Files by name, under the DOS file rules of file_rules.cpp. Each call is one host call (or the
 // few that make one step on that host), gives 0 or the errno value, and asks no fault seam:
 // the rules above inject the faults, the same on both hosts.

@@ -35,31 +35,18 @@ int notAFileError(mode_t mode) {
     return S_ISDIR(mode) ? EISDIR : EINVAL;
 }
 
-int accessFlags(OpenKind kind) {
-    switch (kind) {
-        case OpenKind::Read:
-            return O_RDONLY;
-        case OpenKind::Write:
-            return O_WRONLY;
-        case OpenKind::ReadWrite:
-        case OpenKind::CreateReadWrite:
-            return O_RDWR;
-    }
-    return O_RDONLY;
-}
-
-bool createsFile(OpenKind kind) {
-    return kind == OpenKind::Write || kind == OpenKind::CreateReadWrite;
+int accessFlags(host::OpenWay way) {
+    return way.read && way.write ? O_RDWR : way.write ? O_WRONLY : O_RDONLY;
 }
 
 // Opens an existing file, or creates it anew (so a fresh file is never taken for a
 // read-only one). O_NONBLOCK keeps a FIFO of that name from hanging the open; the check
 // for a regular file below then refuses it.
-int openOrCreate(const std::string& host, OpenKind kind, bool& created) {
-    const int flags = accessFlags(kind) | O_CLOEXEC | O_NONBLOCK;
+int openOrCreate(const std::string& host, host::OpenWay way, bool& created) {
+    const int flags = accessFlags(way) | O_CLOEXEC | O_NONBLOCK;
     created = false;
     int fd = ::open(host.c_str(), flags);
-    if (fd < 0 && errno == ENOENT && createsFile(kind)) {
+    if (fd < 0 && errno == ENOENT && way.create) {
         fd = ::open(host.c_str(), flags | O_CREAT | O_EXCL, 0666);
         created = fd >= 0;
         if (created) {
@@ -82,7 +69,7 @@ int fstatError(int fd, struct stat& info) {
 
 // Why an opened descriptor cannot be used as asked: 0 when it can. The read-only attribute
 // is checked here because root ignores the permission bits.
-int unusableError(int fd, OpenKind kind, bool created) {
+int unusableError(int fd, host::OpenWay way, bool created) {
     struct stat info {};
     if (const int error = fstatError(fd, info); error != 0) {
         return error;
@@ -90,10 +77,10 @@ int unusableError(int fd, OpenKind kind, bool created) {
     if (!S_ISREG(info.st_mode)) {
         return notAFileError(info.st_mode);
     }
-    if (!created && kind != OpenKind::Read && isReadOnlyMode(info.st_mode)) {
+    if (!created && way.write && isReadOnlyMode(info.st_mode)) {
         return EACCES;
     }
-    if (!created && createsFile(kind) && ::ftruncate(fd, 0) != 0) {
+    if (!created && way.create && ::ftruncate(fd, 0) != 0) {
         return errno;
     }
     // No other status flag was asked for: clearing them all clears O_NONBLOCK.
@@ -101,27 +88,6 @@ int unusableError(int fd, OpenKind kind, bool created) {
         return errno;
     }
     return 0;
-}
-
-// The host descriptor for a file opened with DOS meaning, or -1 with the host's error code in
-// `error`.
-int openHostFile(const std::string& host, OpenKind kind, int& error) {
-    if (injectFault(FileCall::Open)) {
-        error = EIO;
-        return -1;
-    }
-    bool created = false;
-    const int fd = openOrCreate(host, kind, created);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    error = unusableError(fd, kind, created);
-    if (error != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // The folder part of a host path ("." for a bare name) and its last component.
@@ -134,21 +100,6 @@ std::pair<std::string, std::string> splitHostPath(const std::string& host) {
 }
 
 }  // namespace
-
-File File::anonymous() {
-    File file;
-    if (!injectFault(FileCall::Open)) {
-        file.fd_ = ::memfd_create("korvant", MFD_CLOEXEC);
-    }
-    return file;
-}
-
-File File::open(std::string_view path, OpenKind kind, FileMode mode) {
-    File file;
-    file.fd_ = openHostFile(hostPath(path), kind, file.error_);
-    file.mode_ = mode;
-    return file;
-}
 
 File File::openUnlinked(std::string_view path, OpenKind kind, FileMode mode) {
     const std::string host = hostPath(path);
@@ -258,20 +209,39 @@ long File::writeHost(const char* data, std::size_t n, std::int64_t at) {
     return written;
 }
 
-FileSize File::size() const {
-    struct stat info {};
-    if (!isOpen()) {
-        return FileSize(FileAnswer::fromError(EBADF));
-    }
-    if (const int error = fstatError(fd_, info); error != 0) {
-        return FileSize(FileAnswer::fromError(error));
-    }
-    return FileSize(FileAnswer::present(), info.st_size);
-}
-
 }  // namespace platform
 
 namespace platform::host {
+
+int openFile(const std::string& path, OpenWay way, int& error) {
+    bool created = false;
+    const int fd = openOrCreate(path, way, created);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    error = unusableError(fd, way, created);
+    if (error != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int openAnonymous(int& error) {
+    const int fd = ::memfd_create("korvant", MFD_CLOEXEC);
+    error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+int sizeOfOpen(int fd, std::int64_t& size) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return errno;
+    }
+    size = info.st_size;
+    return 0;
+}
 
 namespace {
 

@@ -121,41 +121,19 @@ int statError(const std::string& host, HostFacts& entry) {
     return 0;
 }
 
-bool createsFile(OpenKind kind) {
-    return kind == OpenKind::Write || kind == OpenKind::CreateReadWrite;
+DWORD accessOf(host::OpenWay way) {
+    return (way.read ? GENERIC_READ : 0) | (way.write ? GENERIC_WRITE : 0);
 }
 
-DWORD accessOf(OpenKind kind) {
-    switch (kind) {
-        case OpenKind::Read:
-            return GENERIC_READ;
-        case OpenKind::Write:
-            return GENERIC_WRITE;
-        case OpenKind::ReadWrite:
-        case OpenKind::CreateReadWrite:
-            return GENERIC_READ | GENERIC_WRITE;
-    }
-    return GENERIC_READ;
-}
-
-int runtimeFlagsOf(OpenKind kind) {
-    switch (kind) {
-        case OpenKind::Read:
-            return _O_RDONLY | _O_BINARY;
-        case OpenKind::Write:
-            return _O_WRONLY | _O_BINARY;
-        case OpenKind::ReadWrite:
-        case OpenKind::CreateReadWrite:
-            return _O_RDWR | _O_BINARY;
-    }
-    return _O_RDONLY | _O_BINARY;
+int runtimeFlagsOf(host::OpenWay way) {
+    return (way.read && way.write ? _O_RDWR : way.write ? _O_WRONLY : _O_RDONLY) | _O_BINARY;
 }
 
 // The reason an open of `host` failed: a folder is told as one (Windows refuses to open it
 // as a file with "access denied"), and a file looked for under a name Windows cannot hold is
 // missing.
-int openError(const std::string& host, OpenKind kind) {
-    const int error = createsFile(kind) ? windows::lastErrno() : nameErrno();
+int openError(const std::string& host, host::OpenWay way) {
+    const int error = way.create ? windows::lastErrno() : nameErrno();
     if (error == EACCES && hasAttribute(ownAttributes(host), FILE_ATTRIBUTE_DIRECTORY)) {
         return EISDIR;
     }
@@ -164,7 +142,7 @@ int openError(const std::string& host, OpenKind kind) {
 
 // Why an opened handle cannot be used as asked: 0 when it can. Only a file on a disk is
 // one: a device name ("con", "nul") and a reparse point opened as itself are refused.
-int unusableError(HANDLE file, OpenKind kind, bool created) {
+int unusableError(HANDLE file, host::OpenWay way, bool created) {
     if (::GetFileType(file) != FILE_TYPE_DISK) {
         return EINVAL;
     }
@@ -183,11 +161,10 @@ int unusableError(HANDLE file, OpenKind kind, bool created) {
     }
     // Windows refuses to open a read-only file for writing; a host that keeps the attribute
     // in permission bits (wine, run by root) may not, so the attribute is checked here too.
-    if (!created && kind != OpenKind::Read &&
-        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    if (!created && way.write && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return EACCES;
     }
-    if (!created && createsFile(kind)) {
+    if (!created && way.create) {
         const LARGE_INTEGER start{};
         if (!::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(file)) {
             return windows::lastErrno();
@@ -205,31 +182,6 @@ int descriptorOf(HANDLE file, int flags, int& error) {
         error = EMFILE;
     }
     return fd;
-}
-
-// The descriptor for a file opened with DOS meaning, or -1 with the errno value in `error`.
-// A read follows links; anything that writes opens the name itself.
-int openHostFile(const std::string& host, OpenKind kind, int& error) {
-    if (injectFault(FileCall::Open)) {
-        error = EIO;
-        return -1;
-    }
-    const DWORD flags =
-        FILE_ATTRIBUTE_NORMAL | (kind == OpenKind::Read ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    const HANDLE file =
-        ::CreateFileW(windows::toWide(host).c_str(), accessOf(kind), shareAll, nullptr,
-                      createsFile(kind) ? OPEN_ALWAYS : OPEN_EXISTING, flags, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        error = openError(host, kind);
-        return -1;
-    }
-    const bool created = createsFile(kind) && ::GetLastError() != ERROR_ALREADY_EXISTS;
-    error = unusableError(file, kind, created);
-    if (error != 0) {
-        ::CloseHandle(file);
-        return -1;
-    }
-    return descriptorOf(file, runtimeFlagsOf(kind), error);
 }
 
 // The folder part of a host path and its last component; the folder is empty for a bare
@@ -260,64 +212,6 @@ bool removeName(const std::string& host) {
 
 bool moveName(const std::string& from, const std::string& to, DWORD flags) {
     return ::MoveFileExW(windows::toWide(from).c_str(), windows::toWide(to).c_str(), flags) != 0;
-}
-
-}  // namespace
-
-File File::anonymous() {
-    File file;
-    if (injectFault(FileCall::Open)) {
-        return file;
-    }
-    wchar_t folder[MAX_PATH + 1] = {};
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH) {
-        return file;
-    }
-    const std::string prefix =
-        windows::toUtf8(folder) + "korvant-" + std::to_string(::GetCurrentProcessId()) + "-";
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring name = windows::toWide(prefix + std::to_string(attempt) + ".tmp");
-        const HANDLE handle =
-            ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, shareAll, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            file.fd_ = descriptorOf(handle, _O_RDWR | _O_BINARY, file.error_);
-            return file;
-        }
-        if (windows::lastErrno() != EEXIST) {
-            break;
-        }
-    }
-    return file;
-}
-
-File File::open(std::string_view path, OpenKind kind, FileMode mode) {
-    File file;
-    file.fd_ = openHostFile(hostPath(path), kind, file.error_);
-    file.mode_ = mode;
-    return file;
-}
-
-namespace {
-
-// True when the open file is the entry `hostPath` names in that name's folder: no link (a
-// symbolic link, a junction, or under Wine the host's own link) led elsewhere.
-bool isEntryOfItsFolder(HANDLE file, const std::string& hostPath) {
-    const std::size_t cut = hostPath.find_last_of("\\/:");
-    const std::string folder = cut == std::string::npos ? std::string(".")
-                               : hostPath[cut] == ':'   ? hostPath.substr(0, cut + 1) + "."
-                                                        : hostPath.substr(0, cut + 1);
-    const std::string name = cut == std::string::npos ? hostPath : hostPath.substr(cut + 1);
-    const HANDLE parent = windows::openForAttributes(folder);
-    if (parent == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    const std::wstring folderPath = windows::finalPath(parent);
-    ::CloseHandle(parent);
-    const std::wstring actual = windows::finalPath(file);
-    return !folderPath.empty() && !actual.empty() &&
-           windows::sameIgnoringCase(actual, windows::entryOf(folderPath, windows::toWide(name)));
 }
 
 }  // namespace
@@ -394,23 +288,61 @@ long File::writeHost(const char* data, std::size_t n, std::int64_t at) {
     return static_cast<long>(written);
 }
 
-FileSize File::size() const {
-    if (!isOpen()) {
-        return FileSize(FileAnswer::fromError(EBADF));
-    }
-    if (injectFault(FileCall::Fstat)) {
-        return FileSize(FileAnswer::fromError(EIO));
-    }
-    LARGE_INTEGER bytes{};
-    if (!::GetFileSizeEx(handleOf(fd_), &bytes)) {
-        return FileSize(FileAnswer::fromError(windows::lastErrno()));
-    }
-    return FileSize(FileAnswer::present(), bytes.QuadPart);
-}
-
 }  // namespace platform
 
 namespace platform::host {
+
+// A read follows links; anything that writes opens the name itself.
+int openFile(const std::string& path, OpenWay way, int& error) {
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (way.write ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    const HANDLE file =
+        ::CreateFileW(windows::toWide(path).c_str(), accessOf(way), shareAll, nullptr,
+                      way.create ? OPEN_ALWAYS : OPEN_EXISTING, flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = openError(path, way);
+        return -1;
+    }
+    const bool created = way.create && ::GetLastError() != ERROR_ALREADY_EXISTS;
+    error = unusableError(file, way, created);
+    if (error != 0) {
+        ::CloseHandle(file);
+        return -1;
+    }
+    return descriptorOf(file, runtimeFlagsOf(way), error);
+}
+
+// A file of the user's temporary folder, deleted when closed.
+int openAnonymous(int& error) {
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) {
+        return -1;
+    }
+    const std::string prefix =
+        windows::toUtf8(folder) + "korvant-" + std::to_string(::GetCurrentProcessId()) + "-";
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = windows::toWide(prefix + std::to_string(attempt) + ".tmp");
+        const HANDLE handle =
+            ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, shareAll, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            return descriptorOf(handle, _O_RDWR | _O_BINARY, error);
+        }
+        if (windows::lastErrno() != EEXIST) {
+            break;
+        }
+    }
+    return -1;
+}
+
+int sizeOfOpen(int fd, std::int64_t& size) {
+    LARGE_INTEGER bytes{};
+    if (!::GetFileSizeEx(handleOf(fd), &bytes)) {
+        return windows::lastErrno();
+    }
+    size = bytes.QuadPart;
+    return 0;
+}
 
 namespace {
 
