@@ -214,6 +214,25 @@ bool moveName(const std::string& from, const std::string& to, DWORD flags) {
     return ::MoveFileExW(windows::toWide(from).c_str(), windows::toWide(to).c_str(), flags) != 0;
 }
 
+// True when the open file is the entry `hostPath` names in that name's folder: no link (a
+// symbolic link, a junction, or under Wine the host's own link) led elsewhere.
+bool isEntryOfItsFolder(HANDLE file, const std::string& hostPath) {
+    const std::size_t cut = hostPath.find_last_of("\\/:");
+    const std::string folder = cut == std::string::npos ? std::string(".")
+                               : hostPath[cut] == ':'   ? hostPath.substr(0, cut + 1) + "."
+                                                        : hostPath.substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? hostPath : hostPath.substr(cut + 1);
+    const HANDLE parent = windows::openForAttributes(folder);
+    if (parent == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const std::wstring folderPath = windows::finalPath(parent);
+    ::CloseHandle(parent);
+    const std::wstring actual = windows::finalPath(file);
+    return !folderPath.empty() && !actual.empty() &&
+           windows::sameIgnoringCase(actual, windows::entryOf(folderPath, windows::toWide(name)));
+}
+
 }  // namespace
 
 File File::openUnlinked(std::string_view path, OpenKind kind, FileMode mode) {
