@@ -19,7 +19,7 @@ namespace dos {
 
 namespace {
 
-constexpr const char* dosboxSetting = "KORVANT_DOSBOX";
+constexpr const char* dosboxSettingName = "KORVANT_DOSBOX";
 constexpr const char* dosboxName = "dosbox";
 
 // Where DOSBox's installers put it, below each Program Files folder: the folder and the
@@ -169,9 +169,26 @@ bool isDosFileName(std::string_view name) {
            (extension.empty() || isDosNamePart(extension, 3));
 }
 
+std::optional<std::string> dosboxSetting() {
+    const std::optional<std::string> setting = platform::environmentVariable(dosboxSettingName);
+    if (!setting) {
+        return std::nullopt;
+    }
+    std::string_view value = *setting;
+    while (!value.empty() && platform::isBlank(value.front())) {
+        value.remove_prefix(1);
+    }
+    while (!value.empty() && platform::isBlank(value.back())) {
+        value.remove_suffix(1);
+    }
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        value = value.substr(1, value.size() - 2);
+    }
+    return value.empty() ? std::nullopt : std::optional<std::string>(value);
+}
+
 std::string findDosbox() {
-    const std::optional<std::string> setting = platform::environmentVariable(dosboxSetting);
-    if (setting && !setting->empty()) {
+    if (const std::optional<std::string> setting = dosboxSetting()) {
         if (!isPathText(*setting)) {
             return platform::host::findOnPath(*setting);
         }
@@ -182,6 +199,20 @@ std::string findDosbox() {
     std::string found = platform::host::findOnPath(dosboxName);
     return found.empty() ? installedDosbox() : found;
 }
+
+std::optional<std::string> badDosboxSetting() {
+    const std::optional<std::string> setting = dosboxSetting();
+    return setting && findDosbox().empty() ? setting : std::nullopt;
+}
+
+namespace {
+
+// What a run without a DOSBox gives: the setting named no program, or none was found.
+int noDosboxStatus() {
+    return dosboxSetting() ? runBadDosboxSetting : runNoDosbox;
+}
+
+}  // namespace
 
 std::string dosCommandTail(const std::vector<std::string>& arguments) {
     std::string tail;
@@ -232,7 +263,7 @@ int runDosProgram(std::string_view program, std::string_view tail,
     }
     const std::string dosbox = findDosbox();
     if (dosbox.empty()) {
-        return runNoDosbox;
+        return noDosboxStatus();
     }
     return runInDosbox(dosbox, program, tail, {}, setup);
 }
@@ -252,7 +283,7 @@ int runDosProgramOnDrive(const Drive& drive, const DrivePath& program, std::stri
     }
     const std::string dosbox = findDosbox();
     if (dosbox.empty()) {
-        return runNoDosbox;
+        return noDosboxStatus();
     }
     // A program of the current folder by its name alone, any other by its whole DOS path.
     const bool inCurrent = program.size() == folder.size() + 1 &&

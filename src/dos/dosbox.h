@@ -6,6 +6,7 @@
 // configuration alone (no configuration of the user's or of the game folder is read), in
 // secure mode before the program starts (no DOS program can mount a folder), and with this
 // program's own environment.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +32,18 @@ bool isDosProgramImage(std::string_view head, std::string_view name);
 bool isDosFileName(std::string_view name);
 
 // The DOSBox to run DOS programs in: the program KORVANT_DOSBOX names when it is set (a path,
-// taken when it names a file, or a name looked up on the PATH), else `dosbox` on the PATH,
-// else DOSBox in a folder its installers use below the Program Files folders
+// taken when it names a file, or a name looked up on the PATH; see dosboxSetting), else `dosbox` on
+// the PATH, else DOSBox in a folder its installers use below the Program Files folders
 // (DOSBox-0.74-3, DOSBox-0.74, DOSBox Staging, DOSBox-X). Empty when none is found.
 std::string findDosbox();
+
+// The value of KORVANT_DOSBOX as the user meant it: without blanks around it and without one
+// pair of double quotes around it (as Windows users write a path with blanks); nothing when
+// it is not set or empty.
+std::optional<std::string> dosboxSetting();
+
+// The setting's value when KORVANT_DOSBOX is set but names no program; nothing otherwise.
+std::optional<std::string> badDosboxSetting();
 
 // The command tail DOS gives a program for these arguments: each preceded by one space.
 std::string dosCommandTail(const std::vector<std::string>& arguments);
@@ -58,6 +67,7 @@ std::string dosboxConfiguration(const std::string& captures);
 
 // Runs the DOS program `program` of the current folder through DOSBox and waits for it.
 // Returns DOSBox's exit status (DOSBox does not pass on the program's), runNoDosbox,
+// runBadDosboxSetting,
 // runCommandTailRefused, or runNotStarted when the name is no 8.3 name or DOSBox cannot
 // be started.
 int runDosProgram(std::string_view program, std::string_view tail,

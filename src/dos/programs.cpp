@@ -6,6 +6,7 @@
 #include "dos/dosbox.h"
 #include "platform/environment.h"
 #include "platform/host/host.h"
+#include "platform/host_kind.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -60,13 +61,18 @@ int runProgram(std::string_view name, const std::vector<std::string>& arguments)
     return platform::host::runChild(argv.front(), argv, setup);
 }
 
-std::string_view runFailureText(int status) {
+std::string runFailureText(int status) {
     switch (status) {
         case runNotStarted:
             return "The program was not found or cannot be started";
         case runNoDosbox:
-            return "DOSBox was not found: install it (apt-get install dosbox; on Windows from "
-                   "dosbox.com) or set KORVANT_DOSBOX";
+            return platform::windowsHost
+                       ? "DOSBox was not found: install it from https://www.dosbox.com or set "
+                         "KORVANT_DOSBOX"
+                       : "DOSBox was not found: install it (apt-get install dosbox) or set "
+                         "KORVANT_DOSBOX";
+        case runBadDosboxSetting:
+            return "KORVANT_DOSBOX names no DOSBox program: " + badDosboxSetting().value_or("");
         case runCommandTailRefused:
             return "The command line cannot be given to a DOS program (at most 126 characters, "
                    "no < > | %)";

@@ -18,6 +18,8 @@ constexpr int runCommandTailRefused = -3;
 constexpr int runOutsideDosNames = -4;
 // A program refused by the batch interpreter (after its own message).
 constexpr int runRefusedName = -5;
+// A DOS program, and KORVANT_DOSBOX is set but names no program (badDosboxSetting says what).
+constexpr int runBadDosboxSetting = -6;
 
 // Starts the program `name` found in the current folder only: the name as given, then with
 // ".com", then with ".exe", each matched without regard to case. A DOS program ("MZ"
@@ -25,8 +27,9 @@ constexpr int runRefusedName = -5;
 // preceded by one space. Returns its exit status, or one of the run... values above.
 int runProgram(std::string_view name, const std::vector<std::string>& arguments);
 
-// A line that says why nothing ran, for one of the run... values above; empty for any other.
-std::string_view runFailureText(int status);
+// A line that says why nothing ran, for one of the run... values above (with this host's own
+// advice, and the setting's value for a bad KORVANT_DOSBOX); empty for any other.
+std::string runFailureText(int status);
 
 // The rule for when the user's command interpreter runs a race batch file instead of the DOS
 // layer's own: when COMSPEC is set and the host does not set it itself, so that it is the

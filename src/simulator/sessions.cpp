@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "dos/dosbox.h"
 #include "dos/programs.h"
 #include "platform/file_status.h"
 #include "platform/folders.h"
@@ -110,24 +111,35 @@ void patchOptions(screen::Graphics& gfx, korvant::Context& ctx, SessionRestore& 
 }
 
 // A DOS simulator needs DOSBox, and parameters DOS and DOSBox can pass on; the user is told
-// what stopped it.
-void showDosRunFailure(screen::Graphics& gfx, int status) {
+// what stopped it. True when a box said so: the simulator did not run, and the result files
+// it would have written are not asked for as well.
+bool showDosRunFailure(screen::Graphics& gfx, int status) {
     if (status == dos::runNoDosbox) {
         screen::showMessageBox(
             gfx, "Error !!!", screen::red,
             "Your Indycar 2 is a DOS program and DOSBox was not found", KORVANT_DOSBOX_INSTALL_HINT,
             "or set KORVANT_DOSBOX to the DOSBox program to use", "Press any key to continue");
+    } else if (status == dos::runBadDosboxSetting) {
+        screen::showMessageBox(
+            gfx, "Error !!!", screen::red,
+            "Your Indycar 2 is a DOS program and KORVANT_DOSBOX names no program:",
+            dos::badDosboxSetting().value_or(""),
+            "Set it to the DOSBox program to use, or unset it", "Press any key to continue");
     } else if (status == dos::runCommandTailRefused) {
         screen::showMessageBox(gfx, "Error !!!", screen::red,
                                "Your Indycar 2 is a DOS program and cannot get these parameters",
                                "At most 126 characters, and none of < > | %",
                                "Press any key to continue");
+    } else {
+        return false;
     }
+    return true;
 }
 
 // Hands the machine to the simulator and takes it back with the race menu drawn. The result
-// files are noted as they are just before the simulator starts.
-void runSimulator(screen::Graphics& gfx, korvant::Context& ctx,
+// files are noted as they are just before the simulator starts. False when a DOS simulator
+// could not be run, after the box that says why.
+bool runSimulator(screen::Graphics& gfx, korvant::Context& ctx,
                   const std::vector<std::string>& arguments, SessionResults& results,
                   const std::vector<std::string>& resultPaths) {
     gfx.present();
@@ -137,7 +149,7 @@ void runSimulator(screen::Graphics& gfx, korvant::Context& ctx,
     const int status = dos::runProgram(ctx.state.gameExeName, arguments);
     gfx.start();
     screen::drawMenuScreen(gfx, ctx.state);
-    showDosRunFailure(gfx, status);
+    return !showDosRunFailure(gfx, status);
 }
 
 void showMissingFile(screen::Graphics& gfx, std::string_view what, std::string_view path,
@@ -203,7 +215,10 @@ int runQualifyingSession(screen::Graphics& gfx, korvant::Context& ctx) {
     // can be noted as the simulator finds it.
     completePath(state.saveFilePath, "racesave.bin", "racesave.bin");
     SessionResults results;
-    runSimulator(gfx, ctx, arguments, results, {state.saveFilePath, state.qualResultsPath});
+    if (!runSimulator(gfx, ctx, arguments, results, {state.saveFilePath, state.qualResultsPath})) {
+        restore.putBack();
+        return 1;
+    }
     restore.putBack();
 
     constexpr std::string_view noRace = "I can't start the race";
@@ -235,7 +250,10 @@ int runRaceSession(screen::Graphics& gfx, korvant::Context& ctx) {
     patchOptions(gfx, ctx, restore);
     varyDriverStrengths(gfx, ctx);
     SessionResults results;
-    runSimulator(gfx, ctx, arguments, results, {state.raceResultsPath});
+    if (!runSimulator(gfx, ctx, arguments, results, {state.raceResultsPath})) {
+        restore.putBack();  // the roster stays varied, as after a race without results
+        return 1;
+    }
     const bool raced = results.check(state.raceResultsPath) == ResultFile::Fresh;
     if (raced) {
         restoreDriverStrengths(gfx, ctx);

@@ -159,14 +159,38 @@ TEST_F(FakeDosbox, TheSettingNamesTheDosboxToUse) {
         const std::string missing = (temp / "no-such-dosbox").string();
         const EnvironmentVariable setting("KORVANT_DOSBOX", missing.c_str());
         EXPECT_EQ(dos::findDosbox(), "");
-        EXPECT_EQ(dos::runProgram("game", {}), dos::runNoDosbox);
+        EXPECT_EQ(dos::runProgram("game", {}), dos::runBadDosboxSetting);
+        EXPECT_EQ(dos::badDosboxSetting(), missing);
+        EXPECT_EQ(dos::runFailureText(dos::runBadDosboxSetting),
+                  "KORVANT_DOSBOX names no DOSBox program: " + missing);
+    }
+    {
+        // In quotes, with blanks around, as Windows users write a path with blanks.
+        const std::string staging = "  \"" + stagingProgram.string() + "\" ";
+        const EnvironmentVariable setting("KORVANT_DOSBOX", staging.c_str());
+        EXPECT_EQ(fs::path(dos::findDosbox()), stagingProgram);
+        EXPECT_EQ(dos::badDosboxSetting(), std::nullopt);
+        EXPECT_EQ(dos::runProgram("game", {"q"}), 5);
+        EXPECT_EQ(recorded("staging.txt"), expectedRecord(work, "GAME.EXE q"));
+    }
+    for (const char* empty : {"", "  ", "\"\""}) {
+        const EnvironmentVariable setting("KORVANT_DOSBOX", empty);
+        EXPECT_EQ(dos::dosboxSetting(), std::nullopt) << empty;
+        EXPECT_EQ(fs::path(dos::findDosbox()), dosbox) << empty;
     }
     fs::remove(dosbox);
     EXPECT_EQ(dos::findDosbox(), "");
     EXPECT_EQ(dos::runProgram("game", {}), dos::runNoDosbox);
     EXPECT_FALSE(fs::exists(temp / "dosbox.txt"));
+    // Each host's own advice.
+#ifdef _WIN32
+    EXPECT_NE(dos::runFailureText(dos::runNoDosbox).find("https://www.dosbox.com"),
+              std::string::npos);
+    EXPECT_EQ(dos::runFailureText(dos::runNoDosbox).find("apt-get"), std::string::npos);
+#else
     EXPECT_NE(dos::runFailureText(dos::runNoDosbox).find("apt-get install dosbox"),
-              std::string_view::npos);
+              std::string::npos);
+#endif
 }
 
 // Without the setting and without one on the PATH, DOSBox is looked for where its Windows

@@ -51,14 +51,13 @@ protected:
         return qualifyingFileMissingBox("Saved qualify results (BIN file) was not found",
                                         trackText() + "racesave.bin");
     }
-    // A DOS simulator that does not get to run: a session with one more box to answer, the
-    // one that says why.
+    // A DOS simulator that does not get to run: the box that says why is the session's last.
     int runDosSimulatorThatCannotStart(std::string_view parameters) {
         fs::remove(game / "indy.exe");
         writeFile(game / "INDY.EXE", "MZ" + std::string(30, '\0'));
         presenter.pushKey(' ');
         typeParameters(parameters);
-        presenter.pushKeys("  ");  // why it did not run, then the missing saved game
+        presenter.pushKey(' ');  // why it did not run
         return simulator::runQualifyingSession(graphics, ctx);
     }
 };
@@ -296,10 +295,30 @@ TEST_F(QualifyingSession, ADosSimulatorWithoutDosboxIsReportedWithHowToInstallIt
         "Error !!!", screen::red, "Your Indycar 2 is a DOS program and DOSBox was not found",
         noDosboxHint, "or set KORVANT_DOSBOX to the DOSBox program to use",
         "Press any key to continue");
-    EXPECT_EQ(presenter.boxes(),
-              (std::vector<MessageBoxText>{qualifyingStartBox, noDosbox, noSavedGameBox()}));
+    EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{qualifyingStartBox, noDosbox}));
+    EXPECT_EQ(presenter.pendingKeys(), 0u);
     EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
     EXPECT_EQ(fs::path(platform::currentFolder()), own);
+}
+
+// KORVANT_DOSBOX that names no program is named in the box, in quotes or not; in quotes around
+// a path with blanks, as Windows users write it, it names the program.
+TEST_F(QualifyingSession, AKorvantDosboxThatNamesNoProgramIsNamedInTheBox) {
+    const std::string missing = (temp / "no such" / "dosbox").string();
+    for (const std::string& value : {missing, "\"" + missing + "\"", " \"" + missing + "\" "}) {
+        presenter.screens.clear();
+        const testing_support::EnvironmentVariable setting("KORVANT_DOSBOX", value.c_str());
+        EXPECT_EQ(runDosSimulatorThatCannotStart("qual:03:indy:42"), 1) << value;
+        EXPECT_EQ(presenter.boxes(),
+                  (std::vector<MessageBoxText>{
+                      qualifyingStartBox,
+                      messageBox("Error !!!", screen::red,
+                                 "Your Indycar 2 is a DOS program and KORVANT_DOSBOX names no "
+                                 "program:",
+                                 missing, "Set it to the DOSBox program to use, or unset it",
+                                 "Press any key to continue")}))
+            << value;
+    }
 }
 
 TEST_F(QualifyingSession, ParametersADosSimulatorCannotGetAreReported) {
@@ -308,8 +327,7 @@ TEST_F(QualifyingSession, ParametersADosSimulatorCannotGetAreReported) {
     const MessageBoxText badParameters = messageBox(
         "Error !!!", screen::red, "Your Indycar 2 is a DOS program and cannot get these parameters",
         "At most 126 characters, and none of < > | %", "Press any key to continue");
-    EXPECT_EQ(presenter.boxes(),
-              (std::vector<MessageBoxText>{qualifyingStartBox, badParameters, noSavedGameBox()}));
+    EXPECT_EQ(presenter.boxes(), (std::vector<MessageBoxText>{qualifyingStartBox, badParameters}));
     EXPECT_FALSE(fs::exists(game / "x"));
 }
 
@@ -397,6 +415,31 @@ TEST_F(RaceSession, WithoutResultsStaysVariedAndTheRetryDoesNotVaryAgain) {
     EXPECT_EQ(roster(), original);
     EXPECT_FALSE(fs::exists(backup()));
     EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
+}
+
+// A DOS simulator without DOSBox: the one box that says so, no box for the results it could
+// not write; the roster stays varied, as after a race without results.
+TEST_F(RaceSession, ADosSimulatorWithoutDosboxGivesOneBox) {
+    const std::string original = roster();
+    fs::remove(game / "indy.exe");
+    writeFile(game / "INDY.EXE", "MZ" + std::string(30, '\0'));
+    const fs::path emptyBin = temp / "bin";
+    fs::create_directories(emptyBin);
+    const testing_support::EnvironmentVariable path("PATH", emptyBin);
+    const testing_support::EnvironmentVariable setting("KORVANT_DOSBOX", nullptr);
+    presenter.pushKey(' ');
+    typeParameters("race:03:indy:42");
+    presenter.pushKey(' ');
+    EXPECT_EQ(simulator::runRaceSession(graphics, ctx), 1);
+    const std::vector<MessageBoxText> boxes = presenter.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], raceStartBox);
+    EXPECT_EQ(boxes[1].lines.at(0), "Your Indycar 2 is a DOS program and DOSBox was not found");
+    EXPECT_EQ(presenter.pendingKeys(), 0u);
+    EXPECT_NE(roster(), original);
+    EXPECT_EQ(readFile(backup()), original);
+    EXPECT_EQ(readFile(game / "gameopts.cfg"), optionsPattern());
+    EXPECT_EQ(fs::path(platform::currentFolder()), own);
 }
 
 // A results file of an earlier attempt is no result of this one: the box names it as old,
