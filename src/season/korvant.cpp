@@ -13,7 +13,6 @@
 #include "screen/panels.h"
 #include "season/calendar.h"
 #include "season/fatal_error.h"
-#include "season/new_season.h"
 #include "season/race_menu.h"
 #include "season/season_folder.h"
 #include "season/season_lock.h"
@@ -39,10 +38,7 @@ void startUp(screen::Graphics& gfx, Context& ctx, platform::FileLock& seasonLock
     checkSeasonFolder(gfx, ctx);
     seasonLock = lockSeasonOrEnd(gfx);
     recoverSeason(gfx, ctx);
-    const bool firstStart = loadOrCreateStateFile(gfx, ctx);
-    if (firstStart) {
-        keepEarlierSeasonApart(gfx, ctx);
-    }
+    (void)loadOrCreateStateFile(gfx, ctx);
     checkInstallation(gfx, ctx);
     if (!platform::restoreFolder(s.savedFolder)) {
         failWithBox(gfx, "Error !!!", screen::red,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/file_times.h"
 #include "platform/files.h"
@@ -14,6 +15,8 @@
 #include "screen/graphics.h"
 #include "season/fatal_error.h"
 #include "season/race_history.h"
+#include "season/state_file.h"
+#include "store/transaction.h"
 
 namespace korvant {
 
@@ -64,30 +67,39 @@ std::string inFolder(std::string_view folder, std::string_view name) {
     return platform::joinPath(folder, name);
 }
 
-// Puts the moved files back where they were and removes the folder made for them (and
-// seasons\ when it is left empty); false when a file cannot go back.
-bool moveBack(const std::vector<std::string>& moved, std::string_view folder) {
-    bool allBack = true;
-    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-        allBack = platform::renameFile(inFolder(folder, *it), *it) && allBack;
-    }
-    if (allBack) {
-        platform::removeEmptyFolder(folder);
-        platform::removeEmptyFolder(seasonsFolder);
-    }
-    return allBack;
+// The box of a start of a new season that did not happen: nothing was moved, no korvant.ini
+// written (the next start tries again).
+[[noreturn]] void failToMove(screen::Graphics& gfx, std::string_view name,
+                             const std::string& folder, std::string_view reason) {
+    failWithBox(
+        gfx, "Error !!!", screen::red,
+        "The last season's files could not be moved to '" + folder + "':", name,
+        std::string(reason) + "Nothing was moved or deleted: the new season did not start !",
+        "Press any key to exit, and correct this error !");
 }
 
-[[noreturn]] void failToMove(screen::Graphics& gfx, Context& ctx, const std::string& name,
-                             bool allBack, const std::string& folder) {
-    ctx.stateFile.close();
-    platform::removeFile(stateFileName);
-    failWithBox(gfx, "Error !!!", screen::red,
-                "The last season's files could not be moved to '" + folder + "':", name,
-                allBack
-                    ? std::string("Nothing was moved or deleted: the new season did not start !")
-                    : "Some of them are in '" + folder + "', nothing was deleted !",
-                "Press any key to exit, and correct this error !");
+// The season files among a folder's entries, in name order.
+std::vector<std::string> seasonFilesAmong(const std::vector<std::string>& entries) {
+    std::vector<std::string> files;
+    for (const std::string& name : entries) {
+        if (isSeasonFileName(name)) {
+            files.push_back(name);
+        }
+    }
+    return files;
+}
+
+// The file of a failed change, by its name in the season folder ("seasons\...\korvant.pts").
+std::string seasonName(const std::string& own, const std::string& failedPath) {
+    const std::string folder = store::absolutePath(own);
+    std::string name = failedPath;
+    if (name.size() > folder.size() + 1 && name.starts_with(folder)) {
+        name = name.substr(folder.size() + 1);
+    }
+    for (char& c : name) {
+        c = c == '/' ? '\\' : c;
+    }
+    return name;
 }
 
 }  // namespace
@@ -99,14 +111,7 @@ bool isSeasonFileName(std::string_view name) {
 }
 
 std::vector<std::string> seasonFilesInFolder() {
-    std::vector<std::string> files;
-    for (const std::string& name :
-         platform::folderEntries("").value_or(std::vector<std::string>{})) {
-        if (isSeasonFileName(name)) {
-            files.push_back(name);
-        }
-    }
-    return files;
+    return seasonFilesAmong(platform::folderEntries("").value_or(std::vector<std::string>{}));
 }
 
 std::string seasonArchiveFolder(const std::vector<std::string>& files) {
@@ -120,21 +125,54 @@ std::string seasonArchiveFolder(const std::vector<std::string>& files) {
     return name;
 }
 
-void keepEarlierSeasonApart(screen::Graphics& gfx, Context& ctx) {
-    const std::vector<std::string> files = seasonFilesInFolder();
+void startNewSeason(screen::Graphics& gfx, Context& ctx, const std::string& stateBytes) {
+    const std::string& own = ctx.state.ownFolder;
+    const std::string statePath = platform::joinPath(own, stateFileName);
+    const std::optional<std::vector<std::string>> entries = platform::folderEntries(own);
+    if (!entries) {
+        failWithBox(gfx, "Error !!!", screen::red, "The season folder could not be read:", own,
+                    "Nothing was moved or deleted: the new season did not start !",
+                    "Press any key to exit, and correct this error !");
+    }
+    const std::vector<std::string> files = seasonFilesAmong(*entries);
     if (files.empty()) {
+        writeFirstStateFile(gfx, statePath, stateBytes);
         return;
     }
     const std::string folder = seasonArchiveFolder(files);
-    if (!platform::makeFolder(seasonsFolder) || !platform::makeFolder(folder)) {
-        failToMove(gfx, ctx, files.front(), moveBack({}, folder), folder);
+    // A link of the seasons folder's name is not taken for it: nothing leaves the season.
+    const std::string seasons = platform::joinPath(own, seasonsFolder);
+    if (platform::fileExists(seasons).yes() && !platform::isPlainFolder(seasons)) {
+        failToMove(gfx, seasonsFolder, folder, "");
     }
-    std::vector<std::string> moved;
+    store::Transaction change(own, "start of a new season (the last one kept in " + folder + ")");
+    change.write(statePath, stateBytes, platform::FileMode::Binary);
     for (const std::string& name : files) {
-        if (!platform::renameFile(name, inFolder(folder, name))) {
-            failToMove(gfx, ctx, name, moveBack(moved, folder), folder);
+        change.move(platform::joinPath(own, name), platform::joinPath(own, inFolder(folder, name)));
+    }
+    // The kept season keeps its calendar: its page names its own races.
+    const platform::FileContents calendar =
+        platform::wholeFile(platform::joinPath(own, calendarFileName));
+    if (calendar.unknown()) {
+        failToMove(gfx, calendarFileName, folder, reasonLine(calendar.error()) + " - ");
+    }
+    if (calendar.yes()) {
+        change.write(platform::joinPath(own, inFolder(folder, calendarFileName)), calendar.bytes(),
+                     platform::FileMode::Binary);
+    }
+    const store::CommitResult result = change.commit();
+    if (!result.committed) {
+        const std::string name = seasonName(own, result.failedPath);
+        if (name == stateFileName) {
+            failStateFileUnwritten(gfx, result.status.error());
         }
-        moved.push_back(name);
+        failToMove(gfx, name, folder, reasonLine(result.status.error()) + " - ");
+    }
+    if (!result.ok() && store::recover(own).outcome != store::Recovery::Outcome::Completed) {
+        failWithBox(gfx, "Error !!!", screen::red,
+                    "The new season could not be completed in:", seasonName(own, result.failedPath),
+                    reasonLine(result.status.error()),
+                    "Press any key to exit: the next start completes it");
     }
 }
 

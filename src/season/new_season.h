@@ -1,7 +1,8 @@
 #pragma once
 // New seasons kept apart: when a season starts (korvant.ini written at a first start), every
 // file an earlier season left in the season folder moves into seasons\<first date>-<last
-// date>\, nothing deleted, so that the new season's database and reports start empty.
+// date>\ with a copy of the calendar, nothing deleted, so that the new season's database and
+// reports start empty.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,11 @@ std::vector<std::string> seasonFilesInFolder();
 // is already there gives a name with "-2", "-3", ... after it.
 std::string seasonArchiveFolder(const std::vector<std::string>& files);
 
-// At a first start, with korvant.ini just written: moves the earlier season's files away.
-// When a move fails, the files moved so far go back, korvant.ini is deleted (the next start
-// tries again) and the program ends with status 1 after a box naming the file.
-void keepEarlierSeasonApart(screen::Graphics& gfx, Context& ctx);
+// At a first start: korvant.ini for race 1 (`stateBytes`) written, and in the same change
+// every file an earlier season left moved away (with a copy of korvant.cal beside them), all or
+// nothing. When the change cannot be made, nothing is moved, no korvant.ini is written (the
+// next start tries again) and the program ends with status 1 after a box naming the file; so
+// it does when the season folder cannot be read.
+void startNewSeason(screen::Graphics& gfx, Context& ctx, const std::string& stateBytes);
 
 }  // namespace korvant

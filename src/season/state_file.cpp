@@ -13,6 +13,7 @@
 #include "screen/graphics.h"
 #include "screen/panels.h"
 #include "season/fatal_error.h"
+#include "season/new_season.h"
 
 namespace korvant {
 
@@ -98,13 +99,7 @@ void createStateFile(screen::Graphics& gfx, Context& ctx) {
     if (!askGamePathOrLeave(gfx, path)) {
         endWithFailure();
     }
-    if (const platform::FileStatus written = platform::writeWholeFile(
-            stateFileName, formats::encodeStateFile(1, path), platform::FileMode::Binary);
-        !written) {
-        failWithBox(gfx, "Error !!!", screen::red,
-                    "The season state file could not be written:", stateFileName,
-                    reasonLine(written.error()), exitAndCorrect);
-    }
+    startNewSeason(gfx, ctx, formats::encodeStateFile(1, path));
     ctx.stateFile = platform::File::open(stateFileName, platform::OpenKind::ReadWrite,
                                          platform::FileMode::Binary);
 }
@@ -220,6 +215,20 @@ void checkInstallation(screen::Graphics& gfx, Context& ctx) {
         failWithBox(gfx, "Error !!!", screen::black,
                     "I'cant find 'drivers2.txt' file in the 'wvydh78' carset directory !",
                     "Please check your carset directory !", "Press any key to exit");
+    }
+}
+
+void failStateFileUnwritten(screen::Graphics& gfx, int error) {
+    failWithBox(gfx, "Error !!!", screen::red,
+                "The season state file could not be written:", stateFileName, reasonLine(error),
+                exitAndCorrect);
+}
+
+void writeFirstStateFile(screen::Graphics& gfx, std::string_view path, std::string_view bytes) {
+    if (const platform::FileStatus written =
+            platform::writeWholeFile(path, bytes, platform::FileMode::Binary);
+        !written) {
+        failStateFileUnwritten(gfx, written.error());
     }
 }
 

@@ -37,4 +37,10 @@ void checkInstallation(screen::Graphics& gfx, Context& ctx);
 // opened, written, flushed or closed.
 bool writeRaceNumber(Context& ctx);
 
+// The box of a korvant.ini that could not be written at a first start, then exit status 1.
+[[noreturn]] void failStateFileUnwritten(screen::Graphics& gfx, int error);
+// Writes korvant.ini whole at a first start (a full disk or a failing write leaves no half
+// file that a later start would refuse); the box above when it cannot be.
+void writeFirstStateFile(screen::Graphics& gfx, std::string_view path, std::string_view bytes);
+
 }  // namespace korvant

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "new_season_fixture.h"
 #include "season/new_season.h"
+#include "season/season_recovery.h"
 #include "season_folder.h"
+#include "store/transaction.h"
 #include "support/fault_sweep.h"
 
 namespace season_test {
@@ -39,68 +42,6 @@ TEST(SeasonFileName, NamesTheFilesASeasonLeavesInItsFolder) {
     }
 }
 
-// A moment at noon local time of a day, as a file time.
-fs::file_time_type localNoon(int year, int month, int day) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    const auto moment = std::chrono::system_clock::from_time_t(std::mktime(&local));
-    return fs::file_time_type::clock::from_sys(moment);
-}
-
-class NewSeason : public testing::Test {
-protected:
-    NewSeason() { folder.prepareDemoSeason(); }
-
-    // Two races of the season played, the season page beside them, and the files dated from
-    // 2026-03-08 (the first qualifying) to 2026-04-19 (the last scoring).
-    void playTwoRaces() {
-        for (int race = 1; race <= 2; ++race) {
-            const std::string tag = "0" + std::to_string(race);
-            const std::string track = race == 1 ? "miami" : "surfers";
-            folder.presenter.pushKeys(
-                wholeDemoRace("q:" + tag + ":" + track + ":7", "r:" + tag + ":" + track + ":7"));
-            ASSERT_EQ(folder.run().status, 0);
-        }
-        writeFile(folder / "season.html", "<html>the season</html>\n");
-        for (const std::string& name : seasonFiles) {
-            fs::last_write_time(folder / name, localNoon(2026, 4, 1));
-        }
-        fs::last_write_time(folder / "01qual_r.stn", localNoon(2026, 3, 8));
-        fs::last_write_time(folder / "korvant.pts", localNoon(2026, 4, 19));
-    }
-
-    // The season files and the history the scoring kept for the undo.
-    std::map<std::string, std::string> seasonFileBytes() const {
-        std::map<std::string, std::string> files;
-        for (const std::string& name : seasonFiles) {
-            files[name] = readFile(folder / name);
-        }
-        if (fs::exists(folder / "history")) {
-            for (const auto& [name, bytes] : filesBelow(folder / "history")) {
-                files["history/" + name] = bytes;
-            }
-        }
-        return files;
-    }
-
-    // A first start: the simulator's path typed, no car-set refresh, ESC at the menu.
-    RunResult firstStart() {
-        fs::remove(folder / "korvant.ini");
-        folder.presenter = RecordingPresenter();
-        folder.presenter.pushKeys("sim/indy.exe\rn\x1b");
-        return folder.run();
-    }
-
-    const std::vector<std::string> seasonFiles = {"01qual_r.stn", "01race.stn", "01stand.stn",
-                                                  "02qual_r.stn", "02race.stn", "02stand.stn",
-                                                  "korvant.pts",  "season.html"};
-    SeasonFolder folder;
-};
-
 TEST_F(NewSeason, EarlierSeasonMovesApartAndTheNewOneStartsEmpty) {
     playTwoRaces();
     const auto earlier = seasonFileBytes();
@@ -124,8 +65,9 @@ TEST_F(NewSeason, EarlierSeasonMovesApartAndTheNewOneStartsEmpty) {
     for (const auto& [name, bytes] : filesBelow(kept)) {
         moved[name] = bytes;
     }
-    EXPECT_EQ(moved, earlier);
+    EXPECT_EQ(moved, keptSeason(earlier));
     EXPECT_TRUE(fs::exists(kept / "history/02/korvant.pts"));
+    EXPECT_TRUE(fs::exists(folder / "korvant.cal"));
     for (const std::string& name : seasonFiles) {
         EXPECT_FALSE(fs::exists(folder / name)) << name;
     }
@@ -157,7 +99,7 @@ TEST_F(NewSeason, AFolderOfTheSameNameGetsASuffix) {
     EXPECT_EQ(readFile(folder / "seasons/2026-03-08-2026-04-19/korvant.pts"),
               "an older season\r\n");
     EXPECT_EQ(readFile(folder / "seasons/2026-03-08-2026-04-19-2/korvant.pts"), "another one\r\n");
-    EXPECT_EQ(filesBelow(folder / "seasons/2026-03-08-2026-04-19-3"), earlier);
+    EXPECT_EQ(filesBelow(folder / "seasons/2026-03-08-2026-04-19-3"), keptSeason(earlier));
 }
 
 // A season pack's seasons that is a link to a folder elsewhere is not taken for the folder:
@@ -199,10 +141,56 @@ TEST_F(NewSeason, AFailedMoveKeepsTheEarlierSeasonWhole) {
         }
         ASSERT_TRUE(testing_support::runWithFault(step, run));
         if (fs::exists(folder / "korvant.ini")) {
-            EXPECT_EQ(filesBelow(folder / "seasons/2026-04-01-2026-04-01"), earlier);
+            EXPECT_EQ(filesBelow(folder / "seasons/2026-04-01-2026-04-01"), keptSeason(earlier));
         } else {
             EXPECT_EQ(seasonFileBytes(), earlier);
             EXPECT_FALSE(fs::exists(folder / "seasons"));
+        }
+    }
+}
+
+// One failed call of any kind anywhere in a first start: the earlier season stays whole in the
+// season folder with no korvant.ini (and a box says what failed), or the new season started
+// with the earlier one whole in seasons/; never korvant.ini at race 1 beside the old files.
+TEST_F(NewSeason, AFailureAtAnyCallLeavesTheSeasonBeforeOrAfter) {
+    playTwoRaces();
+    const auto earlier = seasonFileBytes();
+    const auto state = [&] {
+        auto files = filesBelow(folder.root(), {"sim"});
+        files.erase("korvant.lck");
+        return files;
+    };
+    putBack(earlier);
+    const auto before = state();
+    ASSERT_EQ(firstStart().status, 0);
+    const auto after = state();
+    const auto run = [&] {
+        putBack(earlier);
+        folder.presenter = RecordingPresenter();
+        // The path, no refresh, ESC; a failure's box takes a key of them, and where it leads
+        // to asking again the window is closed once the keys are used up.
+        const std::string keys = "sim/indy.exe\rn\x1b";
+        folder.presenter.pushKeys(keys);
+        folder.presenter.closeAtKey(keys.size());
+        return folder.run();
+    };
+    const auto steps = testing_support::faultSteps([&] { (void)run(); });
+    ASSERT_GT(steps.size(), 50u);
+    const std::string own = folder.root().string();
+    for (const testing_support::FaultStep& step : steps) {
+        SCOPED_TRACE(testing_support::describe(step));
+        RunResult result;
+        {
+            const platform::FaultInjection fault(step.kind, step.failAt);
+            result = run();
+        }
+        (void)store::recover(own, korvant::seasonChangeFolders(own));
+        const auto now = state();
+        EXPECT_TRUE(now == before || now == after)
+            << testing::PrintToString(differingFiles(now, after));
+        if (now == before) {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_FALSE(folder.presenter.boxes().empty());
         }
     }
 }
