@@ -371,6 +371,13 @@ TEST_F(HostileRaceFolder, AFileThatIsNoPlainFileOfTheSeasonIsRefusedAndNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         presenter.screens.clear();
+        // The case before may have left a race file read-only: writable again first, so that
+        // the fresh files are written for any user, root or not.
+        for (const char* name : {"go03.bat", "mip03.exe", "drivers2.txt"}) {
+            if (fs::is_regular_file(fs::symlink_status(races / name))) {
+                makeReadOnly(races / name, false);
+            }
+        }
         writeFile(races / "go03.bat", "cd > ran.txt\n");
         writeFile(races / "mip03.exe", "race program");
         writeFile(races / "drivers2.txt", "race roster\n");
