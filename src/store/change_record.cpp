@@ -1,7 +1,10 @@
 #include "store/detail/change_record.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 
+#include "platform/host_kind.h"
 #include "platform/paths.h"
 #include "store/transaction.h"
 
@@ -61,11 +64,28 @@ bool hasPlainParts(std::string_view path) {
     return true;
 }
 
+// Two characters of host paths that name the same: either separator for the other, and on
+// Windows letters of either case.
+bool sameInPath(char a, char b) {
+    if (platform::isSeparator(a) || platform::isSeparator(b)) {
+        return platform::isSeparator(a) && platform::isSeparator(b);
+    }
+    if constexpr (platform::windowsHost) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    }
+    return a == b;
+}
+
+bool samePath(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameInPath);
+}
+
 bool isBelow(std::string_view path, std::string_view folder) {
     while (!folder.empty() && platform::isSeparator(folder.back())) {
         folder.remove_suffix(1);
     }
-    return path.size() > folder.size() + 1 && path.starts_with(folder) &&
+    return path.size() > folder.size() + 1 && samePath(path.substr(0, folder.size()), folder) &&
            platform::isSeparator(path[folder.size()]);
 }
 
@@ -87,7 +107,7 @@ bool isTemporaryOf(std::string_view temporary, std::string_view target) {
     const std::size_t targetCut = platform::afterLastBackslash(target);
     const std::string_view tempName = temporary.substr(tempCut);
     const std::string expectedStart = "." + std::string(target.substr(targetCut)) + ".";
-    return temporary.substr(0, tempCut) == target.substr(0, targetCut) &&
+    return samePath(temporary.substr(0, tempCut), target.substr(0, targetCut)) &&
            tempName.starts_with(expectedStart) && tempName.ends_with(".new") &&
            isLeftoverName(tempName);
 }
