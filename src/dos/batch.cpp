@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "dos/batch_parse.h"
 #include "dos/detail/batch_internal.h"
 #include "dos/dosbox.h"
 #include "dos/programs.h"
@@ -34,56 +35,6 @@ constexpr int deepestCall = 32;
 constexpr std::size_t longestCommandLine = 127;
 // The largest environment DOS gives COMMAND.COM.
 constexpr std::size_t environmentSpace = 32 * 1024;
-
-bool isBlankChar(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool isDelimiter(char c) {
-    return isBlankChar(c) || c == ',' || c == ';' || c == '=';
-}
-
-std::string_view skipBlanks(std::string_view text) {
-    while (!text.empty() && isBlankChar(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
-// Words split where `splits` says, double quotes grouping (and dropped).
-std::vector<std::string> splitWords(std::string_view text, bool (*splits)(char)) {
-    std::vector<std::string> words;
-    std::string current;
-    bool quoted = false;
-    bool inWord = false;
-    for (const char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if (!quoted && splits(c)) {
-            if (inWord) {
-                words.push_back(current);
-                current.clear();
-                inWord = false;
-            }
-        } else {
-            current += c;
-            inWord = true;
-        }
-    }
-    if (inWord) {
-        words.push_back(current);
-    }
-    return words;
-}
-
-}  // namespace
-
-std::vector<std::string> argumentWords(std::string_view text) {
-    return splitWords(text, isDelimiter);
-}
-
-namespace {
 
 // The variables of a batch run: the program's environment to begin with; set changes them
 // for the batch alone: neither the program that runs the batch nor a program the batch
@@ -173,29 +124,6 @@ std::optional<Frame> loadFrame(const Drive& drive, const DrivePath& file, const 
     frame.parameters.push_back(name);
     frame.parameters.insert(frame.parameters.end(), params.begin(), params.end());
     return frame;
-}
-
-// The line of `bytes` from `offset`, read in DOS text mode (CRs dropped, the text ends at the
-// first Ctrl-Z, a line at a line feed); `offset` moves past it. Nothing at the end.
-std::optional<std::string> lineAt(std::string_view bytes, std::size_t& offset) {
-    if (offset >= bytes.size() || bytes[offset] == '\x1a') {
-        return std::nullopt;
-    }
-    std::string line;
-    while (offset < bytes.size()) {
-        const char c = bytes[offset];
-        if (c == '\x1a') {
-            return line.empty() ? std::nullopt : std::optional<std::string>(line);
-        }
-        ++offset;
-        if (c == '\n') {
-            return line;
-        }
-        if (c != '\r') {
-            line += c;
-        }
-    }
-    return line.empty() ? std::nullopt : std::optional<std::string>(line);
 }
 
 enum class ProgramKind { Batch, Dos, MForge };
@@ -290,121 +218,6 @@ std::optional<Program> findCommand(Command& command, std::string_view word,
         }
     }
     return std::nullopt;
-}
-
-// A command line split into its command word and the rest (the DOS command tail).
-struct CommandLine {
-    std::string word;
-    std::string tail;
-};
-
-// The word ends at a blank or delimiter; "echo." and "cd.." end it at the dot as well.
-CommandLine splitCommand(std::string_view text) {
-    text = skipBlanks(text);
-    std::size_t end = 0;
-    while (end < text.size() && !isDelimiter(text[end])) {
-        ++end;
-    }
-    std::string word(text.substr(0, end));
-    const std::string lower = platform::lowerCase(word);
-    for (const std::string_view name :
-         {"echo", "cd", "chdir", "md", "mkdir", "rd", "rmdir", "dir"}) {
-        if (lower.size() > name.size() && lower.starts_with(name)) {
-            const char next = lower[name.size()];
-            const bool echoMark = name == "echo" && std::strchr(".:/[(+", next) != nullptr;
-            if (echoMark || (name != "echo" && (next == '.' || platform::isSeparator(next)))) {
-                return {word.substr(0, name.size()), std::string(text.substr(name.size()))};
-            }
-        }
-    }
-    return {word, std::string(text.substr(end))};
-}
-
-// The words a native program gets: split at blanks, double quotes grouping and dropped.
-std::vector<std::string> programArguments(std::string_view tail) {
-    return splitWords(tail, isBlankChar);
-}
-
-struct Redirection {
-    std::optional<std::string> output;
-    bool append = false;
-    std::optional<std::string> input;
-};
-
-// Takes "> file", ">> file" and "< file" out of a command line (outside double quotes); the
-// last of each kind counts, as in DOS.
-Redirection takeRedirection(std::string& text) {
-    Redirection redirection;
-    std::string rest;
-    bool quoted = false;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '"') {
-            quoted = !quoted;
-        }
-        if (quoted || (c != '>' && c != '<')) {
-            rest += c;
-            ++i;
-            continue;
-        }
-        const bool append = c == '>' && i + 1 < text.size() && text[i + 1] == '>';
-        i += append ? 2 : 1;
-        while (i < text.size() && isBlankChar(text[i])) {
-            ++i;
-        }
-        std::string target;
-        while (i < text.size() && !isBlankChar(text[i]) && text[i] != '>' && text[i] != '<') {
-            target += text[i++];
-        }
-        if (c == '<') {
-            redirection.input = target;
-        } else {
-            redirection.output = target;
-            redirection.append = append;
-        }
-    }
-    text = rest;
-    return redirection;
-}
-
-// The parts of a line between pipe signs outside double quotes.
-std::vector<std::string> pipeParts(std::string_view text) {
-    std::vector<std::string> parts(1);
-    bool quoted = false;
-    for (const char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-        }
-        if (c == '|' && !quoted) {
-            parts.emplace_back();
-        } else {
-            parts.back() += c;
-        }
-    }
-    return parts;
-}
-
-// A label line's name: the word after the colon (blanks allowed between), its first eight
-// characters in lower case, as DOS compares labels.
-std::string labelName(std::string_view text) {
-    text = skipBlanks(text);
-    std::size_t end = 0;
-    while (end < text.size() && !isDelimiter(text[end])) {
-        ++end;
-    }
-    return platform::lowerCase(text.substr(0, std::min<std::size_t>(end, 8)));
-}
-
-// Built-in commands that change no file themselves (their redirection is counted apart).
-bool changesNothing(std::string_view command) {
-    for (const std::string_view name : {"echo", "set", "shift", "cls", "pause", "choice", "cd",
-                                        "chdir", "type", "path", "prompt", "dir", "exit", "c:"}) {
-        if (command == name) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool isPlainName(std::string_view word) {
@@ -539,32 +352,9 @@ private:
         runCommand(frame, text, depth);
     }
 
-    // %% is a percent sign, %0 to %9 the parameters (after shifts), %NAME% a variable;
-    // unknown ones are empty.
     std::string expand(const Frame& frame, std::string_view raw) const {
-        std::string text;
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] != '%' || i + 1 >= raw.size()) {
-                text += raw[i];
-                continue;
-            }
-            const char next = raw[i + 1];
-            if (next == '%') {
-                text += '%';
-                ++i;
-            } else if (next >= '0' && next <= '9') {
-                const std::size_t index = frame.shifted + static_cast<std::size_t>(next - '0');
-                if (index < frame.parameters.size()) {
-                    text += frame.parameters[index];
-                }
-                ++i;
-            } else if (const std::size_t close = raw.find('%', i + 1);
-                       close != std::string_view::npos) {
-                text += env_.get(raw.substr(i + 1, close - i - 1)).value_or("");
-                i = close;
-            }
-        }
-        return text;
+        return expandLine(raw, frame.parameters, frame.shifted,
+                          [this](std::string_view name) { return env_.get(name); });
     }
 
     // Counts the command and tells whether it may run: not after Ctrl-C, nor past the limit.
@@ -649,13 +439,7 @@ private:
         const CommandLine called = viaCall ? splitCommand(bare.tail) : bare;
         if (!called.word.empty()) {
             Command command{drive_, *out, *in};
-            const std::string name = platform::lowerCase(called.word);
-            if (!runBuiltIn(frame, command, name, called.tail)) {
-                runProgram(frame, command, called, viaCall, depth);
-            }
-            if (!changesNothing(name)) {
-                drive_.noteChange();
-            }
+            runOne(frame, command, called, viaCall, depth);
             notWork_ += in->waited();
         }
         if (!keep) {
@@ -711,52 +495,83 @@ private:
         return Input::ofText(std::move(*bytes));
     }
 
-    bool runBuiltIn(Frame& frame, Command& command, const std::string& name,
-                    std::string_view tail) {
-        if (name == "echo") {
-            echo(tail, command.out);
-        } else if (name == "cls") {
-            platform::clearConsole();
-        } else if (name == "pause") {
-            pause(command);
-        } else if (name == "choice") {
-            choice(command, tail);
-        } else if (name == "copy") {
-            copyFiles(command, tail);
-        } else if (name == "del" || name == "erase") {
-            deleteFiles(command, tail);
-        } else if (name == "ren" || name == "rename") {
-            renameFiles(command, tail);
-        } else if (name == "md" || name == "mkdir") {
-            makeFolder(command, tail);
-        } else if (name == "rd" || name == "rmdir") {
-            removeFolder(command, tail);
-        } else if (name == "cd" || name == "chdir") {
-            changeFolder(command, tail);
-        } else if (name == "type") {
-            typeFile(command, tail);
-        } else if (name == "attrib") {
-            changeAttributes(command, tail);
-        } else if (name == "move") {
-            moveFiles(command, tail);
-        } else if (name == "dir") {
-            listFolder(command, tail);
-        } else if (name == "path") {
-            path(tail, command.out);
-        } else if (name == "prompt") {
-            prompt(tail);
-        } else if (name == "set") {
-            set(tail, command.out);
-        } else if (name == "shift") {
-            ++frame.shifted;
-        } else if (name == "exit") {
-            stopped_ = true;
-        } else if (name.size() == 2 && name[1] == ':') {
+    // A built-in command: its name, what runs it, and whether it may change files (a batch
+    // file being run is read again after one that may).
+    using BuiltInRun = void (Interpreter::*)(Frame&, Command&, std::string_view);
+    struct BuiltIn {
+        std::string_view name;
+        BuiltInRun run;
+        bool changesFiles;
+    };
+
+    template <void (*fileCommand)(Command&, std::string_view)>
+    void onDrive(Frame& /*frame*/, Command& command, std::string_view tail) {
+        fileCommand(command, tail);
+    }
+
+    // The built-in command of a (lower-case) name, if there is one.
+    static const BuiltIn* findBuiltIn(std::string_view name) {
+        using I = Interpreter;
+        static const std::array<BuiltIn, 24> builtIns = {{
+            {"echo", &I::echo, false},
+            {"cls", &I::clearScreen, false},
+            {"pause", &I::pause, false},
+            {"choice", &I::choice, false},
+            {"copy", &I::onDrive<copyFiles>, true},
+            {"del", &I::onDrive<deleteFiles>, true},
+            {"erase", &I::onDrive<deleteFiles>, true},
+            {"ren", &I::onDrive<renameFiles>, true},
+            {"rename", &I::onDrive<renameFiles>, true},
+            {"move", &I::onDrive<moveFiles>, true},
+            {"md", &I::onDrive<makeFolder>, true},
+            {"mkdir", &I::onDrive<makeFolder>, true},
+            {"rd", &I::onDrive<removeFolder>, true},
+            {"rmdir", &I::onDrive<removeFolder>, true},
+            {"cd", &I::onDrive<changeFolder>, false},
+            {"chdir", &I::onDrive<changeFolder>, false},
+            {"dir", &I::onDrive<listFolder>, false},
+            {"type", &I::onDrive<typeFile>, false},
+            {"attrib", &I::onDrive<changeAttributes>, true},
+            {"path", &I::path, false},
+            {"prompt", &I::prompt, false},
+            {"set", &I::set, false},
+            {"shift", &I::shift, false},
+            {"exit", &I::exit, false},
+        }};
+        const auto found =
+            std::find_if(builtIns.begin(), builtIns.end(),
+                         [&](const BuiltIn& builtIn) { return builtIn.name == name; });
+        return found == builtIns.end() ? nullptr : &*found;
+    }
+
+    // One command of a line, built in or a program; the drive's change is noted after one
+    // that may change files.
+    void runOne(Frame& frame, Command& command, const CommandLine& called, bool viaCall,
+                int depth) {
+        const std::string name = platform::lowerCase(called.word);
+        if (name.size() == 2 && name[1] == ':') {
             changeDrive(command, name);
-        } else {
-            return false;
+            return;
         }
-        return true;
+        const BuiltIn* builtIn = findBuiltIn(name);
+        if (builtIn != nullptr) {
+            (this->*builtIn->run)(frame, command, called.tail);
+        } else {
+            runProgram(frame, command, called, viaCall, depth);
+        }
+        if (builtIn == nullptr || builtIn->changesFiles) {
+            drive_.noteChange();
+        }
+    }
+
+    void clearScreen(Frame& /*frame*/, Command& /*command*/, std::string_view /*tail*/) {
+        platform::clearConsole();
+    }
+
+    void shift(Frame& frame, Command& /*command*/, std::string_view /*tail*/) { ++frame.shifted; }
+
+    void exit(Frame& /*frame*/, Command& /*command*/, std::string_view /*tail*/) {
+        stopped_ = true;
     }
 
     // "C:" alone: the one drive there is.
@@ -766,7 +581,8 @@ private:
         }
     }
 
-    void echo(std::string_view tail, Output& out) {
+    void echo(Frame& /*frame*/, Command& command, std::string_view tail) {
+        Output& out = command.out;
         const std::string_view text = tail.empty() ? tail : tail.substr(1);
         std::string word = platform::lowerCase(skipBlanks(tail));
         while (!word.empty() && isBlankChar(word.back())) {
@@ -781,7 +597,7 @@ private:
         }
     }
 
-    void pause(Command& command) {
+    void pause(Frame& /*frame*/, Command& command, std::string_view /*tail*/) {
         command.out.write("Press any key to continue . . .");
         // A key of the keyboard or of the text that stands for it; at the end of the input
         // (no terminal) the batch goes on at once.
@@ -794,7 +610,7 @@ private:
     // CHOICE: the key pressed sets the errorlevel (1 for the first key). With /T the default
     // is taken when no key came in its time, whatever the input is; without a key to read
     // (no text left, the end of standard input) it is taken at once, else the first key.
-    void choice(Command& command, std::string_view tail) {
+    void choice(Frame& /*frame*/, Command& command, std::string_view tail) {
         const ChoiceRequest request = parseChoice(tail);
         if (request.keys.empty()) {
             command.out.line("CHOICE: invalid choice switch syntax. Expected form: /C[:]choices");
@@ -841,7 +657,8 @@ private:
 
     // PATH alone shows it; PATH ; clears it; anything else is the new one. It names folders of
     // the drive where commands are looked for.
-    void path(std::string_view tail, Output& out) {
+    void path(Frame& /*frame*/, Command& command, std::string_view tail) {
+        Output& out = command.out;
         const std::string_view value = skipBlanks(tail);
         if (value.empty()) {
             const auto current = env_.get("PATH");
@@ -909,13 +726,14 @@ private:
     }
 
     // PROMPT sets the text shown before each echoed command line ($P$G without one).
-    void prompt(std::string_view tail) {
+    void prompt(Frame& /*frame*/, Command& /*command*/, std::string_view tail) {
         if (!env_.set("PROMPT", skipBlanks(tail))) {
             report("Out of environment space");
         }
     }
 
-    void set(std::string_view tail, Output& out) {
+    void set(Frame& /*frame*/, Command& command, std::string_view tail) {
+        Output& out = command.out;
         tail = skipBlanks(tail);
         if (tail.empty()) {
             for (const std::string& entry : env_.entries()) {

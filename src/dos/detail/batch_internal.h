@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/batch_parse.h"
 #include "dos/drive.h"
 #include "platform/files.h"
 
@@ -91,10 +92,6 @@ std::optional<std::uint64_t> lengthOf(const Command& command, const DrivePath& f
 // Whether the folder a name lies in exists: a device (NUL, CON, ...) is in every folder that
 // exists and nowhere else.
 bool inExistingFolder(const Drive& drive, const DriveName& name);
-
-// The words of a command's argument text: split at blanks and the DOS delimiters "," ";"
-// "=", double quotes grouping blanks into a word and dropped.
-std::vector<std::string> argumentWords(std::string_view text);
 
 // A DOS path text resolved on the drive; nothing after the command's message for another
 // drive.
