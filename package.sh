@@ -6,8 +6,9 @@
 #                         build/korvant_1.0.0_amd64.deb (install it with:
 #                         apt-get install ./build/korvant_1.0.0_amd64.deb)
 #   ./package.sh windows  the Windows release alone: cross-built into build-windows/ (SDL2 and
-#                         GoogleTest for it are built once by tools/windows-deps.sh) and zipped,
-#                         build/korvant-1.0.0-windows-x86_64.zip
+#                         GoogleTest for it are built once by tools/windows-deps.sh), zipped and
+#                         made an installer of: build/korvant-1.0.0-windows-x86_64.zip and
+#                         build/korvant-1.0.0-windows-x86_64-setup.exe
 #
 # Installs what is missing first; each build folder is locked while it is built. With CI=true
 # the Debian package is packed from the `ci` build (build-ci/, as ./test.sh builds it there).
@@ -53,8 +54,9 @@ windows() {
     cmake --build build-windows -j "$(nproc)" --target windows_release
     unlock_build
     mkdir -p build
-    cp build-windows/korvant-*-windows-x86_64.zip build/
-    echo "The Windows release: $(ls build/korvant-*-windows-x86_64.zip)"
+    cp build-windows/korvant-*-windows-x86_64.zip build-windows/korvant-*-windows-x86_64-setup.exe \
+        build/
+    echo "The Windows release: $(ls build/korvant-*-windows-x86_64.zip build/korvant-*-windows-x86_64-setup.exe)"
 }
 
 case "$what" in

@@ -61,10 +61,12 @@ KORVANT_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream debootstrap
 KORVANT_ANALYSER_PACKAGES=(clang-tidy clang-format shellcheck gcovr)
 
 # What the Windows cross-build needs: mingw-w64's compiler (posix threads), dpkg-dev to unpack
-# the source packages tools/windows-deps.sh fetches, zip for the release (./package.sh) and
-# zlib for the screenshot tool's Windows build; with wine to run the tests and unzip to unpack
+# the source packages tools/windows-deps.sh fetches, zip and nsis (makensis) for the release's
+# zip and installer (./package.sh), groff for its manuals as text, and zlib for the screenshot
+# tool's Windows build; with wine to run the tests and unzip to unpack
 # the release in its test. Installed by CI.
-KORVANT_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev zip libz-mingw-w64-dev)
+KORVANT_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev zip libz-mingw-w64-dev nsis
+    groff-base)
 # shellcheck disable=SC2034
 KORVANT_WINDOWS_PACKAGES=("${KORVANT_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 unzip)
 

@@ -2,7 +2,10 @@
 # The Windows release as a new player meets it, under wine: the zip is unpacked into a fresh
 # folder, and a fresh wine prefix of the test's own plays a Windows that has never run korvant
 # (its %APPDATA% and %LOCALAPPDATA% hold nothing of korvant's). m-forge.exe packs and unpacks a
-# car set; then the demo season is played from race 1 to "Your season is over !!!" with
+# car set. The installer beside the zip (RELEASE-setup.exe) installs silently (/S), the
+# command of its Start-menu entry "korvant" (korvant.exe --last) plays the first race of the
+# demo it offers, and the uninstaller removes every file, folder, entry and registry key it
+# made (the user's demo season stays; the test then removes it). Then the demo season is played from race 1 to "Your season is over !!!" with
 # `korvant.exe --demo FOLDER` in a real window on Xvfb (openbox as the window manager), keys
 # sent as a player types them (the README's table), the season's files checked after each race
 # (standings written, the race number moved on) and at the end; korvant-page.exe writes the
@@ -18,9 +21,9 @@ set -euo pipefail
 skipped=77
 here=$(dirname "$(realpath "$0")")
 
-for tool in wine wineserver winepath unzip Xvfb openbox xdotool xwininfo od cmp; do
+for tool in wine wineserver winepath unzip Xvfb openbox xdotool xwininfo od cmp strings; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "windows release test skipped: $tool is missing (Debian: wine wine64 unzip xvfb openbox xdotool x11-utils)"
+        echo "windows release test skipped: $tool is missing (Debian: wine wine64 unzip xvfb openbox xdotool x11-utils binutils)"
         exit "$skipped"
     fi
 done
@@ -79,19 +82,25 @@ release=$scratch/unpacked/$name
 (cd "$scratch/unpacked" && find . -type f | sort) >"$work/files"
 expected_files() {
     local file
-    for file in korvant.exe m-forge.exe korvant-page.exe standin-sim.exe README.txt NOTICE.txt; do
+    for file in korvant.exe m-forge.exe korvant-page.exe standin-sim.exe README.txt NOTICE.txt \
+        LICENSE.txt korvant.txt m-forge.txt korvant-page.txt; do
         echo "./$name/$file"
     done
     (cd "$here/../demo" && find . -type f | sed "s|^\.|./$name/demo|")
 }
 diff <(expected_files | sort) "$work/files" >"$work/files.diff" ||
     fail "the zip's files are not the release's (< missing, > not wanted): $(cat "$work/files.diff")"
-for text in README.txt NOTICE.txt; do
+for text in README.txt NOTICE.txt LICENSE.txt korvant.txt m-forge.txt korvant-page.txt; do
     if grep -q $'[^\r]$' "$release/$text" || grep -q $'^$' "$release/$text"; then
         fail "$text has a line that does not end in CR LF"
     fi
 done
 grep -q 'korvant --demo' "$release/README.txt" || fail "README.txt does not tell how to start the demo"
+grep -q 'start /wait' "$release/README.txt" && fail "README.txt still puts start /wait before korvant"
+grep -q 'MIT' "$release/LICENSE.txt" || fail "LICENSE.txt does not give the MIT licence"
+for part in SDL2 mingw-w64 winpthreads Hershey; do
+    grep -q "$part" "$release/NOTICE.txt" || fail "NOTICE.txt does not name $part"
+done
 done_step "the zip holds the programs, the stand-in, the demo and the texts"
 
 # A fresh prefix, made before there is a display (so that wine asks nothing in a window) and
@@ -165,8 +174,9 @@ wm=$!
 sleep 1
 
 # korvant.exe with these arguments, its output in $work/korvant.out and .err, its window awaited.
+korvant_exe=$release/korvant.exe
 start_korvant() {
-    wine "$release/korvant.exe" "$@" </dev/null >"$work/korvant.out" 2>"$work/korvant.err" &
+    wine "$korvant_exe" "$@" </dev/null >"$work/korvant.out" 2>"$work/korvant.err" &
     korvant=$!
     next_window
 }
@@ -182,9 +192,65 @@ race_number() { od -An -tu1 -N1 "$season/korvant.ini" | tr -d ' '; }
 # Every file of the season folder with its checksum, but the lock korvant holds while it runs.
 season_files() { (cd "$season" && find . -type f ! -name korvant.lck -exec md5sum {} + | sort -k2); }
 
+# --- the installer ----------------------------------------------------------------------------
+
+installer=${zip%.zip}-setup.exe
+[ -f "$installer" ] || fail "no installer beside the zip: $installer"
+wine "$installer" /S >"$work/installer.out" 2>&1 || fail "the installer failed: $(cat "$work/installer.out")"
+wineserver -w
+installed=$localappdata/Programs/korvant
+[ -d "$installed" ] || fail "the installer made no $installed"
+(cd "$installed" && find . -type f | sed "s|^\./|./$name/|" | sort) >"$work/installed"
+diff <( (expected_files; echo "./$name/uninstall.exe") | sort) "$work/installed" >"$work/installed.diff" ||
+    fail "the installer's files are not the release's (< missing, > not wanted): $(cat "$work/installed.diff")"
+for file in korvant.exe korvant.txt demo/korvant.cal; do
+    cmp -s "$installed/$file" "$release/$file" || fail "the installed $file is not the zip's"
+done
+entry=$appdata/Microsoft/Windows/Start\ Menu/Programs/korvant.lnk
+[ -f "$entry" ] || fail "the installer made no Start-menu entry korvant"
+# The entry's target and arguments, from its UTF-16 strings (each after a length character).
+strings -el "$entry" | grep -qx -- '--last' || fail "the Start-menu entry does not run korvant --last"
+entry_target=$(strings -el "$entry" | grep -o '[A-Za-z]:\\.*\\korvant\.exe$' | tail -1)
+[ "$(winepath -u "$entry_target" 2>/dev/null)" -ef "$installed/korvant.exe" ] ||
+    fail "the Start-menu entry starts '$entry_target', not the installed korvant.exe"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\korvant'
+wine reg query "$uninstall_key" /v UninstallString >"$work/uninstall-key" 2>&1 ||
+    fail "the installer put korvant in no list of apps: $(cat "$work/uninstall-key")"
+done_step "the installer installed the release, a Start-menu entry and its uninstaller"
+
+# The Start-menu entry's command: korvant.exe --last, which offers the demo the first time.
+korvant_exe=$entry_target
+start_korvant --last
+keys y                                       # yes to the demo
+after_closed_window "Demo season laid out in"
+season=$localappdata/korvant/demo/season
+play_race 01 q
+korvant_ends_with 0
+printed "Bye for now" || fail "the installed korvant.exe did not say goodbye after race 01"
+[ -s "$season/01stand.stn" ] || fail "the Start-menu entry's race left no standings"
+[ "$(race_number)" = 82 ] || fail "the season did not move on after the Start-menu entry's race"
+korvant_exe=$release/korvant.exe
+done_step "the Start-menu entry's command offered the demo and played race 01"
+
+wine "$installed/uninstall.exe" /S >"$work/uninstaller.out" 2>&1 ||
+    fail "the uninstaller failed: $(cat "$work/uninstaller.out")"
+wineserver -w
+[ ! -e "$installed" ] || fail "the uninstaller left $(cd "$installed" && find . | head -5)"
+[ ! -e "$entry" ] || fail "the uninstaller left the Start-menu entry"
+if wine reg query "$uninstall_key" >/dev/null 2>&1; then
+    fail "the uninstaller left korvant in the list of apps"
+fi
+if wine reg query 'HKCU\Software\korvant' >/dev/null 2>&1; then
+    fail "the uninstaller left its registry key"
+fi
+[ -s "$season/01stand.stn" ] || fail "the uninstaller removed the user's demo season"
+rm -rf "$localappdata/korvant" "$appdata/korvant"   # a Windows that has not seen korvant again
+done_step "the uninstaller removed all it installed and left the user's season"
+
 # --- the demo season, race 1 to the end --------------------------------------------------------
 
-demo=$scratch/demo
+# A folder named with letters outside ASCII, as a player in France or Russia names one.
+demo="$scratch/Saisons été Зима"
 season=$demo/season
 # The qualifying's parameters of each race, as the README gives them: race 3 (Phoenix) is
 # qualified in lap times.

@@ -1,10 +1,14 @@
 // korvant-icon: draws korvant's desktop icon with the screen primitives (a chequered flag over
-// a road with a racing stripe, and the letter K) and writes it as a PNG.
+// a road with a racing stripe, and the letter K) and writes it as a PNG, and with a second
+// name also as a Windows icon file (.ico) that holds that PNG.
 //
-//   korvant-icon <file.png>
+//   korvant-icon <file.png> [<file.ico>]
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "platform/files.h"
 #include "screen/graphics.h"
 #include "screen/headless.h"
 
@@ -66,11 +70,41 @@ screen::Pixels iconPixels(const screen::Graphics& g) {
     return icon;
 }
 
+void appendLittleEndian(std::string& bytes, std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+// An icon file of one image, the PNG `png` of iconSize x iconSize pixels: the icon directory
+// (reserved 0, type 1, one entry), its entry (size, no palette, 1 plane, 32 bits, the
+// image's length and offset) and the PNG, as Windows Vista and later read icons.
+std::string iconFileOf(const std::string& png) {
+    constexpr std::uint32_t headerSize = 6 + 16;
+    std::string bytes;
+    appendLittleEndian(bytes, 0, 2);
+    appendLittleEndian(bytes, 1, 2);
+    appendLittleEndian(bytes, 1, 2);
+    appendLittleEndian(bytes, iconSize, 1);
+    appendLittleEndian(bytes, iconSize, 1);
+    appendLittleEndian(bytes, 0, 2);  // no palette; reserved
+    appendLittleEndian(bytes, 1, 2);
+    appendLittleEndian(bytes, 32, 2);
+    appendLittleEndian(bytes, static_cast<std::uint32_t>(png.size()), 4);
+    appendLittleEndian(bytes, headerSize, 4);
+    return bytes + png;
+}
+
+bool writeIconFile(const std::string& pngPath, const std::string& icoPath) {
+    const std::optional<std::string> png = platform::readWholeFile(pngPath);
+    return png && platform::writeWholeFile(icoPath, iconFileOf(*png), platform::FileMode::Binary);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: korvant-icon <file.png>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: korvant-icon <file.png> [<file.ico>]\n");
         return 2;
     }
     screen::HeadlessPresenter presenter;
@@ -82,6 +116,10 @@ int main(int argc, char** argv) {
     drawLetter(g);
     if (!screen::writePng(iconPixels(g), iconSize, iconSize, argv[1])) {
         std::fprintf(stderr, "korvant-icon: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    if (argc == 3 && !writeIconFile(argv[1], argv[2])) {
+        std::fprintf(stderr, "korvant-icon: cannot write %s\n", argv[2]);
         return 1;
     }
     return 0;
