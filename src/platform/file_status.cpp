@@ -3,9 +3,16 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/host_kind.h"
+
 namespace platform {
 
 std::string systemReason(int error) {
+    // On Windows EBUSY stands for a sharing or lock violation: a file that another program
+    // (an editor, a virus scanner, a second game) holds open.
+    if (windowsHost && error == EBUSY) {
+        return "It is used by another program";
+    }
     return std::generic_category().message(error);
 }
 

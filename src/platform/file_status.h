@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// The host's text for an error code (errno), such as "Input/output error".
+// The host's text for an error code (errno), such as "Input/output error"; on Windows, for a
+// file another program holds (EBUSY), "It is used by another program".
 std::string systemReason(int error);
 
 // True for the errors that mean "there is no such file": ENOENT and ENOTDIR.

@@ -215,10 +215,15 @@ void runRaceChain(screen::Graphics& gfx, Context& ctx) {
 
 void runScoring(screen::Graphics& gfx, Context& ctx) {
     selectMenuItem(gfx, ctx, scoringItem);
-    const int status = scoreRaceStep(gfx, ctx);
+    const ScoringEnd end = scoreRaceStep(gfx, ctx);
     screen::drawMenuScreen(gfx, ctx.state);
-    if (status != 0) {
-        noticeRaceFirst(gfx);
+    if (end != ScoringEnd::Scored) {
+        // The notice that the race comes first only when there are no results of it: after
+        // any other failure (a file another program holds, a full disk) its own box has named
+        // the file and the reason, which the notice would contradict.
+        if (end == ScoringEnd::RaceNotRun) {
+            noticeRaceFirst(gfx);
+        }
         moveToMenuItem(gfx, ctx, raceItem);
         return;
     }

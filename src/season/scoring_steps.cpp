@@ -257,9 +257,16 @@ void finishCommittedChange(screen::Graphics& gfx, const Context& ctx,
         reasonLine(result.status.error()), "Press any key to exit: the next start completes it");
 }
 
+// True for the scoring failures that mean the race has not been run: its captured results
+// are missing or hold no result.
+bool raceNotRunYet(scoring::ScoringStatus status) {
+    return status == scoring::ScoringStatus::RaceResultsMissing ||
+           status == scoring::ScoringStatus::RaceResultsEmpty;
+}
+
 }  // namespace
 
-int scoreRaceStep(screen::Graphics& gfx, Context& ctx) {
+ScoringEnd scoreRaceStep(screen::Graphics& gfx, Context& ctx) {
     ctx.drivers.clear();
     const bool resultsMissing = platform::fileExists(raceReportName(ctx.state.raceTag)).no();
     store::Transaction change(ctx.state.ownFolder,
@@ -268,20 +275,20 @@ int scoreRaceStep(screen::Graphics& gfx, Context& ctx) {
     // captured results there is nothing to score, and the scoring says so. Results that cannot
     // be told there or not are kept too: the scoring then says why not.
     if (!resultsMissing && !stageRaceHistory(gfx, ctx, change)) {
-        return 1;
+        return ScoringEnd::Failed;
     }
     std::optional<std::string> leagueReport;
     if (!leagueStandingsStep(gfx, ctx, leagueReport)) {
-        return 1;
+        return ScoringEnd::Failed;
     }
     scoring::RaceOutcome scored = scoring::scoreRaceOutcome(ctx.state);
     if (scored.result.status != scoring::ScoringStatus::Scored) {
         showScoringFailure(gfx, ctx, scored.result);
-        return 1;
+        return raceNotRunYet(scored.result.status) ? ScoringEnd::RaceNotRun : ScoringEnd::Failed;
     }
     const std::optional<std::string> stateFile = nextRaceStateFile(gfx, ctx);
     if (!stateFile) {
-        return 1;
+        return ScoringEnd::Failed;
     }
     const std::string& own = ctx.state.ownFolder;
     change.write(platform::joinPath(own, databaseFileName), scored.databaseText,
@@ -292,13 +299,13 @@ int scoreRaceStep(screen::Graphics& gfx, Context& ctx) {
     const store::CommitResult result = change.commit();
     if (!result.committed) {
         showChangeFailure(gfx, ctx, result);
-        return 1;
+        return ScoringEnd::Failed;
     }
     if (!result.ok()) {
         finishCommittedChange(gfx, ctx, result);
     }
     ctx.drivers = std::move(scored.standings);
-    return 0;
+    return ScoringEnd::Scored;
 }
 
 void showStandingsView(screen::Graphics& gfx, Context& ctx) {

@@ -25,12 +25,19 @@ bool captureRaceStep(screen::Graphics& gfx, Context& ctx);
 // The captured NNrace.stn.
 void showRaceView(screen::Graphics& gfx, Context& ctx);
 
+// How the scoring of a race ended.
+enum class ScoringEnd {
+    Scored,
+    RaceNotRun,  // the captured results are missing or hold none: the race comes first
+    Failed,      // another file failed (the season's rules, korvant.pts, the standings)
+};
+
 // Scores the captured race and makes it one change of the season: the season as it is kept in
 // history\NN\ for an undo, the new korvant.pts and NNstand.stn and the next race number in
-// korvant.ini, all or none of them. 0 once done (ctx.drivers then holds the standings; the race
-// number in ctx.state is the scored race's until the caller moves it on), 1 after the box that
-// says what failed (every file is then kept as it was).
-int scoreRaceStep(screen::Graphics& gfx, Context& ctx);
+// korvant.ini, all or none of them. Scored once done (ctx.drivers then holds the standings; the
+// race number in ctx.state is the scored race's until the caller moves it on); otherwise after
+// the box that says what failed (every file is then kept as it was).
+ScoringEnd scoreRaceStep(screen::Graphics& gfx, Context& ctx);
 // The NNstand.stn just written.
 void showStandingsView(screen::Graphics& gfx, Context& ctx);
 

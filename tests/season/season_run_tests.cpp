@@ -603,6 +603,26 @@ TEST_F(SeasonRun, NoToTheScoringKeepsTheCapturedResultsAndTheRace) {
     EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x51");
 }
 
+// A scoring that fails on a file of its own (here a read-only korvant.pts) says so in its box
+// and goes back to the menu on the race item, without the notice that the race comes first:
+// the race was run, and its results are kept.
+TEST_F(SeasonRun, AScoringFailureOtherThanMissingResultsDoesNotBlameTheRace) {
+    writeFile(folder / "korvant.pts", "");
+    testing_support::makeReadOnly(folder / "korvant.pts", true);
+    const RunResult result =
+        runKeys("1" + session("q:1:michigan:3") + " y" + session("r:1:michigan:3") + " y \x1b");
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> boxes = boxesShown();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2], "Race session was successful !");
+    EXPECT_EQ(boxes.back(), "The following file is read-only:");
+    EXPECT_EQ(selectedAtLastKey(), 1);
+    EXPECT_TRUE(ownFile("01race.stn"));
+    EXPECT_FALSE(ownFile("01stand.stn"));
+    EXPECT_EQ(folder.stateFileBytes().substr(0, 1), "\x51");
+    testing_support::makeReadOnly(folder / "korvant.pts", false);
+}
+
 TEST_F(SeasonRun, StrengthOfTwoHundredWritesNoGridAndAsksNothing) {
     RaceLineFields fields;
     fields.numbers = "3     200    100    1    2   NW";

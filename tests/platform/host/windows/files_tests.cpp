@@ -115,7 +115,8 @@ TEST(WindowsFiles, ALinkIsReplacedNotWrittenThrough) {
 }
 
 // Another program holds the file open without sharing its removal (as an editor or a virus
-// scanner may): it can be neither replaced nor removed, and nothing is lost or left behind.
+// scanner may): it can be neither replaced nor removed, and nothing is lost or left behind;
+// the reason is told in Windows' words.
 // Once that program has let it go, the file is written.
 TEST(WindowsFiles, AFileHeldByAnotherProgramIsKeptWhole) {
     const TempFolder temp;
@@ -132,6 +133,7 @@ TEST(WindowsFiles, AFileHeldByAnotherProgramIsKeptWhole) {
     const platform::FileStatus written =
         platform::writeWholeFile("drivers2.txt", "newer", FileMode::Binary);
     EXPECT_EQ(written.error(), EBUSY);
+    EXPECT_EQ(written.reason(), "It is used by another program") << "Windows' words, not POSIX's";
     EXPECT_EQ(platform::replaceFile("drivers2.tmp", "drivers2.txt").error(), EBUSY);
     EXPECT_EQ(platform::removeFile("drivers2.txt").error(), EBUSY);
     EXPECT_FALSE(File::open("drivers2.txt", OpenKind::ReadWrite, FileMode::Binary));
