@@ -46,7 +46,10 @@ protected:
         }
         write("korvant.rul", withCrLf(text));
     }
-    int scoreStep() { return korvant::scoreRaceStep(graphics, ctx); }
+    // 0 when the race was scored, 1 after a failure's box.
+    int scoreStep() {
+        return korvant::scoreRaceStep(graphics, ctx) == korvant::ScoringEnd::Scored ? 0 : 1;
+    }
 };
 
 formats::DatabaseLine row(int points, int car, const char* name, int starts, int wins, int poles,
