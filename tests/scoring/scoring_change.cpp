@@ -32,7 +32,7 @@ testing_support::FolderSnapshot ScoringChangeTest::season() const {
 }
 
 int ScoringChangeTest::scoreStep() {
-    return korvant::scoreRaceStep(graphics, ctx);
+    return korvant::scoreRaceStep(graphics, ctx) == korvant::ScoringEnd::Scored ? 0 : 1;
 }
 
 store::Recovery ScoringChangeTest::recoverAtStart() const {
