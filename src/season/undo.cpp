@@ -7,10 +7,13 @@
 #include "formats/season_files.h"
 #include "platform/files.h"
 #include "platform/folder_entries.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "records/race_files.h"
 #include "season/race_history.h"
 #include "season/season_lock.h"
+#include "season/season_recovery.h"
+#include "store/transaction.h"
 
 namespace korvant {
 
@@ -96,6 +99,11 @@ std::optional<UndoPlan> planUndo(std::string& why) {
     return plan;
 }
 
+// The reports of race NN, which the undo moves.
+std::vector<std::string> raceReportNames(std::string_view tag) {
+    return {qualifyingReportName(tag), raceReportName(tag), standingsReportName(tag)};
+}
+
 // history\NN\undone, or undone-2, undone-3 ... when an earlier undo of the race left one.
 std::string freshUndoneFolder(const UndoPlan& plan) {
     const std::string base = platform::joinPath(plan.history, undoneFolderName);
@@ -121,81 +129,102 @@ bool confirmed(std::istream& in) {
     return std::getline(in, answer) && !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
 }
 
-// korvant.pts as it was before the race: written whole, or removed when there was none.
-bool putDatabaseBack(const UndoPlan& plan) {
-    if (plan.databaseBefore) {
-        return platform::writeWholeFile(databaseFileName, *plan.databaseBefore,
-                                        platform::FileMode::Binary);
-    }
-    const platform::FileAnswer found = platform::fileExists(databaseFileName);
-    return found.no() || (found.yes() && platform::removeFile(databaseFileName));
-}
-
-bool putRaceNumberBack(const UndoPlan& plan) {
+// korvant.ini with the race number of before the race.
+std::string stateFileBefore(const UndoPlan& plan) {
     std::string state = plan.stateFile;
     state[0] = static_cast<char>(plan.raceByteBefore);
-    return platform::writeWholeFile(stateFileName, state, platform::FileMode::Binary);
+    return state;
 }
 
-// An undo that stops before it changed the season removes the copy it made, so that
-// "nothing was changed" holds for the history too.
-void forgetUndoneFolder(const std::string& undone) {
-    const std::string copy = platform::joinPath(undone, databaseFileName);
-    if (platform::exists(copy)) {
-        platform::removeFile(copy);
+// What the undo says when its change could not be made: the file the failure concerns.
+std::string notChanged(const UndoPlan& plan, const std::string& undone,
+                       const store::CommitResult& result) {
+    const auto is = [&](std::string_view name) {
+        return result.failedPath == store::absolutePath(name);
+    };
+    if (is(databaseFileName)) {
+        return "korvant.pts could not be put back: nothing was changed.\n";
     }
-    platform::removeEmptyFolder(undone);
+    if (is(stateFileName)) {
+        return "korvant.ini could not be written: nothing was changed.\n";
+    }
+    for (const std::string& report : raceReportNames(plan.tag)) {
+        if (is(report)) {
+            return report + " could not be moved to " + undone + ": nothing was changed.\n";
+        }
+    }
+    return "The files of race " + plan.tag + " could not be kept in " + undone +
+           ": nothing was changed.\n";
 }
 
-// The season files as the race left them go into the undone folder: korvant.pts copied (it
-// is put back next), the reports moved.
+// One change of the season: korvant.pts as it was before the race (or none), the race number
+// before it, and the season files as the race left them in the undone folder (korvant.pts
+// copied, the reports moved). All of it is done, or nothing.
 int takeBack(const UndoPlan& plan, std::ostream& out) {
     const std::string undone = freshUndoneFolder(plan);
-    platform::FileContents scored = platform::wholeFile(databaseFileName);
+    const platform::FileContents scored = platform::wholeFile(databaseFileName);
     if (scored.unknown()) {
         out << "korvant.pts can't be read (" << scored.reason() << "): nothing was changed.\n";
         return 1;
     }
-    const std::optional<std::string> database =
-        scored.yes() ? std::optional<std::string>(std::move(scored.bytes())) : std::nullopt;
-    if (!platform::makeFolder(undone) ||
-        (database && !platform::writeWholeFile(platform::joinPath(undone, databaseFileName),
-                                               *database, platform::FileMode::Binary))) {
-        forgetUndoneFolder(undone);
-        out << "The files of race " << plan.tag << " could not be kept in " << undone
-            << ": nothing was changed.\n";
-        return 1;
+    store::Transaction change(platform::currentFolder(), "undo of race " + plan.tag);
+    if (scored.yes()) {
+        change.write(platform::joinPath(undone, databaseFileName), scored.bytes(),
+                     platform::FileMode::Binary);
     }
-    if (!putDatabaseBack(plan)) {
-        forgetUndoneFolder(undone);
-        out << "korvant.pts could not be put back: nothing was changed.\n";
-        return 1;
+    if (plan.databaseBefore) {
+        change.write(databaseFileName, *plan.databaseBefore, platform::FileMode::Binary);
+    } else if (scored.yes()) {
+        change.remove(databaseFileName);
     }
-    if (!putRaceNumberBack(plan)) {
-        const bool restored = !database || platform::writeWholeFile(databaseFileName, *database,
-                                                                    platform::FileMode::Binary);
-        if (restored) {
-            forgetUndoneFolder(undone);
+    change.write(stateFileName, stateFileBefore(plan), platform::FileMode::Binary);
+    for (const std::string& report : raceReportNames(plan.tag)) {
+        // A report that cannot be told there or not is never taken for one that is not.
+        const platform::FileAnswer found = platform::fileExists(report);
+        if (found.unknown()) {
+            out << report << " could not be examined (" << found.reason()
+                << "): nothing was changed.\n";
+            return 1;
         }
-        out << "korvant.ini could not be written: "
-            << (restored ? "nothing was changed.\n"
-                         : "korvant.pts is as before race " + plan.tag + ", the race number " +
-                               "is not; the scored korvant.pts is in " + undone + ".\n");
+        if (found.yes()) {
+            change.move(report, platform::joinPath(undone, report));
+        }
+    }
+    const store::CommitResult result = change.commit();
+    if (!result.committed) {
+        out << notChanged(plan, undone, result);
         return 1;
     }
-    int status = 0;
-    for (const std::string& report : {qualifyingReportName(plan.tag), raceReportName(plan.tag),
-                                      standingsReportName(plan.tag)}) {
-        if (platform::exists(report) &&
-            !platform::renameFile(report, platform::joinPath(undone, report))) {
-            out << report << " could not be moved to " << undone << ".\n";
-            status = 1;
-        }
+    if (!result.ok() &&
+        store::recover(platform::currentFolder()).outcome != store::Recovery::Outcome::Completed) {
+        out << "The undo of race " << plan.tag << " could not be finished ("
+            << result.status.reason() << ": " << result.failedPath
+            << "): the next start of korvant finishes it.\n";
+        return 1;
     }
     out << "Race " << plan.tag << " was taken back: the season is at race " << plan.tag
         << " again, korvant.pts is as it was before it" << (plan.databaseBefore ? "" : " (none)")
         << ", and its files are in " << undone << "\\.\n";
-    return status;
+    return 0;
+}
+
+// What an interrupted change of the season left is finished or taken back first, and said;
+// false when the undo must not go on.
+bool recoverFirst(std::ostream& out) {
+    const std::string own = platform::currentFolder();
+    const store::Recovery recovery = store::hasUnfinishedChange(own)
+                                         ? store::recover(own, seasonChangeFolders(own))
+                                         : store::recover(own);
+    if (recovery.outcome == store::Recovery::Outcome::Nothing) {
+        return true;
+    }
+    out << recovery.sentence << "\n";
+    if (recovery.outcome == store::Recovery::Outcome::Failed ||
+        recovery.outcome == store::Recovery::Outcome::Refused) {
+        out << "Nothing was changed by the undo.\n";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -214,6 +243,9 @@ int undoLastRace(std::istream& in, std::ostream& out) {
     if (!lock.held()) {
         out << "The season lock file " << seasonLockFileName
             << " could not be opened: nothing was changed.\n";
+        return 1;
+    }
+    if (!recoverFirst(out)) {
         return 1;
     }
     std::string why;

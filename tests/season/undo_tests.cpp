@@ -14,6 +14,7 @@
 #include "season/season_lock.h"
 #include "season_folder.h"
 #include "support/fault_sweep.h"
+#include "undo_fixture.h"
 
 namespace season_test {
 namespace {
@@ -21,50 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::readFile;
 using testing_support::writeFile;
-
-struct UndoRun {
-    int status = -1;
-    std::string output;
-};
-
-UndoRun undo(const std::string& answer) {
-    std::istringstream in(answer);
-    std::ostringstream out;
-    UndoRun run;
-    run.status = korvant::undoLastRace(in, out);
-    run.output = out.str();
-    return run;
-}
-
-class Undo : public testing::Test {
-protected:
-    Undo() { folder.prepareDemoSeason(); }
-
-    void playRace(int race) {
-        const std::string tag = "0" + std::to_string(race);
-        const std::string track = race == 1 ? "miami" : "surfers";
-        folder.presenter = RecordingPresenter();
-        folder.presenter.pushKeys(
-            wholeDemoRace("q:" + tag + ":" + track + ":7", "r:" + tag + ":" + track + ":7"));
-        ASSERT_EQ(folder.run().status, 0);
-    }
-
-    // korvant.ini, korvant.pts and the reports of the own folder.
-    std::map<std::string, std::string> seasonState() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(folder.root())) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() &&
-                (name.ends_with(".stn") || name.starts_with("korvant.")) && name != "korvant.lck" &&
-                name != "korvant.cal") {
-                files[name] = readFile(entry.path());
-            }
-        }
-        return files;
-    }
-
-    SeasonFolder folder;
-};
 
 TEST_F(Undo, TheScoringKeepsTheSeasonAsItWasBeforeIt) {
     const std::string stateBefore = folder.stateFileBytes();
