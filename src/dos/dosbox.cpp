@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "dos/dosbox_settings.h"
 #include "dos/programs.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -130,7 +131,8 @@ int runInDosbox(const std::string& dosbox, std::string_view program, std::string
     const std::string configuration = platform::host::entryPath(scratch->path(), "dosbox.conf");
     const std::string captures = platform::host::entryPath(scratch->path(), "capture");
     if (!platform::makeFolder(captures) ||
-        !platform::writeWholeFile(configuration, dosboxConfiguration(captures),
+        !platform::writeWholeFile(configuration,
+                                  dosboxConfiguration(captures, userDosboxSettings()),
                                   platform::FileMode::Binary)) {
         return runNotStarted;
     }
@@ -246,11 +248,9 @@ std::vector<std::string> dosboxArguments(const std::string& configuration, std::
     return arguments;
 }
 
-std::string dosboxConfiguration(const std::string& captures) {
-    return "# korvant's own DOSBox configuration, written for one run.\n"
-           "[dosbox]\n"
-           "captures=" +
-           captures + "\n";
+std::string dosboxConfiguration(const std::string& captures, std::string_view settings) {
+    return "# korvant's own DOSBox configuration, written for one run.\n" + std::string(settings) +
+           "[dosbox]\ncaptures=" + captures + "\n";
 }
 
 int runDosProgram(std::string_view program, std::string_view tail,

@@ -3,7 +3,8 @@
 // (the program KORVANT_DOSBOX names, `dosbox` on the PATH, or DOSBox where its Windows
 // installers put it) with the current folder mounted as drive C:, made current, and the
 // program started there with its command tail. DOSBox runs locked down: with korvant's own
-// configuration alone (no configuration of the user's or of the game folder is read), in
+// configuration alone (no configuration of the game folder is read, and of the user's only
+// the settings dosbox_settings.h keeps), in
 // secure mode before the program starts (no DOS program can mount a folder), and with this
 // program's own environment.
 #include <optional>
@@ -61,9 +62,10 @@ bool isPassableCommandTail(std::string_view tail);
 std::vector<std::string> dosboxArguments(const std::string& configuration, std::string_view program,
                                          std::string_view tail, std::string_view dosFolder = {});
 
-// korvant's DOSBox configuration: DOSBox's own settings but for the capture folder, which is
-// `captures` (a host folder of korvant's scratch folder).
-std::string dosboxConfiguration(const std::string& captures);
+// korvant's DOSBox configuration: the player's own safe settings (`settings`, as
+// dosbox_settings.h makes them), DOSBox's defaults for everything else, and the capture
+// folder `captures` (a host folder of korvant's scratch folder).
+std::string dosboxConfiguration(const std::string& captures, std::string_view settings);
 
 // Runs the DOS program `program` of the current folder through DOSBox and waits for it.
 // Returns DOSBox's exit status (DOSBox does not pass on the program's), runNoDosbox,
