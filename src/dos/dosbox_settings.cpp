@@ -136,7 +136,7 @@ std::string userDosboxConfiguration() {
     const std::string folder =
         platform::host::entryPath(*base, platform::windowsHost ? "DOSBox" : ".dosbox");
     for (const char* name : {"dosbox-0.74-3.conf", "dosbox-0.74-2.conf", "dosbox-0.74.conf"}) {
-        const std::string path = platform::host::entryPath(folder, name);
+        std::string path = platform::host::entryPath(folder, name);
         if (platform::host::isRegularFile(path)) {
             return path;
         }
