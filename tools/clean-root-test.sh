@@ -74,6 +74,8 @@ play() {
     for file in korvant.pts 01qual_r.stn 01race.stn 01stand.stn; do
         [ -s "$season/$file" ] || fail "the race left no $file in $season"
     done
+    grep -q '<html' "$season/season.html" ||
+        fail "korvant did not bring the season's page up to date after the scoring"
     [ "$(od -An -tu1 -N1 "$season/korvant.ini" | tr -d ' ')" = 82 ] ||
         fail "the season did not move on to race 2"
     [ "$(cat "$HOME/.config/korvant/last-season")" = "$season" ] ||

@@ -273,6 +273,8 @@ for ((race = 1; race <= races; race++)); do
     for file in korvant.pts "${tag}qual_r.stn" "${tag}race.stn" "${tag}stand.stn"; do
         [ -s "$season/$file" ] || fail "race $tag left no $file in the season folder"
     done
+    grep -q '<html' "$season/season.html" ||
+        fail "race $tag: korvant.exe did not bring the season's page up to date"
     [ "$(race_number)" = $((81 + race)) ] || fail "the season did not move on after race $tag"
     done_step "race $tag played: standings written, the season at race $((race + 1))"
 done

@@ -9,6 +9,7 @@
 #include "season/fatal_error.h"
 #include "season/race_history.h"
 #include "season/scoring_steps.h"
+#include "season/season_page_refresh.h"
 #include "season/state_file.h"
 #include "simulator/sessions.h"
 
@@ -90,10 +91,11 @@ void noticeRaceFirst(screen::Graphics& gfx) {
                            "Press any key to continue");
 }
 
-void noticeStandingsDone(screen::Graphics& gfx) {
+// The closing notice of a scoring; its last line says where the season's page is now.
+void noticeStandingsDone(screen::Graphics& gfx, const std::string& pageLine) {
     screen::showMessageBox(gfx, "Info !!", screen::black, "Standings were sucessfully generated !",
                            "Now you will exit the util and you may watch your results",
-                           "Press any key to continue");
+                           "Press any key to continue", pageLine);
 }
 
 enum class SessionEnd {
@@ -127,7 +129,7 @@ SessionEnd runWithRetry(screen::Graphics& gfx, Context& ctx, Session session, As
 // leaves nothing to be done.
 void finishScoring(screen::Graphics& gfx, Context& ctx) {
     showStandingsView(gfx, ctx);
-    noticeStandingsDone(gfx);
+    noticeStandingsDone(gfx, refreshSeasonPage(ctx.state.ownFolder));
     ++ctx.state.raceNumber;
     setSelection(ctx, exitItem);
     screen::drawMenuScreen(gfx, ctx.state);
