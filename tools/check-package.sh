@@ -45,7 +45,9 @@ mapfile -t metainfo < <(find "$work/root/usr/share/metainfo" -name '*.xml' 2>/de
 for file in "${metainfo[@]}"; do
     out=$(appstreamcli validate --no-net --pedantic --no-color "$file" 2>&1)
     status=$?
-    if [ "$status" -ne 0 ] || printf '%s\n' "$out" | grep -q '^[EWIP]: '; then
+    # A here-string, not a pipe: grep -q ends at its first match, and under pipefail the
+    # writer's SIGPIPE would fail the pipeline, hiding the finding.
+    if [ "$status" -ne 0 ] || grep -q '^[EWIP]: ' <<<"$out"; then
         printf '%s\n' "$out"
         finding "appstreamcli validate: ${file#"$work/root"}"
     fi

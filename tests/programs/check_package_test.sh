@@ -51,7 +51,9 @@ out=$("$checker" "$work/probe.deb" 2>&1)
 status=$?
 failed=0
 expect() {
-    if ! printf '%s\n' "$out" | grep -qF -- "$1"; then
+    # A here-string, not a pipe: under pipefail, grep -q ending at its first match could fail
+    # the pipeline through the writer's SIGPIPE.
+    if ! grep -qF -- "$1" <<<"$out"; then
         echo "FAIL: the check did not report: $1"
         failed=1
     fi
