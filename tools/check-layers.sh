@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails on an include that runs upward or sideways between the program's layers, whatever its
 # spelling. Usage: tools/check-layers.sh [root]   (root defaults to the repository)
+#        tools/check-layers.sh --table [root]     prints the layering table the build gives
 #
 # Every #include form is read as the preprocessor reads it (lines joined at a backslash,
 # comments removed, "#" or "%:", include_next and import too, quotes or angle brackets). Its
@@ -8,38 +9,82 @@
 # src/, then tests/ (for tests), fuzz/ or bench/ (for those), with "..", "." and backslashes
 # taken apart. A path found nowhere there but present elsewhere in the tree (reached through
 # an extra include folder) is judged by where it is. Then:
-#   - a file may include only its own folder and the folders of its row in the table below;
-#   - every source folder under src/ and tools/ must have a row;
+#   - a file may include only its own folder and the folders of its row in the table, which
+#     the build's CMake lists give (below);
+#   - every source folder under src/ and tools/ must have a row, and the README's table of the
+#     source layout must give each the same folders;
 #   - nothing outside tests/ may include tests/;
 #   - a header in a detail/ folder is private to the folder above it;
 #   - an include by absolute path, one that leads out of the tree, one that names no file
 #     (a macro), and a symbolic link among the sources are refused.
 set -euo pipefail
 
-# The layering: platform < dos, formats < store < records < scoring < screen < simulator <
-# season; korvant-page (src/page) uses store, scoring, records, formats and platform; m-forge
-# (src/carset_tool) and the stand-in simulator (tools/standin_sim) use records, formats, dos
-# and platform. A bare name is a folder of src/; "*" is every folder of src/.
-declare -A allowed=(
-    [src/platform]=""
-    [src/dos]="platform"
-    [src/formats]="platform"
-    [src/store]="formats platform"
-    [src/records]="store dos formats platform"
-    [src/scoring]="records store dos formats platform"
-    [src/screen]="scoring records store dos formats platform"
-    [src/simulator]="screen scoring records store dos formats platform"
-    [src/season]="simulator screen scoring records store dos formats platform"
-    [src/page]="scoring records store formats platform"
-    [src/carset_tool]="records formats dos platform"
-    [src/testkit]="records platform"
-    [tools/standin_sim]="records formats dos platform"
-    [tools/icon]="screen scoring records store dos formats platform"
-    [tools/screens]="testkit season simulator screen scoring records store dos formats platform"
-    [tests]="*"
-    [fuzz]="*"
-    [bench]="*"
-)
+print_table=false
+if [[ "${1:-}" == --table ]]; then
+    print_table=true
+    shift
+fi
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+cd "$root"
+
+# The layering table comes from the build, the one place it is kept: a folder of src/ that
+# makes a library (korvant_library in its CMakeLists.txt) may include the folders of the
+# libraries it links (its DEPS, target_link_libraries) and theirs in turn; so may a folder of
+# tools/ that links them. A bare name is a folder of src/; "*" is every folder of src/, for
+# tests/, fuzz/ and bench/. A folder whose CMakeLists.txt makes or links no library of src/ has
+# no row.
+declare -A allowed=([tests]="*" [fuzz]="*" [bench]="*")
+
+# The arguments of each call of the CMake command `$2` in the file `$1`, one call a line.
+cmake_calls() {
+    sed 's/#.*$//' "$1" | tr '\n\t' '  ' | grep -oE "(^|[^A-Za-z0-9_])$2 *\([^)]*\)" |
+        sed -E "s/^.*$2 *\(//; s/\)$//" || true
+}
+
+declare -A library_folder=()
+for list in src/*/CMakeLists.txt; do
+    [[ -f "$list" ]] || continue
+    while read -r target _; do
+        [[ -n "$target" ]] && library_folder[$target]=$(basename "$(dirname "$list")")
+    done < <(cmake_calls "$list" korvant_library)
+done
+
+declare -A linked=()
+for list in src/*/CMakeLists.txt tools/*/CMakeLists.txt; do
+    [[ -f "$list" ]] || continue
+    area=$(dirname "$list")
+    makes=$(cmake_calls "$list" korvant_library)
+    folders=""
+    for word in $makes $(cmake_calls "$list" target_link_libraries); do
+        folder=${library_folder[$word]:-}
+        [[ -n "$folder" && "src/$folder" != "$area" && " $folders " != *" $folder "* ]] &&
+            folders+=" $folder"
+    done
+    [[ -n "$makes" || -n "$folders" ]] && linked[$area]="${folders# }"
+done
+
+# Each row: the folders linked, and the folders those link, to the end.
+for area in "${!linked[@]}"; do
+    row=" ${linked[$area]} "
+    read -r -a pending <<<"${linked[$area]}"
+    while ((${#pending[@]} > 0)); do
+        folder=${pending[0]}
+        pending=("${pending[@]:1}")
+        for next in ${linked[src/$folder]:-}; do
+            if [[ "$row" != *" $next "* && "src/$next" != "$area" ]]; then
+                row+="$next "
+                pending+=("$next")
+            fi
+        done
+    done
+    row="${row# }"
+    allowed[$area]="${row% }"
+done
+
+if $print_table; then
+    for area in "${!allowed[@]}"; do printf '%s: %s\n' "$area" "${allowed[$area]}"; done | sort
+    exit 0
+fi
 
 # TEMPORARY, per file: includes the table refuses that stay only while other work in progress
 # moves them. Each line is "including file<TAB>folder it may still include". Remove a line as
@@ -50,8 +95,6 @@ exceptions=$(
 EOF
 )
 
-root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
-cd "$root"
 areas="src tools tests fuzz bench"
 present=()
 for area in $areas; do
@@ -64,6 +107,21 @@ fail() {
     echo "$1"
     failures=$((failures + 1))
 }
+
+# The README's table of the source layout says what the build says: each of its rows of a
+# folder of src/ or tools/ names the same folders ("nothing" for none), in any order.
+words_sorted() { tr ' ,' '\n' <<<"$1" | grep -v '^$' | grep -vx nothing | sort | tr '\n' ' '; }
+if [[ -f README.md ]]; then
+    # shellcheck disable=SC2016  # the backticks below are the table's own, not a command
+    while IFS=$'\t' read -r area said; do
+        if [[ ! -v "allowed[$area]" ]]; then
+            fail "README.md: the source layout names $area, which the build makes nothing of"
+        elif [[ "$(words_sorted "$said")" != "$(words_sorted "${allowed[$area]}")" ]]; then
+            fail "README.md: the source layout gives $area \"$said\", the build \"${allowed[$area]}\""
+        fi
+    done < <(sed -nE 's/^\| `((src|tools)\/[A-Za-z0-9_]+)\/` \|.*\| ([^|]*) \|$/\1\t\3/p' README.md |
+        sed -E 's/ +$//')
+fi
 
 # Every source folder has a row, and no symbolic link hides where a file really is.
 for folder in src/*/ tools/*/; do

@@ -13,6 +13,32 @@ write() {
     printf '%s\n' "$2" > "$tree/$1"
 }
 
+# The tree's layering, as its build links the libraries (the check reads it from there):
+# comments name no library, a call may run over several lines, and a folder sees what the
+# libraries it links see.
+write src/platform/CMakeLists.txt 'korvant_library(korvant_platform)'
+write src/dos/CMakeLists.txt 'korvant_library(korvant_dos DEPS korvant_platform)'
+write src/formats/CMakeLists.txt '# Fields only: korvant_dos is not linked here.
+korvant_library(korvant_formats DEPS korvant_platform)'
+write src/records/CMakeLists.txt 'korvant_library(korvant_records DEPS korvant_formats korvant_platform)'
+write src/scoring/CMakeLists.txt 'korvant_library(korvant_scoring DEPS korvant_records)'
+write src/screen/CMakeLists.txt 'korvant_library(korvant_screen DEPS korvant_scoring)
+target_link_libraries(korvant_screen PRIVATE korvant_sdl2)'
+write src/simulator/CMakeLists.txt 'korvant_library(korvant_simulator DEPS korvant_dos korvant_screen)'
+write src/season/CMakeLists.txt 'korvant_library(korvant_season EXCLUDE main.cpp
+    DEPS korvant_simulator)
+add_executable(korvant main.cpp)
+target_link_libraries(korvant PRIVATE korvant_season)'
+write src/page/CMakeLists.txt 'korvant_library(korvant_page DEPS korvant_scoring)'
+write src/carset_tool/CMakeLists.txt 'korvant_library(mforge_lib DEPS korvant_records korvant_dos)'
+write src/testkit/CMakeLists.txt 'korvant_library(korvant_testkit DEPS korvant_records)'
+write tools/standin_sim/CMakeLists.txt 'add_executable(standin-sim main.cpp)
+target_link_libraries(standin-sim PRIVATE korvant_records korvant_dos)'
+write tools/icon/CMakeLists.txt 'add_executable(korvant-icon main.cpp)
+target_link_libraries(korvant-icon PRIVATE korvant_screen)'
+write tools/screens/CMakeLists.txt 'add_executable(korvant-screens scenes.cpp)
+target_link_libraries(korvant-screens PRIVATE korvant_season korvant_testkit ZLIB::ZLIB)'
+
 # A tree whose includes all run downward, in the spellings the sources use.
 write src/platform/files.h '#pragma once
 #include <string>
@@ -176,6 +202,12 @@ expect_refused src/screen/menu_screen.cpp '#include "../../../../../../../../etc
     'src/screen/menu_screen.cpp:1: includes "../../../../../../../../etc/passwd", which leads out'
 expect_refused src/screen/menu_screen.cpp '#define SEASON "season/state.h"
 #include SEASON' 'src/screen/menu_screen.cpp:2: #include names no file directly'
+
+# The table follows the build: a library no longer linked is no longer seen, nor what it links.
+expect_refused src/simulator/CMakeLists.txt 'korvant_library(korvant_simulator DEPS korvant_screen)' \
+    'src/simulator/sessions.cpp:2: includes "dos/batch.h"'
+expect_refused src/season/CMakeLists.txt 'korvant_library(korvant_season DEPS korvant_dos)' \
+    'src/season/menu.cpp:1: includes "simulator/sessions.h"'
 
 # A folder the table does not name, and a source file in no folder.
 expect_refused src/engine/engine.cpp '#include "platform/files.h"' \
