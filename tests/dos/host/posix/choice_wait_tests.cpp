@@ -3,12 +3,14 @@
 // is taken at once, and a terminal is left in the mode it had.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "dos/batch.h"
 #include "support/environment.h"
@@ -129,5 +131,32 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"pipe_open_without_data", false, "", 2, true, "Go[Y,N]?N\n"},
                       WaitCase{"pipe_with_a_key", false, "Y", 1, false, "Go[Y,N]?Y\n"}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+// Ctrl-C at the terminal (SIGINT) ends a CHOICE that waits without a time limit, and the
+// batch stops there.
+TEST(ChoiceInterrupt, CtrlCEndsTheWaitForAKey) {
+    TempFolder temp;
+    const fs::path work = temp / "work";
+    writeFile(work / "test.bat", "@choice /c:yn\r\n@echo after\r\n");
+    InputEnds ends;
+    ASSERT_TRUE(openPipe(ends));
+    dos::BatchSetting setting;
+    setting.gameFolder = work.string();
+    std::thread pressCtrlC([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(::getpid(), SIGINT);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    {
+        const StandardInputFrom in(ends.reader);
+        const StreamRedirect out(STDOUT_FILENO, temp / "out");
+        const StreamRedirect err(STDERR_FILENO, temp / "err");
+        dos::interpretBatchFile(setting, "test.bat");
+    }
+    pressCtrlC.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ(readFile(temp / "out"), "[Y,N]?\n");
+    EXPECT_EQ(readFile(temp / "err"), "^C\n");
+}
 
 }  // namespace
