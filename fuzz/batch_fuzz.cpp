@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dos::BatchSetting setting;
     setting.gameFolder = (fs::current_path() / gameFolder).string();
     setting.startFolder = "\\CARS\\WVYDH78";
-    setting.commandLimit = 300;  // a loop is stopped early: every input stays quick
+    setting.commandLimit = 300;    // a loop is stopped early: every input stays quick
+    setting.spaceLimit = 1 << 20;  // and so does a batch that doubles a file
     // Both ways of resolving names beneath the game folder, by the input's first byte.
     setting.resolution = size > 0 && (data[0] & 1) != 0
                              ? platform::ConfinedTree::Resolution::CheckedWalk
