@@ -23,6 +23,13 @@ inline std::string twoDigits(int raceNumber) {
     return tag.size() < 2 ? "0" + tag : tag;
 }
 
+// A file of korvant's own (season) folder by its full path: ownFolder + "\" + name (the name
+// alone while no own folder is known). korvant names its own files so, whatever folder is
+// current while a child program runs.
+inline std::string ownFile(const SeasonState& state, std::string_view name) {
+    return platform::joinPath(state.ownFolder, name);
+}
+
 // The folder of a race below korvant's own folder, lower-cased: ownFolder + "\races\NN\".
 inline std::string raceFolderPath(const SeasonState& state, int raceNumber) {
     return platform::lowerCase(

@@ -136,9 +136,9 @@ GridStatus computeQualifyingGrid(const korvant::SeasonState& state, korvant::Dri
     save.close();
     qualifyingOrder = drivers;
     sortQualifyingOrder(qualifyingOrder, 0, qualifyingOrder.size(), state.qualifyingMode);
-    if (!platform::writeWholeFile(korvant::qualifyingReportName(state.raceTag),
-                                  qualifyingReportText(state, qualifyingOrder),
-                                  platform::FileMode::Text)) {
+    if (!platform::writeWholeFile(
+            korvant::ownFile(state, korvant::qualifyingReportName(state.raceTag)),
+            qualifyingReportText(state, qualifyingOrder), platform::FileMode::Text)) {
         return GridStatus::ReportUnwritten;
     }
     return GridStatus::Computed;

@@ -39,7 +39,7 @@ CaptureStatus captureRaceResults(const korvant::SeasonState& state,
     if (!source) {
         return CaptureStatus::SourceUnreadable;
     }
-    const std::string name = korvant::raceReportName(state.raceTag);
+    const std::string name = korvant::ownFile(state, korvant::raceReportName(state.raceTag));
     platform::NewFile target = platform::NewFile::create(name, platform::FileMode::Binary);
     if (!writeCapture(target, formats::raceCaptureHeader(raceTitle(state)), source)) {
         target.discard();

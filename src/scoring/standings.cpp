@@ -83,8 +83,9 @@ RaceLines readRaceLines(const std::string& path) {
     return race;
 }
 
-ScoringResult buildDatabase(const korvant::DriverTable& race, StandingsOutcome& scored) {
-    const platform::FileAnswer found = platform::fileExists(korvant::databaseFileName);
+ScoringResult buildDatabase(const std::string& databasePath, const korvant::DriverTable& race,
+                            StandingsOutcome& scored) {
+    const platform::FileAnswer found = platform::fileExists(databasePath);
     if (found.unknown()) {
         // Never the first race: the database may hold the whole season.
         return failure(ScoringStatus::DatabaseUnexamined, found.error());
@@ -96,8 +97,7 @@ ScoringResult buildDatabase(const korvant::DriverTable& race, StandingsOutcome& 
         scored.standings = race;
         return {};
     }
-    const formats::TextLines old =
-        formats::readTextLines(korvant::databaseFileName, databaseBufferSize);
+    const formats::TextLines old = formats::readTextLines(databasePath, databaseBufferSize);
     if (old.status != formats::TextLines::Status::Read) {
         return failure(ScoringStatus::DatabaseUnreadable, old.error);
     }
@@ -112,8 +112,8 @@ ScoringResult buildDatabase(const korvant::DriverTable& race, StandingsOutcome& 
 }
 
 // A read-only korvant.pts is not to be replaced: refused before anything is written.
-ScoringResult checkDatabaseWritable() {
-    const platform::FileAttributes attributes = platform::attributesOf(korvant::databaseFileName);
+ScoringResult checkDatabaseWritable(const std::string& databasePath) {
+    const platform::FileAttributes attributes = platform::attributesOf(databasePath);
     if (attributes.unknown()) {
         return failure(ScoringStatus::DatabaseUnexamined, attributes.error());
     }
@@ -128,9 +128,10 @@ ScoringResult checkDatabaseWritable() {
 // the database as it was and scoring the race again gives the same result.
 ScoringResult writeScoredFiles(const korvant::SeasonState& state, const RaceOutcome& scored,
                                const std::optional<std::string>& leagueReport) {
-    const std::string reportName = korvant::standingsReportName(state.raceTag);
-    platform::NewFile database =
-        platform::NewFile::create(korvant::databaseFileName, platform::FileMode::Text);
+    const std::string reportName =
+        korvant::ownFile(state, korvant::standingsReportName(state.raceTag));
+    platform::NewFile database = platform::NewFile::create(
+        korvant::ownFile(state, korvant::databaseFileName), platform::FileMode::Text);
     if (!database || !database.write(scored.databaseText)) {
         return failure(ScoringStatus::DatabaseTemporaryUnwritten, database.error());
     }
@@ -149,7 +150,8 @@ ScoringResult writeScoredFiles(const korvant::SeasonState& state, const RaceOutc
 
 RaceOutcome scoreRaceOutcome(const korvant::SeasonState& state) {
     RaceOutcome outcome;
-    const RaceLines race = readRaceLines(korvant::raceReportName(state.raceTag));
+    const RaceLines race =
+        readRaceLines(korvant::ownFile(state, korvant::raceReportName(state.raceTag)));
     if (race.result.status != ScoringStatus::Scored) {
         outcome.result = race.result;
         return outcome;
@@ -161,9 +163,10 @@ RaceOutcome scoreRaceOutcome(const korvant::SeasonState& state) {
         return outcome;
     }
     StandingsOutcome scored;
-    outcome.result = buildDatabase(raceTable, scored);
+    const std::string databasePath = korvant::ownFile(state, korvant::databaseFileName);
+    outcome.result = buildDatabase(databasePath, raceTable, scored);
     if (outcome.result.status == ScoringStatus::Scored) {
-        outcome.result = checkDatabaseWritable();
+        outcome.result = checkDatabaseWritable(databasePath);
     }
     if (outcome.result.status != ScoringStatus::Scored) {
         return outcome;

@@ -31,8 +31,8 @@ void checkCalendarRead(screen::Graphics& gfx, const platform::File& calendar) {
     }
 }
 
-void checkCalendarExists(screen::Graphics& gfx) {
-    const platform::FileAnswer found = platform::fileExists(calendarFileName);
+void checkCalendarExists(screen::Graphics& gfx, const std::string& path) {
+    const platform::FileAnswer found = platform::fileExists(path);
     if (found.unknown()) {
         failOnFileError(gfx, "could not be examined", calendarFileName, found.error());
     }
@@ -171,9 +171,10 @@ void setRaceValues(RaceEntry& race, const formats::RaceLine& line) {
 
 void readCalendar(screen::Graphics& gfx, Context& ctx) {
     SeasonState& s = ctx.state;
-    checkCalendarExists(gfx);
+    const std::string path = ownFile(s, calendarFileName);
+    checkCalendarExists(gfx, path);
     platform::File calendar =
-        platform::File::open(calendarFileName, platform::OpenKind::Read, platform::FileMode::Text);
+        platform::File::open(path, platform::OpenKind::Read, platform::FileMode::Text);
     if (!calendar) {
         failOnFileError(gfx, "could not be opened", calendarFileName, calendar.error());
     }

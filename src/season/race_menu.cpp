@@ -185,7 +185,7 @@ void runQualifyingChain(screen::Graphics& gfx, Context& ctx) {
 void runRaceChain(screen::Graphics& gfx, Context& ctx) {
     selectMenuItem(gfx, ctx, raceItem);
     const std::string report = qualifyingReportName(ctx.state.raceTag);
-    const platform::FileAnswer qualified = platform::fileExists(report);
+    const platform::FileAnswer qualified = platform::fileExists(ownFile(ctx.state, report));
     if (qualified.unknown()) {
         screen::showMessageBox(gfx, "Error !!!", screen::red,
                                "The following file could not be examined:", report,

@@ -154,8 +154,8 @@ void showCaptureFailure(screen::Graphics& gfx, Context& ctx, scoring::CaptureSta
 namespace {
 
 // A report of the own folder in the reads its view makes; no lines when it cannot be read.
-std::vector<std::string> reportLines(const std::string& name) {
-    return formats::readTextLines(name, formats::reportLineBufferSize).lines;
+std::vector<std::string> reportLines(const Context& ctx, const std::string& name) {
+    return formats::readTextLines(ownFile(ctx.state, name), formats::reportLineBufferSize).lines;
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ bool captureRaceStep(screen::Graphics& gfx, Context& ctx) {
 }
 
 void showRaceView(screen::Graphics& gfx, Context& ctx) {
-    screen::showRaceResults(gfx, ctx.state, reportLines(raceReportName(ctx.state.raceTag)));
+    screen::showRaceResults(gfx, ctx.state, reportLines(ctx, raceReportName(ctx.state.raceTag)));
 }
 
 namespace {
@@ -268,7 +268,8 @@ bool raceNotRunYet(scoring::ScoringStatus status) {
 
 ScoringEnd scoreRaceStep(screen::Graphics& gfx, Context& ctx) {
     ctx.drivers.clear();
-    const bool resultsMissing = platform::fileExists(raceReportName(ctx.state.raceTag)).no();
+    const bool resultsMissing =
+        platform::fileExists(ownFile(ctx.state, raceReportName(ctx.state.raceTag))).no();
     store::Transaction change(ctx.state.ownFolder,
                               "scoring of race " + std::to_string(ctx.state.raceNumber));
     // The season is kept for an undo before the scoring changes anything; without the
@@ -310,7 +311,7 @@ ScoringEnd scoreRaceStep(screen::Graphics& gfx, Context& ctx) {
 
 void showStandingsView(screen::Graphics& gfx, Context& ctx) {
     screen::showSeasonStandings(gfx, ctx.state,
-                                reportLines(standingsReportName(ctx.state.raceTag)));
+                                reportLines(ctx, standingsReportName(ctx.state.raceTag)));
 }
 
 }  // namespace korvant

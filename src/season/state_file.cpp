@@ -88,7 +88,7 @@ bool askGamePathOrLeave(screen::Graphics& gfx, std::string& path) {
 
 void deleteStateFile(Context& ctx) {
     ctx.stateFile.close();
-    platform::removeFile(stateFileName);
+    platform::removeFile(ownFile(ctx.state, stateFileName));
 }
 
 // First start of a season: race 1 and the typed path, written whole once the path is known
@@ -100,8 +100,8 @@ void createStateFile(screen::Graphics& gfx, Context& ctx) {
         endWithFailure();
     }
     startNewSeason(gfx, ctx, formats::encodeStateFile(1, path));
-    ctx.stateFile = platform::File::open(stateFileName, platform::OpenKind::ReadWrite,
-                                         platform::FileMode::Binary);
+    ctx.stateFile = platform::File::open(ownFile(ctx.state, stateFileName),
+                                         platform::OpenKind::ReadWrite, platform::FileMode::Binary);
 }
 
 [[noreturn]] void failDamaged(screen::Graphics& gfx, std::string_view reason) {
@@ -135,8 +135,8 @@ void refuseDamaged(screen::Graphics& gfx, Context& ctx, formats::StateFileStatus
 // A later start: race number and path from the existing file. A path cut short by the end of
 // the file is taken as far as it goes.
 void readStateFile(screen::Graphics& gfx, Context& ctx) {
-    ctx.stateFile = platform::File::open(stateFileName, platform::OpenKind::ReadWrite,
-                                         platform::FileMode::Binary);
+    ctx.stateFile = platform::File::open(ownFile(ctx.state, stateFileName),
+                                         platform::OpenKind::ReadWrite, platform::FileMode::Binary);
     if (!ctx.stateFile) {
         // Not a damaged file: one that could not be opened is kept as it is.
         failOnFileError(gfx, "could not be opened", stateFileName, ctx.stateFile.error());
@@ -177,7 +177,7 @@ void rememberOwnFolder(Context& ctx) {
 }
 
 bool loadOrCreateStateFile(screen::Graphics& gfx, Context& ctx) {
-    const platform::FileAnswer found = platform::fileExists(stateFileName);
+    const platform::FileAnswer found = platform::fileExists(ownFile(ctx.state, stateFileName));
     if (found.unknown()) {
         // Never a first start: the season may well be under way.
         failOnFileError(gfx, "could not be examined", stateFileName, found.error());

@@ -23,6 +23,17 @@ TEST_F(ScoringChange, MakesTheRaceNumberDatabaseStandingsAndHistoryTogether) {
     EXPECT_TRUE(presenter.boxes().empty());
 }
 
+// The season's files are named by the season folder's path: with another folder current (as
+// after a session whose way back failed) the scoring still reads and writes the season.
+TEST_F(ScoringChange, WritesTheSeasonWhateverFolderIsCurrent) {
+    const testing_support::FolderSnapshot expected = after();
+    testing_support::ScratchFolder elsewhere("elsewhere");
+    elsewhere.makeCurrent();
+    ASSERT_EQ(scoreStep(), 0);
+    EXPECT_EQ(season(), expected);
+    EXPECT_TRUE(testing_support::snapshotFolder(elsewhere.path()).empty());
+}
+
 TEST_F(ScoringChange, AFailureAtEveryCallLeavesTheSeasonBeforeOrAfterAndIsTold) {
     const testing_support::FolderSnapshot expected = after();
     resetSeason();
