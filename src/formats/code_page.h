@@ -3,6 +3,8 @@
 // the Unicode code point of each byte, for programs that show that text on today's screens.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace formats {
 
@@ -25,5 +27,14 @@ inline constexpr std::array<std::uint16_t, 128> cp437UpperHalf = {
 constexpr std::uint32_t codePointOfDosByte(unsigned char byte) {
     return byte < 128 ? byte : cp437UpperHalf[byte - 128];
 }
+
+// The character drawn for a letter code page 437 has no byte for.
+inline constexpr char dosStandIn = '?';
+
+// Host text (UTF-8, such as a folder's name) as DOS text to draw: each UTF-8 sequence becomes
+// its code page 437 byte, or the stand-in when the code page lacks it ("Зима" as "????");
+// ASCII and bytes that are no UTF-8 (DOS text already, such as a roster's names) stay as
+// they are.
+std::string dosTextOfUtf8(std::string_view text);
 
 }  // namespace formats

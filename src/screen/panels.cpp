@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "formats/code_page.h"
 #include "platform/keys.h"
 
 namespace screen {
@@ -52,9 +53,14 @@ void drawTitlePanel(Graphics& g, int x1, int y1, int x2, int y2, int lineColour,
 int showMessageBox(Graphics& g, std::string_view title, int colour, std::string_view line1,
                    std::string_view line2, std::string_view line3,
                    std::optional<std::string_view> line4) {
-    int widest = std::max({g.textWidth(line1), g.textWidth(line2), g.textWidth(line3)});
+    // The lines in the code page the screen draws: a folder's name from the host (UTF-8)
+    // shows its letters, or the stand-in for one the code page lacks.
+    const std::array<std::string, 4> lines = {
+        formats::dosTextOfUtf8(line1), formats::dosTextOfUtf8(line2), formats::dosTextOfUtf8(line3),
+        formats::dosTextOfUtf8(line4.value_or(std::string_view()))};
+    int widest = std::max({g.textWidth(lines[0]), g.textWidth(lines[1]), g.textWidth(lines[2])});
     if (line4) {
-        widest = std::max(widest, g.textWidth(*line4));
+        widest = std::max(widest, g.textWidth(lines[3]));
     }
     const int h = g.textHeight("H");
     const int cx = centreX(g);
@@ -69,8 +75,6 @@ int showMessageBox(Graphics& g, std::string_view title, int colour, std::string_
     g.setFillStyle(lightGrey);
     drawTitlePanel(g, x1, y1, x2, y2, lightGrey, blue, title);
 
-    const std::array<std::string_view, 4> lines = {line1, line2, line3,
-                                                   line4.value_or(std::string_view())};
     for (std::size_t k = 0; k < lines.size(); ++k) {
         g.setColour(k == 1 && colour != 0 ? colour : black);
         const int y = y1 + static_cast<int>(k + 1) * (h + 4);

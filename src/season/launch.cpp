@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/folders.h"
+#include "platform/host_kind.h"
 #include "platform/program_exit.h"
 #include "platform/user_folders.h"
 #include "screen/panels.h"
@@ -48,7 +49,8 @@ bool offerDemo(screen::Presenter& presenter, const std::optional<std::string>& r
             screen::showMessageBox(graphics, "Info !!", screen::white,
                                    "To play a season of your own, start korvant on its folder:",
                                    "korvant SEASON-FOLDER",
-                                   "(the folder of korvant.cal and races/)",
+                                   platform::windowsHost ? "(the folder of korvant.cal and races\\)"
+                                                         : "(the folder of korvant.cal and races/)",
                                    "Press any key to exit");
         }
     } catch (const screen::CloseRequested&) {

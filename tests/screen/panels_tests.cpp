@@ -126,6 +126,31 @@ TEST_F(MessageBox, FourthLineCountsOnlyWhenGiven) {
     EXPECT_EQ(countColour(shot(0), 0, 248, 639, 255, black), 8 * (640 - 19));
 }
 
+// A folder's name from the host (UTF-8) is drawn in the screen's code page: each accented
+// letter as its one glyph, a letter the code page lacks as the stand-in, the rest as it is;
+// text already in the code page (a roster's names) is drawn as before.
+TEST_F(MessageBox, HostTextIsDrawnInTheCodePage) {
+    struct Case {
+        std::string host;
+        std::string drawnAs;
+    };
+    const Case cases[] = {
+        {"C:\\Users\\Zo\xC3\xA9\\Saisons \xC3\xA9t\xC3\xA9",
+         "C:\\Users\\Zo\x82\\Saisons \x82t\x82"},
+        {"D:\\\xD0\x97\xD0\xB8\xD0\xBC\xD0\xB0\\season", "D:\\????\\season"},
+        {"Zo\x82 Racer", "Zo\x82 Racer"},
+    };
+    for (const Case& c : cases) {
+        presenter.screens.clear();
+        show(red, "This folder is not a season folder of korvant:", c.host, "third", "fourth");
+        show(red, "This folder is not a season folder of korvant:", c.drawnAs, "third", "fourth");
+        ASSERT_EQ(presenter.screens.size(), 2u);
+        EXPECT_TRUE(presenter.screens[0] == presenter.screens[1]) << c.drawnAs;
+    }
+    // The probe reads ASCII only: the glyph of byte 0x82 is a gap between the rest.
+    EXPECT_EQ(findTextRow(shot(0), 224, red), "Zo  Racer");
+}
+
 TEST_F(MessageBox, RestoresTheScreenAndAnswersOneByteOfAnExtendedKey) {
     drawBusyScreen(g);
     const screen::Pixels before = g.pixels();

@@ -13,6 +13,7 @@
 #include "platform/fault_seam.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/host_kind.h"
 #include "platform/text.h"
 #include "platform/user_folders.h"
 #include "season/demo_layout.h"
@@ -498,7 +499,9 @@ TEST_P(DemoOfferTest, OffersTheDemoWhenThereIsNoSeasonToGoBackTo) {
         EXPECT_EQ(boxes[1],
                   messageBox("Info !!", screen::white,
                              "To play a season of your own, start korvant on its folder:",
-                             "korvant SEASON-FOLDER", "(the folder of korvant.cal and races/)",
+                             "korvant SEASON-FOLDER",
+                             platform::windowsHost ? "(the folder of korvant.cal and races\\)"
+                                                   : "(the folder of korvant.cal and races/)",
                              "Press any key to exit"));
         EXPECT_FALSE(fs::exists(user.demoFolder()));
     }
