@@ -733,7 +733,10 @@ TEST_F(BatchRun, AFileThatCannotBeReadGivesMinusOne) {
 // A batch file that never ends is stopped: by the command limit (a goto loop at the real
 // limit, a batch restarting itself at a small one), and by Ctrl-C.
 TEST_F(BatchRun, ABatchThatNeverEndsIsStopped) {
-    const Result loop = run("@echo off\r\n:again\r\ngoto again\r\n");
+    // The time limit set far off: a build with the sanitizers needs more than ten seconds
+    // for a million commands, and here the command limit is what is tried.
+    const Result loop = run("@echo off\r\n:again\r\ngoto again\r\n", {}, "", "\\", 1'000'000,
+                            dos::BatchSetting{}.spaceLimit, 600'000);
     EXPECT_EQ(loop.err, "The batch file was stopped after 1000000 commands\n");
     const Result restart = run("@echo off\r\necho %1.>>count.txt\r\n%0 x\r\n", {}, "", "\\", 1000);
     EXPECT_EQ(restart.err, "The batch file was stopped after 1000 commands\n");
