@@ -109,6 +109,9 @@ gridrow() {  # gridrow <position> <name> <values>: a grid line as the report wri
 }
 speedheader='Pos.  Driver                                qual_speed    qual_time\r\n---------------------------------------------------------------------\r\n'
 timeheader='Pos.  Driver                                qual_time\r\n-----------------------------------------------------\r\n'
+# A session's put-back record: the options block, the roster and its backup.
+seed session_record race 'korvant session 1\nlabel race session of race 03\nfile b 0 15 3\nc:\\gameopts.cfgabc\nfile w 1 15 2\nc:\\drivers2.txtok\nfile a 0 15 0\nc:\\drivers2.rnd\nend\n'
+seed session_record cut 'korvant session 1\nlabel race session of race 03\nfile b 0 14 3\nc:\\gameopts'
 seed qual_report speed "\t\tQualifying order in Race No 03 at indy track\r\n\r\n$speedheader$(gridrow 1 'Bo Racer' '200.000       36.000')\r\n$(gridrow 2 'Ann Player' ' 99.500       40.000')\r\n"
 seed qual_report time "\t\tQualifying order in Race No 03 at indy track\r\n\r\n$timeheader$(gridrow 1 'Ann Player' ' 60.500')\r\n$(gridrow 2 'A2345678901234567890123456789' ' 69.536')\r\n"
 seed qual_report no-rows "\t\tQualifying order in Race No 03 at indy track\r\n\r\n$timeheader"
