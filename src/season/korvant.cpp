@@ -19,6 +19,7 @@
 #include "season/season_recovery.h"
 #include "season/state_file.h"
 #include "simulator/carset_refresh.h"
+#include "simulator/game_changes.h"
 #include "simulator/roster.h"
 
 namespace korvant {
@@ -40,6 +41,7 @@ void startUp(screen::Graphics& gfx, Context& ctx, platform::FileLock& seasonLock
     recoverSeason(gfx, ctx);
     (void)loadOrCreateStateFile(gfx, ctx);
     checkInstallation(gfx, ctx);
+    simulator::recoverGameFiles(gfx, ctx);
     if (!platform::restoreFolder(s.savedFolder)) {
         failWithBox(gfx, "Error !!!", screen::red,
                     "The season folder could not be made current again:", s.savedFolder,

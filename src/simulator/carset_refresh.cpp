@@ -190,15 +190,10 @@ private:
 // it, "cars\wvydh78\", taken off), starting in C:\CARS\WVYDH78. False when the car-set folder
 // could not be made current: the batch is then not run.
 bool runRaceBatchFile(const korvant::SeasonState& state) {
-    const std::string subfolder = korvant::carSetSubfolder;
-    const std::string& carSet = state.carSetFolder;
-    const bool below =
-        carSet.size() >= subfolder.size() &&
-        platform::lowerCase(carSet.substr(carSet.size() - subfolder.size())) == subfolder;
-    const std::string gameFolder =
-        below ? carSet.substr(0, carSet.size() - subfolder.size()) : carSet;
+    const std::string gameFolder = gameFolderOf(state.carSetFolder);
+    const bool below = gameFolder.size() < state.carSetFolder.size();
     const std::string startFolder =
-        below ? "\\" + withoutTrailingSeparator(subfolder) : std::string("\\");
+        below ? "\\" + withoutTrailingSeparator(korvant::carSetSubfolder) : std::string("\\");
     if (!platform::restoreFolder(withoutTrailingSeparator(state.carSetFolder))) {
         return false;
     }

@@ -1,6 +1,8 @@
 #include "simulator/game_options.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 
 #include "platform/files.h"
 #include "records/race_files.h"
@@ -13,13 +15,13 @@ platform::File openOptions(std::string_view optionsPath) {
                                 platform::FileMode::Binary);
 }
 
-// Writes the block at the start of the file and closes it; the first failure, if any.
-platform::FileStatus writeBlock(platform::File& file, const formats::OptionsBlock& block) {
-    const bool written = file.seek(0) && file.write(block.data(), block.size());
-    const bool closed = file.close();
-    return written && closed
-               ? platform::FileStatus{}
-               : platform::FileStatus::failure(file.error() != 0 ? file.error() : EIO);
+// The whole file from an open one; false when a read failed.
+bool readAll(platform::File& file, std::string& bytes) {
+    char block[8192];
+    for (std::size_t got = 0; (got = file.read(block, sizeof block)) > 0;) {
+        bytes.append(block, got);
+    }
+    return !file.readFailed();
 }
 
 }  // namespace
@@ -35,7 +37,16 @@ void applyRaceOptions(formats::OptionsBlock& block, const korvant::RaceEntry& ra
     formats::putRaceOptions(block, options);
 }
 
-SavedOptions patchGameOptions(std::string_view optionsPath, const korvant::RaceEntry& race) {
+std::string withOptionsBlock(std::string bytes, const formats::OptionsBlock& block) {
+    if (bytes.size() < block.size()) {
+        bytes.resize(block.size(), '\0');
+    }
+    std::copy(block.begin(), block.end(), bytes.begin());
+    return bytes;
+}
+
+SavedOptions patchGameOptions(store::Transaction& change, std::string_view optionsPath,
+                              const korvant::RaceEntry& race) {
     SavedOptions saved;
     platform::File file = openOptions(optionsPath);
     if (!file) {
@@ -45,33 +56,37 @@ SavedOptions patchGameOptions(std::string_view optionsPath, const korvant::RaceE
         saved.error = file.error();
         return saved;
     }
-    file.read(saved.block.data(), saved.block.size());  // bytes the file lacks stay zero
-    if (file.readFailed()) {
+    std::string bytes;
+    if (!readAll(file, bytes)) {
         // A block read in part would be "restored" over the good bytes: leave the file alone.
         saved.failed = true;
         saved.error = file.error();
         return saved;
     }
+    std::copy_n(bytes.begin(), std::min(bytes.size(), saved.block.size()), saved.block.begin());
     saved.found = true;  // from here on the restore puts the block back
     formats::OptionsBlock block = saved.block;
     applyRaceOptions(block, race);
-    const platform::FileStatus written = writeBlock(file, block);
-    saved.failed = !written;
-    saved.error = written.error();
+    change.write(optionsPath, withOptionsBlock(std::move(bytes), block),
+                 platform::FileMode::Binary);
     return saved;
 }
 
-platform::FileStatus restoreGameOptions(const SavedOptions& saved, std::string_view optionsPath) {
+platform::FileStatus restoreGameOptions(store::Transaction& change, const SavedOptions& saved,
+                                        std::string_view optionsPath) {
     if (!saved.found) {
         return {};
     }
-    platform::File file = openOptions(optionsPath);
-    if (!file) {
-        // The simulator removed its options file: there is nothing to put the block into.
-        return platform::meansMissing(file.error()) ? platform::FileStatus{}
-                                                    : platform::FileStatus::failure(file.error());
+    const platform::FileContents now = platform::wholeFile(optionsPath);
+    if (now.no()) {
+        return {};  // the simulator removed its options file: there is nothing to put back into
     }
-    return writeBlock(file, saved.block);
+    if (now.unknown()) {
+        return platform::FileStatus::failure(now.error());
+    }
+    change.write(optionsPath, withOptionsBlock(now.bytes(), saved.block),
+                 platform::FileMode::Binary);
+    return {};
 }
 
 }  // namespace simulator

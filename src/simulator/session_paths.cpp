@@ -5,6 +5,7 @@
 #include "formats/simulator_setup.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "records/race_files.h"
 
 namespace simulator {
 namespace {
@@ -19,6 +20,16 @@ bool isTrackDataTail(std::string_view tail) {
 }
 
 }  // namespace
+
+std::string gameFolderOf(std::string_view carSetFolder) {
+    const std::string_view subfolder = korvant::carSetSubfolder;
+    const bool below =
+        carSetFolder.size() >= subfolder.size() &&
+        platform::lowerCase(carSetFolder.substr(carSetFolder.size() - subfolder.size())) ==
+            subfolder;
+    return std::string(below ? carSetFolder.substr(0, carSetFolder.size() - subfolder.size())
+                             : carSetFolder);
+}
 
 void cutToGameFolder(std::string& gamePath) {
     const std::size_t markerLength = tracksFolder.size() + 2;

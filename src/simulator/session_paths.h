@@ -12,6 +12,11 @@ namespace simulator {
 // off the end of gamePath; "\" and "/" count alike. A path already cut stays as it is.
 void cutToGameFolder(std::string& gamePath);
 
+// The game folder of the installation, taken from the car-set folder (the game folder
+// followed by "cars\wvydh78\"), with its trailing separator; the car-set folder itself when
+// it does not end so.
+std::string gameFolderOf(std::string_view carSetFolder);
+
 // Lower-cases the path, then appends `tail` unless the path already contains `marker`.
 void completePath(std::string& path, std::string_view marker, std::string_view tail);
 

@@ -1,5 +1,6 @@
 #include "simulator/sessions.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
 #include "simulator/fresh_results.h"
+#include "simulator/game_changes.h"
 #include "simulator/game_options.h"
 #include "simulator/session_paths.h"
 #include "simulator/strength.h"
@@ -25,12 +27,6 @@ constexpr int parameterBoxY = 150;
 constexpr int parameterBufferSize = 80;
 constexpr int pauseBeforeRun = 2;
 
-void reportOptionsProblem(screen::Graphics& gfx, std::string_view what,
-                          std::string_view optionsPath, int error) {
-    screen::showMessageBox(gfx, "Error !!!", screen::red, what, optionsPath,
-                           "Reason: " + platform::systemReason(error), "Press any key to continue");
-}
-
 // The season folder could not be made current again after the simulator: what korvant writes
 // next would land in the wrong folder, so the program ends here.
 [[noreturn]] void endOnLostFolder(screen::Graphics& gfx, std::string_view folder) {
@@ -41,30 +37,69 @@ void reportOptionsProblem(screen::Graphics& gfx, std::string_view what,
     throw platform::ProgramExit(1);
 }
 
-// Puts the options file and the current folder back at the end of a session, also when the
-// session is left by an exception (a closed window, graphics that cannot come back).
+// The session's changes of the game folder: the options patch and the variation are made as
+// one change together with the put-back record, and put back in one change at the end, also
+// when the session is left by an exception (a closed window, graphics that cannot come back);
+// the current folder goes back too.
 class SessionRestore {
 public:
-    SessionRestore(screen::Graphics& gfx, korvant::Context& ctx) : gfx_(gfx), ctx_(ctx) {}
+    SessionRestore(screen::Graphics& gfx, korvant::Context& ctx, std::string label)
+        : gfx_(gfx), ctx_(ctx), label_(std::move(label)) {}
     ~SessionRestore() {
         if (active_) {
-            putBack(false);  // on the way out of an exception: no box can be shown
+            putBack(false, false);  // on the way out of an exception: no box can be shown
         }
     }
     SessionRestore(const SessionRestore&) = delete;
     SessionRestore& operator=(const SessionRestore&) = delete;
 
-    void optionsPatchedAt(std::string optionsPath, const SavedOptions& saved) {
-        optionsPath_ = std::move(optionsPath);
+    // Patches the options and, for a race, varies the roster.
+    void prepare(bool vary) {
+        const korvant::SeasonState& state = ctx_.state;
+        // A put-back left pending (its end could not be written) comes first, so that the
+        // patch starts from the files as they were.
+        const PutBack pending = putBackInterruptedSession(state);
+        if (pending.outcome == PutBack::Outcome::Failed ||
+            pending.outcome == PutBack::Outcome::Refused) {
+            showRecoveryBox(gfx_, "Error !!!", screen::red, pending.sentence);
+            return;
+        }
+        GameChange change(state, label_);
+        formats::SessionRecord record{label_, {}};
+        optionsPath_ = optionsFilePath(state.gamePath);
+        SavedOptions saved = patchGameOptions(change.transaction(), optionsPath_, state.race);
+        if (saved.failed) {
+            reportOptionsProblem(gfx_, "The game options could not be patched:", optionsPath_,
+                                 saved.error);
+        }
+        if (saved.found) {
+            record.files.push_back({formats::PutBackFile::Kind::Block, optionsPath_, false,
+                                    std::string(saved.block.begin(), saved.block.end())});
+        }
+        if (vary) {
+            varyDriverStrengths(gfx_, ctx_, change.transaction(), record);
+        }
+        if (record.files.empty()) {
+            return;  // nothing is changed, nothing to put back
+        }
+        change.write(sessionRecordPath(state), formats::encodeSessionRecord(record),
+                     platform::FileMode::Binary);
+        if (const store::CommitResult done = change.commit(); !done.ok()) {
+            reportGameChangeProblem(gfx_, ctx_.state, done, saved.found,
+                                    "The game options could not be patched:",
+                                    "The drivers' strength could not be varied:");
+            return;
+        }
         saved_ = saved;
+        recordWritten_ = true;
     }
-    // Puts the options back (a failure reported in a box when `report`) and the folder.
-    void putBack(bool report = true) {
+
+    // Puts the options back, the roster too when `raced`, and the folder; failures are told in
+    // boxes when `report`. What cannot be put back now stays recorded for the next start.
+    void putBack(bool report, bool raced) {
         active_ = false;
-        const platform::FileStatus restored = restoreGameOptions(saved_, optionsPath_);
-        if (!restored && report) {
-            reportOptionsProblem(gfx_, "The game options could not be put back:", optionsPath_,
-                                 restored.error());
+        if (recordWritten_ || raced) {
+            putBackFiles(report, raced);
         }
         if (!platform::restoreFolder(ctx_.state.savedFolder) && report) {
             endOnLostFolder(gfx_, ctx_.state.savedFolder);
@@ -72,10 +107,38 @@ public:
     }
 
 private:
+    void putBackFiles(bool report, bool raced) {
+        GameChange change(ctx_.state, label_);
+        const platform::FileStatus read =
+            restoreGameOptions(change.transaction(), saved_, optionsPath_);
+        if (!read) {
+            if (report) {
+                reportOptionsProblem(gfx_, "The game options could not be put back:", optionsPath_,
+                                     read.error());
+            }
+            return;  // the record stays: the next start puts the files back
+        }
+        // A roster whose backup cannot be read now is put back at the next start, with the
+        // options, from the record.
+        if (raced && !restoreDriverStrengths(gfx_, ctx_, change.transaction()) && recordWritten_) {
+            return;
+        }
+        if (recordWritten_) {
+            change.remove(sessionRecordPath(ctx_.state), true);
+        }
+        if (const store::CommitResult done = change.commit(); !done.ok() && report) {
+            reportGameChangeProblem(gfx_, ctx_.state, done, saved_.found,
+                                    "The game options could not be put back:",
+                                    "The roster backup could not be put back:");
+        }
+    }
+
     screen::Graphics& gfx_;
     korvant::Context& ctx_;
+    std::string label_;
     std::string optionsPath_;
     SavedOptions saved_;  // nothing to put back until a patch found the file
+    bool recordWritten_ = false;
     bool active_ = true;
 };
 
@@ -98,16 +161,6 @@ std::vector<std::string> askParameters(screen::Graphics& gfx) {
                       "Please input parameters for your Indycar 2 (ENTER for none)",
                       parameterBufferSize, text);
     return simulatorArguments(text);
-}
-
-void patchOptions(screen::Graphics& gfx, korvant::Context& ctx, SessionRestore& restore) {
-    std::string optionsPath = optionsFilePath(ctx.state.gamePath);
-    const SavedOptions saved = patchGameOptions(optionsPath, ctx.state.race);
-    if (saved.failed) {
-        reportOptionsProblem(gfx, "The game options could not be patched:", optionsPath,
-                             saved.error);
-    }
-    restore.optionsPatchedAt(std::move(optionsPath), saved);
 }
 
 // A DOS simulator needs DOSBox, and parameters DOS and DOSBox can pass on; the user is told
@@ -204,22 +257,22 @@ int runQualifyingSession(screen::Graphics& gfx, korvant::Context& ctx) {
     screen::showMessageBox(gfx, "Info !", 0, "Now the game will start !!!!",
                            "Please qualify and save the qualification results with correct name",
                            "Press any key to continue");
-    SessionRestore restore(gfx, ctx);
+    SessionRestore restore(gfx, ctx, "qualifying session of race " + state.raceTag);
     if (!enterGameFolder(gfx, state)) {
-        restore.putBack();
+        restore.putBack(true, false);
         return 1;
     }
     const std::vector<std::string> arguments = askParameters(gfx);
-    patchOptions(gfx, ctx, restore);
+    restore.prepare(false);
     // The saved game's name is known before the run; it is completed here so that the file
     // can be noted as the simulator finds it.
     completePath(state.saveFilePath, "racesave.bin", "racesave.bin");
     SessionResults results;
     if (!runSimulator(gfx, ctx, arguments, results, {state.saveFilePath, state.qualResultsPath})) {
-        restore.putBack();
+        restore.putBack(true, false);
         return 1;
     }
-    restore.putBack();
+    restore.putBack(true, false);
 
     constexpr std::string_view noRace = "I can't start the race";
     if (!hasFreshFile(gfx, results, state.saveFilePath,
@@ -241,24 +294,19 @@ int runRaceSession(screen::Graphics& gfx, korvant::Context& ctx) {
         "Please run the Race and save the race results with correct name",
         "You may also exit the race and return later to race, but do not save results",
         "Press any key to continue");
-    SessionRestore restore(gfx, ctx);
+    SessionRestore restore(gfx, ctx, "race session of race " + state.raceTag);
     if (!enterGameFolder(gfx, state)) {
-        restore.putBack();
+        restore.putBack(true, false);
         return 1;
     }
     const std::vector<std::string> arguments = askParameters(gfx);
-    patchOptions(gfx, ctx, restore);
-    varyDriverStrengths(gfx, ctx);
+    restore.prepare(true);
     SessionResults results;
     if (!runSimulator(gfx, ctx, arguments, results, {state.raceResultsPath})) {
-        restore.putBack();  // the roster stays varied, as after a race without results
+        restore.putBack(true, false);  // the roster stays varied, as after a race without results
         return 1;
     }
-    const bool raced = results.check(state.raceResultsPath) == ResultFile::Fresh;
-    if (raced) {
-        restoreDriverStrengths(gfx, ctx);
-    }
-    restore.putBack();
+    restore.putBack(true, results.check(state.raceResultsPath) == ResultFile::Fresh);
 
     if (!hasFreshFile(gfx, results, state.raceResultsPath,
                       "Following file (Race results) was not found:",

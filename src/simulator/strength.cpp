@@ -23,52 +23,37 @@ void writeField(std::string& line, std::size_t position, int value) {
     line.replace(position, formats::roster::ratingWidth, text, formats::roster::ratingWidth);
 }
 
-// Writes the varied roster under a temporary name: the header unchanged, every driver line
-// varied. Not yet in the roster's place; the host's error code when the roster cannot be read
-// or the copy written, else 0.
-int writeVariedRoster(const std::string& rosterPath, platform::NewFile& varied,
-                      RatingRandom& random) {
+// The varied roster as text read in text mode: the header unchanged, every driver line
+// varied. The host's error code when the roster cannot be read, else 0.
+int variedRoster(const std::string& rosterPath, RatingRandom& random, std::string& varied) {
     platform::File source =
         platform::File::open(rosterPath, platform::OpenKind::Read, platform::FileMode::Text);
     if (!source) {
         return source.error();
-    }
-    varied = platform::NewFile::create(rosterPath, platform::FileMode::Text);
-    if (!varied) {
-        return varied.error();
     }
     std::string line;
     for (int number = 1; source.readLine(line, korvant::lineBufferSize); ++number) {
         if (number > formats::roster::headerLines) {
             varyRatingLine(line, percentageFromDraw(random.next()));
         }
-        if (!varied.write(line)) {
-            return varied.error();
-        }
+        varied += line;
     }
     return source.readFailed() ? source.error() : 0;
 }
 
-// Removes a backup written for a variation that could not be put in place, so that the
-// roster does not count as varied.
-void dropBackup(const std::string& backupPath) {
-    platform::setAttributes(backupPath, platform::attrArchive);
-    platform::removeFile(backupPath);
-}
+constexpr const char* notVaried = "The drivers' strength could not be varied:";
+constexpr const char* notPutBack = "The roster backup could not be put back:";
 
-// The box of a failure; `error`, when not 0, is the host's error code, whose reason is shown.
+}  // namespace
+
 void reportRosterProblem(screen::Graphics& gfx, std::string_view what, std::string_view path,
-                         int error = 0) {
+                         int error) {
     const std::string outcome = "The drivers' roster was left as it is";
     screen::showMessageBox(
         gfx, "Error !!!", screen::red, what, path,
         error == 0 ? outcome : "Reason: " + platform::systemReason(error) + " - " + outcome,
         "Press any key to continue");
 }
-
-constexpr const char* notVaried = "The drivers' strength could not be varied:";
-
-}  // namespace
 
 int RatingRandom::next() {
     next_ = next_ * 1103515245u + 12345u;
@@ -103,7 +88,8 @@ std::string rosterBackupPath(std::string_view rosterPath) {
     return platform::withExtension(rosterPath, ".rnd");
 }
 
-void varyDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx) {
+void varyDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx, store::Transaction& change,
+                         formats::SessionRecord& putBack) {
     RatingRandom random(static_cast<std::uint32_t>(ctx.clock.seconds()));
     const std::string& rosterPath = ctx.state.rosterPath;
     const std::string backupPath = rosterBackupPath(rosterPath);
@@ -116,8 +102,6 @@ void varyDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx) {
         reportRosterProblem(gfx, notVaried, backupPath, backup.error());
         return;
     }
-    // The roster is never missing: the backup is a copy of it, and the varied roster replaces
-    // it in one step once both are on disk.
     const platform::FileContents original = platform::wholeFile(rosterPath);
     if (!original.yes()) {
         reportRosterProblem(gfx, notVaried, rosterPath, original.error());
@@ -128,56 +112,41 @@ void varyDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx) {
         reportRosterProblem(gfx, notVaried, rosterPath, noted.error());
         return;
     }
-    platform::NewFile varied;
-    if (const int error = writeVariedRoster(rosterPath, varied, random); error != 0) {
+    std::string varied;
+    if (const int error = variedRoster(rosterPath, random, varied); error != 0) {
         reportRosterProblem(gfx, notVaried, rosterPath, error);
         return;
     }
-    const bool backupReadOnly = (noted.bits() & platform::attrReadOnly) != 0;
-    if (const platform::FileStatus written = platform::writeWholeFile(
-            backupPath, original.bytes(), platform::FileMode::Binary, {.readOnly = backupReadOnly});
-        !written) {
-        reportRosterProblem(gfx, notVaried, backupPath, written.error());
-        return;
-    }
-    if (const platform::FileStatus committed =
-            varied.commit({.readOnly = true, .overReadOnly = true});
-        !committed) {
-        dropBackup(backupPath);
-        reportRosterProblem(gfx, notVaried, rosterPath, committed.error());
-    }
+    // The backup is a copy of the roster, and the varied roster replaces it in the same change,
+    // so the roster is never missing.
+    const bool rosterReadOnly = (noted.bits() & platform::attrReadOnly) != 0;
+    change.write(backupPath, original.bytes(), platform::FileMode::Binary,
+                 {.readOnly = rosterReadOnly});
+    change.write(rosterPath, varied, platform::FileMode::Text,
+                 {.readOnly = true, .overReadOnly = true});
+    putBack.files.push_back(
+        {formats::PutBackFile::Kind::Whole, rosterPath, rosterReadOnly, original.bytes()});
+    putBack.files.push_back({formats::PutBackFile::Kind::Absent, backupPath, false, {}});
 }
 
-void restoreDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx) {
+bool restoreDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx,
+                            store::Transaction& change) {
     const std::string& rosterPath = ctx.state.rosterPath;
     const std::string backupPath = rosterBackupPath(rosterPath);
-    constexpr const char* notPutBack = "The roster backup could not be put back:";
-    const platform::FileAnswer backup = platform::fileExists(backupPath);
+    const platform::FileContents backup = platform::wholeFile(backupPath);
     if (backup.no()) {
         reportRosterProblem(gfx, "Following file (roster backup) was not found:", backupPath);
-        return;
+        return false;
     }
     if (backup.unknown()) {
         reportRosterProblem(gfx, notPutBack, backupPath, backup.error());
-        return;
+        return false;
     }
-    // The backup takes the roster's attributes and read-only before it is renamed over the
-    // roster, so the roster is never writable on the way. A roster that is missing gets the
-    // backup with the archive attribute.
-    const platform::FileAttributes noted = platform::attributesOf(rosterPath);
-    if (noted.unknown()) {
-        reportRosterProblem(gfx, notPutBack, rosterPath, noted.error());
-        return;
-    }
-    const unsigned attributes = noted.yes() ? noted.bits() : platform::attrArchive;
-    platform::FileStatus status =
-        platform::setAttributes(backupPath, attributes | platform::attrReadOnly);
-    if (status) {
-        status = platform::replaceFile(backupPath, rosterPath, true);
-    }
-    if (!status) {
-        reportRosterProblem(gfx, notPutBack, backupPath, status.error());
-    }
+    // The roster takes the backup's bytes, read-only, and the backup goes, in one change.
+    change.write(rosterPath, backup.bytes(), platform::FileMode::Binary,
+                 {.readOnly = true, .overReadOnly = true});
+    change.remove(backupPath, true);
+    return true;
 }
 
 }  // namespace simulator

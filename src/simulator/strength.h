@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "formats/session_record.h"
 #include "records/context.h"
 #include "screen/graphics.h"
+#include "store/transaction.h"
 
 namespace simulator {
 
@@ -34,10 +36,21 @@ void varyRatingLine(std::string& line, int percentage);
 // The backup path: the roster path with its extension "txt" replaced by "rnd".
 std::string rosterBackupPath(std::string_view rosterPath);
 
-// Moves the roster to its backup and writes a varied roster, unless the backup exists.
-void varyDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx);
+// The box of a roster that could not be varied or put back: `what`, the file and, when `error`
+// is not 0, the system's reason.
+void reportRosterProblem(screen::Graphics& gfx, std::string_view what, std::string_view path,
+                         int error = 0);
 
-// Puts the backup back in the roster's place, read-only.
-void restoreDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx);
+// Adds the backup (the roster as it is) and the varied roster to `change`, unless the backup
+// exists, and the roster's and the backup's state before it to `putBack`. A roster that cannot
+// be read is told in a box and nothing is added.
+void varyDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx, store::Transaction& change,
+                         formats::SessionRecord& putBack);
+
+// Adds the backup put back in the roster's place, read-only, and the backup's removal to
+// `change`. A backup that is missing or cannot be read is told in a box and nothing is added
+// (false).
+bool restoreDriverStrengths(screen::Graphics& gfx, korvant::Context& ctx,
+                            store::Transaction& change);
 
 }  // namespace simulator

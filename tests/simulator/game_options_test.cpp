@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim_fixture.h"
+#include "store/transaction.h"
 #include "support/fault_sweep.h"
 
 using testing_support::readFile;
@@ -97,6 +98,22 @@ TEST(ApplyRaceOptions, DirectionIsTheCompassValue) {
 class OptionsFile : public ::testing::Test {
 protected:
     std::string path() const { return (temp / "gameopts.cfg").string(); }
+    // The patch as one change of the folder; `committed` tells whether it was made.
+    simulator::SavedOptions patch(bool* committed = nullptr) {
+        store::Transaction change(temp.path().string(), "patch");
+        const simulator::SavedOptions saved = simulator::patchGameOptions(change, path(), race);
+        const bool done = change.commit().ok();
+        if (committed != nullptr) {
+            *committed = done;
+        }
+        return saved;
+    }
+    // The restore as one change of the folder: true when the file could be read and the
+    // change was made.
+    bool restore(const simulator::SavedOptions& saved) {
+        store::Transaction change(temp.path().string(), "restore");
+        return simulator::restoreGameOptions(change, saved, path()).ok() && change.commit().ok();
+    }
 
     testing_support::TempFolder temp;
     korvant::RaceEntry race = sampleRace();
@@ -106,7 +123,7 @@ TEST_F(OptionsFile, PatchAndRestoreKeepTheTailAndUndoTheSimulatorsChanges) {
     const std::string before = optionsPattern(400);
     writeFile(temp / "gameopts.cfg", before);
 
-    const simulator::SavedOptions saved = simulator::patchGameOptions(path(), race);
+    const simulator::SavedOptions saved = patch();
     EXPECT_TRUE(saved.found);
     const std::string patched = readFile(temp / "gameopts.cfg");
     EXPECT_EQ(patched.substr(0, 157), patchedBlockOf(before));
@@ -116,7 +133,7 @@ TEST_F(OptionsFile, PatchAndRestoreKeepTheTailAndUndoTheSimulatorsChanges) {
     // The simulator rewrites the whole file while it runs.
     const std::string changed(400, '\x55');
     writeFile(temp / "gameopts.cfg", changed);
-    simulator::restoreGameOptions(saved, path());
+    restore(saved);
     const std::string after = readFile(temp / "gameopts.cfg");
     EXPECT_EQ(after.substr(0, 157), before.substr(0, 157));
     EXPECT_EQ(after.substr(157), changed.substr(157));
@@ -126,21 +143,21 @@ TEST_F(OptionsFile, ShortFileGetsAWholeBlockFilledWithZeros) {
     const std::string before = optionsPattern(50);
     writeFile(temp / "gameopts.cfg", before);
 
-    const simulator::SavedOptions saved = simulator::patchGameOptions(path(), race);
+    const simulator::SavedOptions saved = patch();
     EXPECT_EQ(readFile(temp / "gameopts.cfg"), patchedBlockOf(before));
 
-    simulator::restoreGameOptions(saved, path());
+    restore(saved);
     EXPECT_EQ(readFile(temp / "gameopts.cfg"), before + std::string(107, '\0'));
 }
 
 TEST_F(OptionsFile, MissingFileIsNeitherCreatedNorWrittenByTheRestore) {
-    const simulator::SavedOptions saved = simulator::patchGameOptions(path(), race);
+    const simulator::SavedOptions saved = patch();
     EXPECT_FALSE(saved.found);
     EXPECT_FALSE(std::filesystem::exists(temp / "gameopts.cfg"));
 
     // The simulator creates the file meanwhile: the restore still writes nothing.
     writeFile(temp / "gameopts.cfg", "created by the simulator");
-    simulator::restoreGameOptions(saved, path());
+    restore(saved);
     EXPECT_EQ(readFile(temp / "gameopts.cfg"), "created by the simulator");
 }
 
@@ -148,8 +165,8 @@ TEST_F(OptionsFile, ReadOnlyFileIsLeftAlone) {
     const std::string before = optionsPattern(200);
     writeFile(temp / "gameopts.cfg", before);
     testing_support::makeReadOnly(temp / "gameopts.cfg");
-    const simulator::SavedOptions saved = simulator::patchGameOptions(path(), race);
-    simulator::restoreGameOptions(saved, path());
+    const simulator::SavedOptions saved = patch();
+    restore(saved);
     EXPECT_FALSE(saved.found);
     EXPECT_EQ(readFile(temp / "gameopts.cfg"), before);
     // Not the silent case of a missing file: the session reports it.
@@ -177,6 +194,8 @@ protected:
         RecordProperty("faults_injected", static_cast<int>(steps.size()));
         for (const testing_support::FaultStep& step : steps) {
             SCOPED_TRACE(testing_support::describe(step));
+            // The next start finishes what an earlier failure left unfinished.
+            (void)store::recover(temp.path().string());
             writeFile(temp / "gameopts.cfg", start);
             bool succeeded = true;
             ASSERT_TRUE(testing_support::runWithFault(step, [&] { succeeded = operation(); }));
@@ -185,7 +204,7 @@ protected:
             if (now == start) {
                 EXPECT_FALSE(succeeded);
             }
-            if (step.kind == platform::FileCall::Write || step.kind == platform::FileCall::Close) {
+            if (step.kind == platform::FileCall::Write) {
                 EXPECT_FALSE(succeeded);
             }
         }
@@ -195,12 +214,13 @@ protected:
 TEST_F(OptionsFaults, PatchFailingAtAnyStep) {
     const std::string before = optionsPattern(400);
     sweep(before, patchedBlockOf(before) + before.substr(157), [&] {
-        const simulator::SavedOptions saved = simulator::patchGameOptions(path(), race);
+        bool committed = false;
+        const simulator::SavedOptions saved = patch(&committed);
         if (!saved.found) {
             // Nothing was read, so nothing may be put back.
-            EXPECT_TRUE(simulator::restoreGameOptions(saved, path()));
+            EXPECT_TRUE(restore(saved));
         }
-        return !saved.failed;
+        return !saved.failed && committed;
     });
 }
 
@@ -210,8 +230,7 @@ TEST_F(OptionsFaults, RestoreFailingAtAnyStep) {
     simulator::SavedOptions saved;
     std::copy_n(before.begin(), saved.block.size(), saved.block.begin());
     saved.found = true;
-    sweep(changed, before.substr(0, 157) + changed.substr(157),
-          [&] { return simulator::restoreGameOptions(saved, path()); });
+    sweep(changed, before.substr(0, 157) + changed.substr(157), [&] { return restore(saved); });
 }
 
 TEST_F(OptionsFaults, ABlockThatCouldNotBeReadIsNotPutBack) {
@@ -220,12 +239,12 @@ TEST_F(OptionsFaults, ABlockThatCouldNotBeReadIsNotPutBack) {
     simulator::SavedOptions saved;
     {
         const platform::FaultInjection fault(platform::FileCall::Read, 1);
-        saved = simulator::patchGameOptions(path(), race);
+        saved = patch();
         EXPECT_TRUE(fault.fired());
     }
     EXPECT_TRUE(saved.failed);
     EXPECT_FALSE(saved.found);
-    EXPECT_TRUE(simulator::restoreGameOptions(saved, path()));
+    EXPECT_TRUE(restore(saved));
     EXPECT_EQ(readFile(temp / "gameopts.cfg"), before);
 }
 
