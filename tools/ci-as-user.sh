@@ -20,7 +20,9 @@ tree=$(pwd)
 if [ "$(id -u)" -ne 0 ]; then
     steps "$tree"
 else
-    id -u "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
+    # (Another run may make the user at the same moment: then it is there all the same.)
+    id -u "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user" ||
+        id -u "$user" >/dev/null
     tree=$(mktemp -d /tmp/korvant-ci-tree.XXXXXX)
     trap 'rm -rf "$tree"' EXIT
     git ls-files -z | xargs -0 cp --parents -t "$tree"
