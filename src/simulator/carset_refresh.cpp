@@ -15,6 +15,7 @@
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
+#include "simulator/game_changes.h"
 #include "simulator/session_paths.h"
 
 namespace simulator {
@@ -113,14 +114,24 @@ public:
           state_(state),
           season_(platform::ConfinedTree::open(platform::hostPath(state.ownFolder))) {}
 
-    // Copies every race file; false when the player stopped at a failure.
+    // Copies every race file, as one change; false when the player stopped at a failure.
     bool run() {
+        simulator::GameChange change(state_, "car-set refresh of race " + state_.raceTag);
         for (const RaceFile& file : raceFiles(state_)) {
-            if (!copy(file)) {
+            if (!stage(change, file)) {
                 return false;
             }
         }
-        return true;
+        if (staged_ > 0) {
+            if (const store::CommitResult done = change.commit(); !done.ok()) {
+                rosterCopied_ = false;
+                if (!failure("The carset could not be written; no race file was copied:",
+                             done.failedPath, done.status.reason())) {
+                    return false;
+                }
+            }
+        }
+        return keepRostersReadOnly();
     }
     bool anyFailed() const { return anyFailed_; }
 
@@ -131,38 +142,49 @@ private:
     std::string sourceText(const std::string& name) const {
         return korvant::raceFolderPath(state_, state_.raceNumber) + name;
     }
+    std::string rosterName() const { return formats::roster::fileName; }
     bool failure(std::string_view what, std::string_view path, std::string_view reason) {
         anyFailed_ = true;
         return goOnAfterFailure(gfx_, what, path, reason);
     }
 
-    bool copy(const RaceFile& file) {
+    // Reads one race file and adds its copy to the change; false when the player stopped.
+    bool stage(GameChange& change, const RaceFile& file) {
         using Outcome = RaceFileCopy::Outcome;
         const std::string destination = state_.carSetFolder + file.name;
         const RaceFileCopy copied =
-            season_ ? copyRaceFile(destination, *season_, sourcePath(file.name), file.kind)
+            season_ ? copyRaceFile(change.transaction(), destination, *season_,
+                                   sourcePath(file.name), file.kind)
                     : refused(Outcome::SourceRefused, "the season folder cannot be opened");
         switch (copied.outcome) {
             case Outcome::Copied:
-                // Both rosters end read-only: the race folder's is made so through the tree,
-                // so that no link can make another file read-only.
-                if (file.kind.roster && !copied.sourceReadOnly &&
-                    !season_->setPlainReadOnly(sourcePath(file.name), true)) {
-                    return failure("This race file could not be made read-only:",
-                                   sourceText(file.name), "the file system refused it");
+                ++staged_;
+                if (file.kind.roster) {
+                    rosterCopied_ = true;
+                    rosterSourceReadOnly_ = copied.sourceReadOnly;
                 }
                 return true;
             case Outcome::Skipped:
-                return !file.kind.roster || keepRosterReadOnly(destination);
+                return true;
             case Outcome::SourceRefused:
-                return failure("This race file could not be copied into the carset:",
-                               sourceText(file.name), copied.reason) &&
-                       (!file.kind.roster || keepRosterReadOnly(destination));
             case Outcome::DestinationFailed:
-                return failure("This carset file could not be written:", destination,
-                               copied.reason);
+                return failure("This race file could not be copied into the carset:",
+                               sourceText(file.name), copied.reason);
         }
         return false;
+    }
+
+    // Both rosters end read-only: the race folder's is made so through the tree, so that no
+    // link can make another file read-only; the car set's also when the race brought none.
+    bool keepRostersReadOnly() {
+        if (!rosterCopied_) {
+            return keepRosterReadOnly(state_.carSetFolder + rosterName());
+        }
+        if (!rosterSourceReadOnly_ && !season_->setPlainReadOnly(sourcePath(rosterName()), true)) {
+            return failure("This race file could not be made read-only:", sourceText(rosterName()),
+                           "the file system refused it");
+        }
+        return true;
     }
 
     // The car set's roster is left read-only also when the race brought none.
@@ -184,6 +206,9 @@ private:
     const korvant::SeasonState& state_;
     std::optional<platform::ConfinedTree> season_;
     bool anyFailed_ = false;
+    int staged_ = 0;
+    bool rosterCopied_ = false;
+    bool rosterSourceReadOnly_ = false;
 };
 
 // The batch runs in a DOS drive C: that is the game folder (the car-set folder's place below
@@ -244,7 +269,8 @@ RaceFileRead readRaceFile(const platform::ConfinedTree& season,
     return read;
 }
 
-RaceFileCopy copyRaceFile(std::string_view destination, const platform::ConfinedTree& season,
+RaceFileCopy copyRaceFile(store::Transaction& change, std::string_view destination,
+                          const platform::ConfinedTree& season,
                           const platform::ConfinedTree::Path& source, const RaceFileKind& kind) {
     using Outcome = RaceFileCopy::Outcome;
     const RaceFileRead read = readRaceFile(season, source, kind);
@@ -256,11 +282,8 @@ RaceFileCopy copyRaceFile(std::string_view destination, const platform::Confined
         return refused(Outcome::SourceRefused, read.reason);
     }
     // A read-only destination is replaced; the roster's copy is read-only itself.
-    const platform::FileStatus written = platform::writeWholeFile(
-        destination, read.bytes, kind.mode, {.readOnly = kind.roster, .overReadOnly = true});
-    if (!written) {
-        return refused(Outcome::DestinationFailed, written.reason());
-    }
+    change.write(destination, read.bytes, kind.mode,
+                 {.readOnly = kind.roster, .overReadOnly = true});
     RaceFileCopy copy;
     copy.outcome = Outcome::Copied;
     copy.sourceReadOnly = read.readOnly;

@@ -13,6 +13,7 @@
 #include "records/race_files.h"
 #include "records/season.h"
 #include "screen/graphics.h"
+#include "store/transaction.h"
 
 namespace simulator {
 
@@ -38,7 +39,7 @@ struct RaceFileCopy {
         Copied,
         Skipped,            // the source is missing or read-only: not copied, without a word
         SourceRefused,      // the source cannot or must not be read
-        DestinationFailed,  // the copy could not be written
+        DestinationFailed,  // the change that holds the copy could not be made
     };
     Outcome outcome = Outcome::SourceRefused;
     std::string reason;           // why it failed, in words
@@ -60,17 +61,19 @@ struct RaceFileRead {
 RaceFileRead readRaceFile(const platform::ConfinedTree& season,
                           const platform::ConfinedTree::Path& source, const RaceFileKind& kind);
 
-// Copies a race file (a path of the season folder's tree) into the car set. The source is
-// read only as a plain file: a link, a non-file, a name that leads out of the tree, a file
-// larger than the kind's limit and a failing read are refused. The copy is written as a new
-// file (see platform::NewFile) that replaces the destination once whole, so the destination
-// is never missing and stays as it was when the copy fails.
-RaceFileCopy copyRaceFile(std::string_view destination, const platform::ConfinedTree& season,
+// Reads a race file (a path of the season folder's tree) as readRaceFile does and adds its copy
+// into the car set to `change`: a whole new file that replaces the destination when the change
+// is committed, so the destination is never missing and stays as it was when the change fails.
+// A missing source and a read-only one (but the roster) are skipped; a refused one is not
+// copied.
+RaceFileCopy copyRaceFile(store::Transaction& change, std::string_view destination,
+                          const platform::ConfinedTree& season,
                           const platform::ConfinedTree::Path& source, const RaceFileKind& kind);
 
-// The question, the copies of the race's car-set files and the batch file run. A file that
-// cannot be copied is named in a box with the reason, and the player goes on without it or
-// stops the refresh there.
+// The question, the copies of the race's car-set files (one change of the game folder: all of
+// them or none) and the batch file run. A file that cannot be read, or a change that cannot be
+// made, is named in a box with the reason, and the player goes on without it or stops the
+// refresh there.
 void refreshCarSet(screen::Graphics& gfx, korvant::Context& ctx);
 
 }  // namespace simulator

@@ -13,6 +13,7 @@
 #include "platform/fault_seam.h"
 #include "platform/folders.h"
 #include "sim_fixture.h"
+#include "store/transaction.h"
 #include "support/environment.h"
 #include "testkit/crlf_text.h"
 
@@ -43,8 +44,18 @@ simulator::RaceFileCopy copyBelow(const testing_support::TempFolder& temp,
     const std::optional<platform::ConfinedTree> tree =
         platform::ConfinedTree::open(temp.path().string());
     EXPECT_TRUE(tree.has_value());
-    return simulator::copyRaceFile(destination.string(), *tree, source,
-                                   {mode, simulator::raceProgramSizeLimit, roster});
+    // The copy as one change of the scratch folder, committed at once.
+    store::Transaction change(temp.path().string(), "copy");
+    simulator::RaceFileCopy copy =
+        simulator::copyRaceFile(change, destination.string(), *tree, source,
+                                {mode, simulator::raceProgramSizeLimit, roster});
+    if (copy.outcome == simulator::RaceFileCopy::Outcome::Copied) {
+        if (const store::CommitResult done = change.commit(); !done.ok()) {
+            copy.outcome = simulator::RaceFileCopy::Outcome::DestinationFailed;
+            copy.reason = done.status.reason();
+        }
+    }
+    return copy;
 }
 
 TEST(CopyRaceFile, CopiesInTheGivenMode) {
