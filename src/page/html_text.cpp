@@ -22,6 +22,20 @@ void appendUtf8(std::string& out, std::uint32_t code) {
 
 }  // namespace
 
+std::string dosTextAsUtf8(std::string_view dosText) {
+    std::string out;
+    out.reserve(dosText.size());
+    for (const char c : dosText) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            appendUtf8(out, formats::codePointOfDosByte(byte));
+        } else {
+            out += byte < 0x20 || byte == 0x7F ? ' ' : c;
+        }
+    }
+    return out;
+}
+
 std::string escapeHtml(std::string_view dosText) {
     std::string out;
     out.reserve(dosText.size());

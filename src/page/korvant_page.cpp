@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "page/exports.h"
 #include "page/season_model.h"
 #include "page/season_page.h"
 #include "page/season_reader.h"
@@ -22,18 +23,26 @@ constexpr const char* programName = "korvant-page";
 
 void printUsage(std::ostream& out) {
     out << "Usage: " << programName << " [FOLDER]\n"
+        << "       " << programName << " --text | --csv | --json [FOLDER]\n"
         << "Writes FOLDER/" << pageFileName
         << ", the season as a web page: the standings, every\n"
            "driver's points after every race as a chart, each race's grid and results, and the\n"
            "calendar. FOLDER is korvant's season folder (the one with korvant.cal); without one,\n"
            "the current folder, or the season korvant served last when the current folder holds\n"
            "no season. Each earlier season korvant keeps in FOLDER/seasons/\n"
-           "gets a page of its own there, and FOLDER/index.html links all the seasons.\n";
+           "gets a page of its own there, and FOLDER/index.html links all the seasons.\n"
+           "  --text  writes the standings and the last race as plain text to standard output\n"
+           "          instead (80 characters a line, for a forum or an e-mail)\n"
+           "  --csv   writes each table as a CSV file, FOLDER/season-*.csv, instead\n"
+           "  --json  writes the whole season as FOLDER/season.json instead\n"
+           "With FOLDER/korvant.rul the standings follow the season's own rules.\n";
 }
 
 }  // namespace
 
 namespace {
+
+enum class ExportKind { None, Text, Csv, Json };
 
 // The earlier seasons korvant keeps, each in a folder of its own in this one.
 constexpr const char* seasonsFolderName = "seasons";
@@ -178,9 +187,48 @@ bool writeKeptSeasons(const std::string& folder, const std::vector<std::string>&
     return allWritten;
 }
 
+// The export asked for by the first argument, which is then taken off the list.
+ExportKind exportOption(std::vector<std::string>& arguments) {
+    const std::pair<const char*, ExportKind> options[] = {
+        {"--text", ExportKind::Text}, {"--csv", ExportKind::Csv}, {"--json", ExportKind::Json}};
+    for (const auto& [option, kind] : options) {
+        if (!arguments.empty() && arguments.front() == option) {
+            arguments.erase(arguments.begin());
+            return kind;
+        }
+    }
+    return ExportKind::None;
+}
+
+// Writes the export: the text to standard output, the CSV and JSON files into the season
+// folder (each whole or not at all).
+int writeExport(ExportKind kind, const std::string& folder, const SeasonModel& model,
+                std::ostream& out, std::ostream& err) {
+    bool written = true;
+    if (kind == ExportKind::Text) {
+        out << seasonText(model);
+    } else if (kind == ExportKind::Json) {
+        written = writePage(seasonFile(folder, jsonFileName), seasonJson(model), out, err,
+                            "The season as JSON");
+    } else {
+        for (const CsvFile& file : seasonCsvFiles(model)) {
+            written &= writePage(seasonFile(folder, file.name), file.content, out, err,
+                                 "The table " + file.name);
+        }
+    }
+    out.flush();
+    if (!out) {
+        err << programName << ": standard output could not be written\n";
+        return 1;
+    }
+    return written ? 0 : 1;
+}
+
 }  // namespace
 
-int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int runSeasonPage(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> arguments = given;
+    const ExportKind kind = exportOption(arguments);
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         printUsage(out);
         return 0;
@@ -218,6 +266,9 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     if (!rulesUsable(model, folder, err)) {
         return 1;
+    }
+    if (kind != ExportKind::None) {
+        return writeExport(kind, folder, model, out, err);
     }
     if (!model.unreadFiles.empty()) {
         tellUnread(model.unreadFiles, err);

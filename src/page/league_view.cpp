@@ -21,9 +21,9 @@ std::string listed(const std::vector<int>& values) {
     return text;
 }
 
-std::string bonusSentence(int points, const std::string& forWhat) {
-    return points == 0 ? "No bonus " + forWhat + "."
-                       : plural(points, "bonus point", "bonus points") + " " + forWhat + ".";
+std::string bonusSentence(int points, const std::string& toWhom, const std::string& forWhat) {
+    return points == 0 ? "No bonus for " + forWhat + "."
+                       : plural(points, "bonus point", "bonus points") + " " + toWhom + ".";
 }
 
 std::string countSentence(const formats::LeagueRules& rules, int seasonRaces) {
@@ -174,9 +174,11 @@ std::vector<std::string> rulesInWords(const formats::LeagueRules& rules, int sea
     std::vector<std::string> words;
     words.push_back("Points for the finishing places 1 to " + std::to_string(rules.points.size()) +
                     ": " + listed(rules.points) + "; none after them.");
-    words.push_back(bonusSentence(rules.poleBonus, "for starting from pole"));
-    words.push_back(bonusSentence(rules.mostLapsLedBonus, "to each driver with the most laps led"));
-    words.push_back(bonusSentence(rules.lapLedBonus, "to each driver who led a lap"));
+    words.push_back(bonusSentence(rules.poleBonus, "for starting from pole", "starting from pole"));
+    words.push_back(bonusSentence(rules.mostLapsLedBonus, "to each driver with the most laps led",
+                                  "the most laps led"));
+    words.push_back(
+        bonusSentence(rules.lapLedBonus, "to each driver who led a lap", "leading a lap"));
     words.push_back(countSentence(rules, seasonRaces));
     words.push_back(tieBreakSentence(rules));
     if (rules.minimumStarts > 0) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "page/exports.h"
 #include "page/korvant_page.h"
 #include "page/season_fixture.h"
 #include "support/league_season.h"
@@ -53,13 +54,20 @@ protected:
     void write(const std::string& name, const std::string& bytes) {
         testing_support::writeFile(folder / name, bytes);
     }
-    int run() {
+    int run(const std::vector<std::string>& options = {}) {
         std::ostringstream out, err;
-        const int status = page::runSeasonPage({folder.string()}, out, err);
+        std::vector<std::string> arguments = options;
+        arguments.push_back(folder.string());
+        const int status = page::runSeasonPage(arguments, out, err);
         errors = err.str();
+        output = out.str();
         return status;
     }
+    std::string read(const std::string& name) const {
+        return testing_support::readFile(folder / name);
+    }
     std::string errors;
+    std::string output;
 };
 
 std::vector<std::vector<std::string>> cells(const std::vector<TableRow>& rows, std::size_t n) {
@@ -129,6 +137,87 @@ TEST_F(LeaguePageTest, AWrongKorvantRulKeepsTheOldPageAndIsToldLineByLine) {
         << errors;
     EXPECT_NE(errors.find("'korvant.rul' line 3: 'count'"), std::string::npos) << errors;
     EXPECT_NE(errors.find("the page was left as it was"), std::string::npos) << errors;
+}
+
+TEST_F(LeaguePageTest, TextGivesTheStandingsAndTheLastRaceInEightyColumns) {
+    writeSeason(4, testing_support::leagueRulesText());
+    ASSERT_EQ(run({"--text"}), 0) << errors;
+    EXPECT_FALSE(std::filesystem::exists(folder / "season.html"));
+    // The season's name carries the reports' dates, which are today's: the rest is fixed.
+    const std::size_t start = output.find("\n\n");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_EQ(output.substr(start + 2),
+              "Standings after race 4 of 4\n"
+              "Pos   #  Driver                        Points Starts Wins Poles Best\n"
+              "  1   1  Ann Able                          26      4    1     2    1\n"
+              "  2   3  Cy Cole                           23      4    2     0    1\n"
+              "  3   2  Ben Bold                          23      4    1     1    1\n"
+              "  4   4  Dan Dare                          15      4    0     1    2\n"
+              "\n"
+              "Ann Able is the champion.\n"
+              "\n"
+              "Race 4: Long Beach GP (longbch)\n"
+              "Pos   #  Driver                        Start  Laps  Led Points\n"
+              "  1   3  Cy Cole                           3   100   60     12\n"
+              "  2   4  Dan Dare                          1   100    0      7\n"
+              "  3   2  Ben Bold                          2   100    0      4\n"
+              "  4   1  Ann Able                          4    96    0      3\n");
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), page::textWidth) << line;
+    }
+}
+
+// The DOS bonuses with another points table and Dan, last in race 1, moved back a place (he
+// stays last).
+TEST_F(LeaguePageTest, CsvWritesATableAFileWithFormulasDisarmed) {
+    writeSeason(4, {"points = 10 6 4 3 2 1\n",
+                    "penalty = 1, Dan Dare, 1 place, =cmd|' /C calc'!A0, \"x\"\n"});
+    ASSERT_EQ(run({"--csv"}), 0) << errors;
+    // Race by race (pole 1, most laps led 1): Ann 12 6 7 3 = 28; Ben 6 12 3 4 = 25;
+    // Cy 4 3 11 11 = 29; Dan 3 4 4 7 = 18.
+    EXPECT_EQ(read("season-standings.csv"),
+              "position,car,driver,points,starts,wins,poles,laps_completed,laps_led,top5,top10,"
+              "best,worst\r\n"
+              "1,3,Cy Cole,29,4,2,0,398,100,4,4,1,4\r\n"
+              "2,1,Ann Able,28,4,1,2,396,80,4,4,1,4\r\n"
+              "3,2,Ben Bold,25,4,1,1,397,30,4,4,1,4\r\n"
+              "4,4,Dan Dare,18,4,0,1,399,0,4,4,2,4\r\n");
+    for (const char* name : {"season-calendar.csv", "season-race-01.csv", "season-race-04.csv",
+                             "season-driver-races.csv"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    }
+    // A reason a spreadsheet would run as a formula is written as text.
+    EXPECT_EQ(read("season-penalties.csv"),
+              "race,driver,points,places,reason\r\n"
+              "1,Dan Dare,0,1,\"'=cmd|' /C calc'!A0, \"\"x\"\"\"\r\n");
+    EXPECT_EQ(read("season-calendar.csv"),
+              "race,event,track,status,winner\r\n"
+              "1,Grand Prix of Miami,miami,scored,Ann Able\r\n"
+              "2,Gold Coast IndyCar,surfers,scored,Ben Bold\r\n"
+              "3,Phoenix 200,phoenix,scored,Cy Cole\r\n"
+              "4,Long Beach GP,longbch,scored,Cy Cole\r\n");
+}
+
+TEST_F(LeaguePageTest, JsonHoldsTheWholeSeason) {
+    writeSeason(4, testing_support::leagueRulesText());
+    ASSERT_EQ(run({"--json"}), 0) << errors;
+    const std::string json = read("season.json");
+    for (const char* part : {
+             "{\"schema\":\"korvant-season/1\",",
+             "\"rules\":{\"source\":\"korvant.rul\",\"points\":[10,6,4,3,2,1],\"poleBonus\":1,"
+             "\"mostLapsLedBonus\":2,\"lapLedBonus\":0,\"count\":{\"best\":3},"
+             "\"tieBreaks\":[\"countback\"],\"minimumStarts\":0}",
+             "\"standings\":[{\"position\":1,\"car\":1,\"driver\":\"Ann Able\",\"points\":26,",
+             "{\"position\":2,\"car\":3,\"driver\":\"Cy Cole\",\"points\":23,",
+             "{\"race\":2,\"place\":4,\"points\":3,\"dropped\":true,\"penaltyPoints\":0,",
+             "{\"race\":4,\"place\":1,\"points\":12,\"dropped\":false,\"penaltyPoints\":5,",
+             "\"penalties\":[{\"race\":4,\"driver\":\"Cy Cole\",\"points\":5,"
+             "\"reason\":\"Avoidable contact\"}]",
+             "\"champion\":\"Ann Able\"",
+         }) {
+        EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+    }
 }
 
 }  // namespace
