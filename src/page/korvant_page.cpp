@@ -226,18 +226,18 @@ int writeExport(ExportKind kind, const std::string& folder, const SeasonModel& m
 
 }  // namespace
 
-int runSeasonPage(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> arguments = given;
-    const ExportKind kind = exportOption(arguments);
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest = arguments;
+    const ExportKind kind = exportOption(rest);
+    if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
         printUsage(out);
         return 0;
     }
-    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].rfind('-', 0) == 0)) {
+    if (rest.size() > 1 || (rest.size() == 1 && rest[0].rfind('-', 0) == 0)) {
         printUsage(err);
         return 1;
     }
-    const std::string folder = seasonFolderToServe(arguments);
+    const std::string folder = seasonFolderToServe(rest);
     const CalendarFile calendar = readCalendar(folder);
     if (calendar.status == CalendarFile::Status::Missing) {
         err << programName << ": '" << korvant::calendarFileName << "' was not found in " << folder
