@@ -41,7 +41,7 @@ void showRulesProblems(screen::Graphics& gfx, const std::vector<Problem>& proble
 bool leagueStandingsStep(screen::Graphics& gfx, const Context& ctx,
                          std::optional<std::string>& report) {
     report.reset();
-    const scoring::LeagueRulesFile rules = scoring::readLeagueRulesFile("");
+    const scoring::LeagueRulesFile rules = scoring::readLeagueRulesFile(ctx.state.ownFolder);
     switch (rules.status) {
         case scoring::LeagueRulesFile::Status::None:
             return true;
@@ -57,7 +57,7 @@ bool leagueStandingsStep(screen::Graphics& gfx, const Context& ctx,
             break;
     }
     const int race = ctx.state.raceNumber;
-    const scoring::ScoredRacesFile races = scoring::readScoredRaces("", race);
+    const scoring::ScoredRacesFile races = scoring::readScoredRaces(ctx.state.ownFolder, race);
     if (races.missingRace == race) {
         return true;  // the scoring tells that the race's own results are missing
     }

@@ -93,6 +93,18 @@ TEST_F(LeagueScoring, TheStandingsReportRanksByTheSeasonsRules) {
     EXPECT_EQ(read("korvant.pts"), withCrLf(database));
 }
 
+TEST_F(LeagueScoring, TheRulesAndTheRacesAreReadFromTheSeasonFolderWhateverFolderIsCurrent) {
+    writeRules(testing_support::leagueRulesText());
+    std::filesystem::create_directory(temp / "elsewhere");
+    write("elsewhere/korvant.rul", withCrLf("points = x\n"));  // never read
+    std::filesystem::current_path(temp / "elsewhere");
+    const int status = scoreStep();
+    std::filesystem::current_path(temp.path());
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(presenter.boxes().empty());
+    EXPECT_EQ(read("04stand.stn"), expectedReport());
+}
+
 TEST_F(LeagueScoring, ARaceWhoseOwnResultsAreGoneIsReadFromHistory) {
     writeRules(testing_support::leagueRulesText());
     const std::string kept = read("02race.stn");
