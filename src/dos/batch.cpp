@@ -908,7 +908,10 @@ private:
             if (stopped_) {
                 break;
             }
-            runCommand(frame, replaceVariable(body, variable, item), depth);
+            // The command with the item put in is a command line too: 127 characters.
+            std::string command = replaceVariable(body, variable, item);
+            command.resize(std::min(command.size(), longestCommandLine));
+            runCommand(frame, command, depth);
         }
         frame.inFor = false;
     }

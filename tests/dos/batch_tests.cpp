@@ -640,6 +640,9 @@ INSTANTIATE_TEST_SUITE_P(
                   .batch = "@echo off\r\nset a=x\r\n" + repeated("set a=%a%%a%\r\n", 40) +
                            "echo %a%\r\necho " + std::string(130, 'y') + "\r\n",
                   .out = std::string(121, 'x') + "\n" + std::string(122, 'y') + "\n"},
+        BatchCase{.name = "a_for_command_with_its_item_is_cut_at_127_characters",
+                  .batch = "@for %%x in (" + std::string(50, 'z') + ") do echo %%x%%x%%x\r\n",
+                  .out = std::string(122, 'z') + "\n"},
         // 289 variables of 123 bytes fill it; one of 118 characters then no longer fits
         // until one is removed.
         BatchCase{.name = "the_environment_holds_32_kb",
