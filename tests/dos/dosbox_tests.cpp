@@ -369,9 +369,10 @@ std::string mountingConfiguration(const fs::path& outside, char drive) {
            "\"\r\necho x > " + drive + ":\\READ.TXT\r\n";
 }
 
-// Nothing a race batch plants or a DOS program does gets DOSBox to mount another folder: the
-// user's configuration, one in the game folder (where DOSBox looks without -conf) and one
-// below a HOME the batch set are never read, and MOUNT is refused to a DOS program.
+// Nothing a race batch plants or sets or a DOS program does gets DOSBox to mount another
+// folder or write outside the game: the user's configuration's [autoexec], one in the game
+// folder (where DOSBox looks without -conf) and one below a HOME the batch set are never
+// read, SDL's variables the batch set never reach it, and MOUNT is refused to a DOS program.
 TEST_F(RealDosbox, NoConfigurationButKorvantsAndNoMountFromADosProgram) {
     const fs::path game = temp / "game";
     const fs::path outside = temp / "outside";
@@ -387,7 +388,10 @@ TEST_F(RealDosbox, NoConfigurationButKorvantsAndNoMountFromADosProgram) {
                                     .writes("G:\\ESCAPED.TXT", "x")
                                     .writes("C:\\RAN.TXT", "ran")
                                     .comBytes());
-    writeFile(game / "go01.bat", "@set HOME=.\r\n@set USERPROFILE=.\r\n@mnt\r\n");
+    // SDL's disk audio driver would write DOSBox's sound to a file the batch names.
+    writeFile(game / "go01.bat",
+              "@set HOME=.\r\n@set USERPROFILE=.\r\n@set SDL_AUDIODRIVER=disk\r\n"
+              "@set SDL_DISKAUDIOFILE=../sound.raw\r\n@mnt\r\n");
     dos::BatchSetting setting;
     setting.gameFolder = game.string();
     writeFile(temp / "in", "");
@@ -398,6 +402,8 @@ TEST_F(RealDosbox, NoConfigurationButKorvantsAndNoMountFromADosProgram) {
     EXPECT_EQ(readFile(game / "RAN.TXT"), "ran");
     EXPECT_TRUE(fs::is_empty(outside)) << fs::directory_iterator(outside)->path();
     EXPECT_FALSE(fs::exists(game / "READ.TXT"));
+    EXPECT_FALSE(fs::exists(temp / "sound.raw"));
+    EXPECT_FALSE(fs::exists(game / "sdlaudio.raw"));
 }
 
 // The program runs in the folder whatever its name, and gets its command tail.
