@@ -12,6 +12,7 @@
 #include "simulator/game_changes.h"
 #include "simulator/sessions.h"
 #include "simulator/sim_fixture.h"
+#include "store/transaction.h"
 #include "support/crash_sweep.h"
 #include "support/fault_sweep.h"
 
@@ -113,6 +114,36 @@ TEST_P(SessionKills, KilledAtEveryCallTheNextStartPutsBackOrKeepsTheSession) {
     EXPECT_GT(runs, 50);
     EXPECT_GT(putBack, 10) << "kills while the simulator's files were changed were put back";
     EXPECT_GT(replays, 10);
+}
+
+// Putting back is itself a change that can be killed: killed at each of its calls, the start
+// after that still leaves the files as before, and the race replayed is the uninterrupted one.
+TEST_P(SessionKills, PuttingBackKilledAtEveryCallIsDoneAgainAtTheNextStart) {
+    // A kill while the simulator's files are changed and recorded, no change of them open.
+    long sessionEnd = 1;
+    for (;; ++sessionEnd) {
+        reset();
+        ASSERT_TRUE(testing_support::endedAtCall([&] { runRace(); }, sessionEnd));
+        if (fs::exists(game / simulator::sessionRecordName) &&
+            !fs::exists(game / store::intentRecordName) &&
+            !fs::exists(game / store::committedRecordName)) {
+            break;
+        }
+    }
+    const FolderSnapshot killed = testing_support::snapshotFolder(game);
+    long recoveriesKilled = 0;
+    for (long recoveryEnd = 1;; ++recoveryEnd) {
+        SCOPED_TRACE("putting back killed at call " + std::to_string(recoveryEnd));
+        testing_support::restoreSnapshot(game, killed);
+        fs::permissions(game / "indy.exe", fs::perms::owner_exec, fs::perm_options::add);
+        if (!testing_support::endedAtCall([&] { (void)startAgain(); }, recoveryEnd)) {
+            break;
+        }
+        ++recoveriesKilled;
+        startAgain();
+        expectBeforeOrAfterAndTheSameReplay();
+    }
+    EXPECT_GT(recoveriesKilled, 10);
 }
 
 // One failed call at any step: once korvant has started again, the session's files are as
