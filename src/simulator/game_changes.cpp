@@ -42,7 +42,7 @@ PutBack putBackOf(PutBack::Outcome outcome, std::string sentence) {
 
 PutBack putBackFailed(const std::string& label, platform::FileStatus status, std::string path) {
     PutBack result = putBackOf(PutBack::Outcome::Failed,
-                               "The " + label + " was interrupted and could not be put back (" +
+                               "The " + label + " was interrupted; it could not be put back (" +
                                    status.reason() + ": " + path + ").");
     result.status = status;
     result.failedPath = std::move(path);
@@ -136,8 +136,8 @@ PutBack putBackInterruptedSession(const korvant::SeasonState& state) {
         return {};
     }
     if (bytes.unknown()) {
-        return putBackFailed("session before this start",
-                             platform::FileStatus::failure(bytes.error()), recordPath);
+        return putBackFailed("last simulator session", platform::FileStatus::failure(bytes.error()),
+                             recordPath);
     }
     const std::optional<formats::SessionRecord> record =
         formats::decodeSessionRecord(bytes.bytes());

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "formats/session_record.h"
+#include "platform/program_exit.h"
 #include "platform/text.h"
 #include "sim_fixture.h"
 #include "simulator/session_paths.h"
 #include "simulator/strength.h"
+#include "support/fault_sweep.h"
 
 namespace fs = std::filesystem;
 using testing_support::isReadOnly;
@@ -71,6 +73,66 @@ TEST_F(InterruptedSession, ARecordNamingOtherFilesIsLeftAlone) {
         EXPECT_EQ(readFile(carSet / "drivers2.txt"), roster);
         EXPECT_TRUE(fs::exists(game / simulator::sessionRecordName));
     }
+}
+
+// One failed call while putting back: korvant ends with the box of the failure (a season must
+// not go on over half put back files), or the files are put back; either way a clean start
+// after it leaves them put back.
+TEST_F(InterruptedSession, AFailedCallWhilePuttingBackEndsTheProgramOrPutsBack) {
+    const std::string original = optionsPattern();
+    const std::string roster = readFile(carSet / "drivers2.txt");
+    const auto interrupt = [&] {
+        writeFile(game / "gameopts.cfg", std::string(300, 'P'));
+        testing_support::makeReadOnly(carSet / "drivers2.txt", false);
+        writeFile(carSet / "drivers2.txt", "varied\r\n");
+        writeFile(carSet / "drivers2.rnd", roster);
+        writeRecord(
+            {"race session of race 03",
+             {{formats::PutBackFile::Kind::Block, optionsPath(), false, original.substr(0, 157)},
+              {formats::PutBackFile::Kind::Whole, ctx.state.rosterPath, true, roster},
+              {formats::PutBackFile::Kind::Absent,
+               simulator::rosterBackupPath(ctx.state.rosterPath), false, ""}}});
+    };
+    const auto expectPutBack = [&] {
+        EXPECT_EQ(readFile(game / "gameopts.cfg"), original.substr(0, 157) + std::string(143, 'P'));
+        EXPECT_EQ(readFile(carSet / "drivers2.txt"), roster);
+        EXPECT_TRUE(isReadOnly(carSet / "drivers2.txt"));
+        EXPECT_FALSE(fs::exists(carSet / "drivers2.rnd"));
+        EXPECT_FALSE(fs::exists(game / simulator::sessionRecordName));
+    };
+    presenter.onKey = [this] {
+        if (presenter.pendingKeys() == 0) {
+            presenter.pushKey(' ');
+        }
+    };
+    const auto steps = testing_support::faultSteps([&] {
+        interrupt();
+        simulator::recoverGameFiles(graphics, ctx);
+    });
+    ASSERT_GT(steps.size(), 10u);
+    int ended = 0;
+    for (const testing_support::FaultStep& step : steps) {
+        SCOPED_TRACE(testing_support::describe(step));
+        interrupt();
+        presenter.screens.clear();
+        bool endedNow = false;
+        ASSERT_TRUE(testing_support::runWithFault(step, [&] {
+            try {
+                simulator::recoverGameFiles(graphics, ctx);
+            } catch (const platform::ProgramExit& exit) {
+                EXPECT_EQ(exit.status, 1);
+                endedNow = true;
+            }
+        }));
+        if (endedNow) {
+            ++ended;
+            ASSERT_FALSE(presenter.boxes().empty());
+            EXPECT_EQ(presenter.boxes().back().title, "Error !!!");
+            simulator::recoverGameFiles(graphics, ctx);
+        }
+        expectPutBack();
+    }
+    EXPECT_GT(ended, 0);
 }
 
 TEST_F(InterruptedSession, NothingToPutBackShowsNothing) {
