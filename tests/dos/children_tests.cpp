@@ -158,4 +158,41 @@ TEST(MForgeLookup, AnMForgeOnTheBatchsPathNeverRuns) {
     EXPECT_FALSE(fs::exists(temp / "ran.txt"));
 }
 
+// A file of the game folder with a second name outside it (a hard link): a batch appends
+// nothing to it, empties it not, makes it read-only not, and neither renames nor deletes it.
+TEST(BatchHardLinks, AFileWithASecondNameOutsideIsNeverChanged) {
+    TempFolder temp;
+    const fs::path work = temp / "work";
+    const fs::path outside = temp / "outside.txt";
+    writeFile(outside, "outside\r\n");
+    fs::create_directories(work);
+    std::error_code linked;
+    fs::create_hard_link(outside, work / "linked.txt", linked);
+    if (linked) {
+        GTEST_SKIP() << "this host makes no hard links here: " << linked.message();
+    }
+    writeFile(work / "go01.bat",
+              "@echo off\r\necho more>> linked.txt\r\necho new> linked.txt\r\n"
+              "type linked.txt>> linked.txt\r\nattrib +r linked.txt\r\n"
+              "ren linked.txt other.txt\r\ndel linked.txt\r\necho done\r\n");
+    dos::BatchSetting setting;
+    setting.gameFolder = work.string();
+    writeFile(temp / "in", "");
+    {
+        const StreamRedirect in(0, temp / "in");
+        const StreamRedirect out(1, temp / "out");
+        const StreamRedirect err(2, temp / "err");
+        dos::interpretBatchFile(setting, "go01.bat");
+    }
+    EXPECT_EQ(readFile(outside), "outside\r\n");
+    EXPECT_EQ(fs::status(outside).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+    EXPECT_TRUE(fs::exists(work / "linked.txt"));
+    EXPECT_FALSE(fs::exists(work / "other.txt"));
+    EXPECT_EQ(readFile(temp / "out").substr(readFile(temp / "out").rfind("done")), "done\n");
+    // Each refusal is told in words.
+    const std::string told = readFile(temp / "out") + readFile(temp / "err");
+    EXPECT_NE(told.find("File creation error - linked.txt"), std::string::npos) << told;
+    EXPECT_NE(told.find("Access denied - linked.txt"), std::string::npos) << told;
+}
+
 }  // namespace
