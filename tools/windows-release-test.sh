@@ -268,6 +268,9 @@ for ((race = 1; race <= races; race++)); do
     fi
     # shellcheck disable=SC2086 # the keys, one word each
     play_race "$tag" ${qualifying[race]}
+    if [ "$race" -eq "$races" ]; then
+        keys space  # the box that names the season's champion
+    fi
     korvant_ends_with 0
     printed "Bye for now" || fail "korvant.exe did not say goodbye after race $tag"
     for file in korvant.pts "${tag}qual_r.stn" "${tag}race.stn" "${tag}stand.stn"; do
@@ -281,7 +284,7 @@ done
 
 season_files >"$work/season.before"
 start_korvant --demo "$(win "$demo")"
-keys space
+keys space space  # the champion's box, then the season-over box
 korvant_ends_with 1
 season_files | diff "$work/season.before" - >/dev/null || fail "the season-over start changed the season"
 [ "$(race_number)" = $((81 + races)) ] || fail "the season-over start changed korvant.ini"

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "screen/graphics.h"
 #include "screen/panels.h"
+#include "season/champion.h"
 #include "season/fatal_error.h"
 #include "season/new_season.h"
 #include "season/state_file.h"
@@ -75,6 +76,7 @@ void checkSeasonNotOver(screen::Graphics& gfx, Context& ctx) {
     if (ctx.state.raceNumber <= ctx.state.raceCount) {
         return;
     }
+    showSeasonChampion(gfx, ctx, std::string());
     const std::vector<std::string> files = seasonFilesInFolder();
     std::optional<std::string> keptIn;
     if (!files.empty()) {

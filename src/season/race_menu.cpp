@@ -6,6 +6,7 @@
 #include "screen/graphics.h"
 #include "screen/menu_screen.h"
 #include "screen/panels.h"
+#include "season/champion.h"
 #include "season/fatal_error.h"
 #include "season/race_history.h"
 #include "season/scoring_steps.h"
@@ -130,6 +131,9 @@ SessionEnd runWithRetry(screen::Graphics& gfx, Context& ctx, Session session, As
 void finishScoring(screen::Graphics& gfx, Context& ctx) {
     showStandingsView(gfx, ctx);
     noticeStandingsDone(gfx, refreshSeasonPage(ctx.state.ownFolder));
+    if (ctx.state.raceNumber == ctx.state.raceCount) {
+        showSeasonChampion(gfx, ctx, ctx.state.playerName);
+    }
     ++ctx.state.raceNumber;
     setSelection(ctx, exitItem);
     screen::drawMenuScreen(gfx, ctx.state);

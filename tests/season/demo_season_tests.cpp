@@ -90,7 +90,9 @@ TEST(DemoSeasonTest, PlaysToTheEndOfTheSeason) {
         SCOPED_TRACE("race " + std::to_string(race));
         const std::string tag = "0" + std::to_string(race);
         const std::string word = race == 3 ? "qt" : "q";
-        folder.presenter.pushKeys("y 1 " + word + "\r  y r\r  y  ");
+        // After the last race a box names the champion.
+        folder.presenter.pushKeys("y 1 " + word + "\r  y r\r  y  " +
+                                  (race == tracks.size() ? " " : ""));
         const RunResult result = folder.run();
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(folder.presenter.pendingKeys(), 0u);
@@ -123,8 +125,25 @@ TEST(DemoSeasonTest, PlaysToTheEndOfTheSeason) {
     }
     EXPECT_EQ(lines, 26);
 
-    folder.presenter.pushKeys(" ");
+    // The champion is the first driver of the last race's standings: after race 4 and at the
+    // next start a box names him and the player's place.
+    std::istringstream standings(readFile(folder / "04stand.stn"));
+    for (int k = 0; k < 6; ++k) {
+        std::getline(standings, line);
+    }
+    const std::string champion = line.substr(11, line.find("  ", 11) - 11);
+    const std::string championPoints = std::to_string(std::stoi(line.substr(39, 4)));
+    const std::string first =
+        "The season is over: " + champion + " is the champion with " + championPoints + " points !";
+    EXPECT_EQ(readMessageBox(folder.presenter.screens.back()).lines[0], first);
+
+    folder.presenter.pushKeys("  ");
     folder.run();
+    const std::size_t shots = folder.presenter.screens.size();
+    ASSERT_GE(shots, 2u);
+    const MessageBoxText named = readMessageBox(folder.presenter.screens[shots - 2]);
+    EXPECT_EQ(named.lines[0], first);
+    EXPECT_TRUE(named.lines[1].starts_with("You finished ")) << named.lines[1];
     EXPECT_EQ(readMessageBox(folder.presenter.screens.back()),
               messageBox("Warning !!", 0, "Your season is over !!!",
                          "To race new season please delete 'korvant.ini' file and run util again !",

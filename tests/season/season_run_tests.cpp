@@ -378,7 +378,7 @@ protected:
     // One run of korvant that plays the race from the menu to the standings with the given
     // stand-in words; keeps the saved game as the simulator wrote it.
     void playRace(const RaceSetup& race, const std::string& qualifyingWord,
-                  const std::string& raceWord) {
+                  const std::string& raceWord, bool lastOfSeason = false) {
         const std::string tag = "0" + std::to_string(race.number);
         simulatorSave.clear();
         folder.presenter.screens.clear();
@@ -390,8 +390,10 @@ protected:
         };
         // No car-set refresh; qualifying: start box, parameters, success box, the grid view,
         // yes to the race; race: start box, parameters, success box, the results view, yes to
-        // the scoring; the standings view and the closing notice.
-        folder.presenter.pushKeys("n1 " + qualifyingWord + "\r  y " + raceWord + "\r  y  ");
+        // the scoring; the standings view and the closing notice; after the season's last race
+        // the box that names the champion.
+        folder.presenter.pushKeys("n1 " + qualifyingWord + "\r  y " + raceWord + "\r  y  " +
+                                  (lastOfSeason ? " " : ""));
         const RunResult result = folder.run();
         EXPECT_EQ(result.status, 0);
         EXPECT_TRUE(endsWithFarewell(result.output)) << result.output;
@@ -505,7 +507,7 @@ TEST_F(SeasonRun, OneRaceFromQualifyingToStandingsThenATimeModeRaceMerges) {
     // ---- Race 2: time mode, Carl Racer not in the field, Dan Newman new.
     setRoster(
         {rosterLine(1, "Ann_Player"), rosterLine(2, "Bob_Computer"), rosterLine(4, "Dan_Newman")});
-    playRace(raceTwo, "q:2:detroit:5:time", "r:2:detroit:5");
+    playRace(raceTwo, "q:2:detroit:5:time", "r:2:detroit:5", true);
     const fs::path detroit = trackFolder(raceTwo);
     std::vector<Driver> grid2 = {{"Ann Player", 1}, {"Bob Computer", 2}, {"Dan Newman", 4}};
     grid2[0].time = playerTime(lineWith(readFile(detroit / "02qual.stn"), "Ann Player").substr(47));
