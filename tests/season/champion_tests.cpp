@@ -18,8 +18,9 @@ std::vector<std::string> report(const std::vector<std::pair<std::string, int>>& 
     char text[160];
     int k = 0;
     for (const auto& [name, points] : rows) {
-        std::snprintf(text, sizeof text, "%2d   %2d    %-25s   %4d    %2d", ++k, 5 + k,
-                      name.c_str(), points, 4);
+        ++k;
+        std::snprintf(text, sizeof text, "%2d   %2d    %-25s   %4d    %2d", k, 5 + k, name.c_str(),
+                      points, 4);
         lines.emplace_back(text);
     }
     return lines;

@@ -133,8 +133,13 @@ TEST(DemoSeasonTest, PlaysToTheEndOfTheSeason) {
     }
     const std::string champion = line.substr(11, line.find("  ", 11) - 11);
     const std::string championPoints = std::to_string(std::stoi(line.substr(39, 4)));
+    // The stand-in's races vary: the player may win the title.
+    const bool playerWon = champion == "Demo Player";
     const std::string first =
-        "The season is over: " + champion + " is the champion with " + championPoints + " points !";
+        playerWon
+            ? "The season is over: you are the champion with " + championPoints + " points !!!"
+            : "The season is over: " + champion + " is the champion with " + championPoints +
+                  " points !";
     EXPECT_EQ(readMessageBox(folder.presenter.screens.back()).lines[0], first);
 
     folder.presenter.pushKeys("  ");
@@ -143,7 +148,9 @@ TEST(DemoSeasonTest, PlaysToTheEndOfTheSeason) {
     ASSERT_GE(shots, 2u);
     const MessageBoxText named = readMessageBox(folder.presenter.screens[shots - 2]);
     EXPECT_EQ(named.lines[0], first);
-    EXPECT_TRUE(named.lines[1].starts_with("You finished ")) << named.lines[1];
+    EXPECT_TRUE(
+        named.lines[1].starts_with(playerWon ? "Congratulations, Demo Player" : "You finished "))
+        << named.lines[1];
     EXPECT_EQ(readMessageBox(folder.presenter.screens.back()),
               messageBox("Warning !!", 0, "Your season is over !!!",
                          "To race new season please delete 'korvant.ini' file and run util again !",
