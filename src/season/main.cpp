@@ -22,6 +22,7 @@
 #include "screen/window.h"
 #include "season/launch.h"
 #include "season/pack_check.h"
+#include "season/penalty.h"
 #include "season/season_folder.h"
 #include "season/undo.h"
 
@@ -200,6 +201,10 @@ int runKorvant(const std::vector<std::string>& words) {
     const std::string_view first = words[0];
     if (!isOptionWord(first)) {
         return words.size() == 1 ? runSeason(Request{words[0]}) : printUsage();
+    }
+    if (first == "--penalty") {
+        // On the terminal, in the current folder: RACE DRIVER POINTS REASON follow.
+        return korvant::addPenalty({words.begin() + 1, words.end()}, std::cout);
     }
     const Option* option = findOption(first);
     const std::size_t mostWords = option != nullptr && option->takesFolder ? 2 : 1;

@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "records/race_files.h"
+#include "season/penalty.h"
 #include "season/race_history.h"
 #include "season/season_lock.h"
 #include "season/season_recovery.h"
@@ -208,9 +209,9 @@ int takeBack(const UndoPlan& plan, std::ostream& out) {
     return 0;
 }
 
-// What an interrupted change of the season left is finished or taken back first, and said;
-// false when the undo must not go on.
-bool recoverFirst(std::ostream& out) {
+}  // namespace
+
+bool recoverSeasonFirst(std::ostream& out, std::string_view change) {
     const std::string own = platform::currentFolder();
     const store::Recovery recovery = store::hasUnfinishedChange(own)
                                          ? store::recover(own, seasonChangeFolders(own))
@@ -221,13 +222,11 @@ bool recoverFirst(std::ostream& out) {
     out << recovery.sentence << "\n";
     if (recovery.outcome == store::Recovery::Outcome::Failed ||
         recovery.outcome == store::Recovery::Outcome::Refused) {
-        out << "Nothing was changed by the undo.\n";
+        out << "Nothing was changed by the " << change << ".\n";
         return false;
     }
     return true;
 }
-
-}  // namespace
 
 int undoLastRace(std::istream& in, std::ostream& out) {
     if (!platform::exists(stateFileName)) {
@@ -245,8 +244,11 @@ int undoLastRace(std::istream& in, std::ostream& out) {
             << " could not be opened: nothing was changed.\n";
         return 1;
     }
-    if (!recoverFirst(out)) {
+    if (!recoverSeasonFirst(out, "undo")) {
         return 1;
+    }
+    if (hasPenaltyToTakeBack()) {
+        return undoLastPenalty(in, out);
     }
     std::string why;
     const std::optional<UndoPlan> plan = planUndo(why);
