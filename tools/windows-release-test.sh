@@ -310,6 +310,16 @@ keys space
 korvant_ends_with 1
 done_step "korvant.exe --last went back to the season in $remembered"
 
+# A double-click on korvant.exe: no arguments, its own folder current, which holds no season.
+pushd "$release" >/dev/null
+start_korvant
+popd >/dev/null
+keys space
+korvant_ends_with 1
+season_files | diff "$work/season.before" - >/dev/null || fail "korvant.exe alone changed the season"
+grep -q "not a season folder" "$work/korvant.err" && fail "korvant.exe alone refused its own folder"
+done_step "korvant.exe alone in its own folder went back to the season, as --last does"
+
 start_korvant --demo
 keys n Escape                                # no car-set patch; leave at the menu
 korvant_ends_with 0
