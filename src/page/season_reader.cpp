@@ -4,11 +4,13 @@
 #include "formats/season_files.h"
 #include "formats/simulator_setup.h"
 #include "formats/text_lines.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "records/race_files.h"
 #include "records/season.h"
+#include "store/transaction.h"
 
 namespace page {
 namespace {
@@ -119,6 +121,28 @@ ReportLines readReportLines(std::string_view path, std::size_t bufferSize) {
         report.lines.emplace_back(formats::withoutLineEnd(line));
     }
     return report;
+}
+
+bool settleUnfinishedChange(std::string_view folder, std::string& told) {
+    told.clear();
+    if (!store::hasUnfinishedChange(folder)) {
+        return true;
+    }
+    const platform::FileLock lock =
+        platform::FileLock::tryLock(seasonFile(folder, korvant::seasonLockFileName));
+    if (!lock.held()) {
+        told = lock.status() == platform::FileLock::Status::Busy
+                   ? "a korvant is changing this season: run again once it is done"
+                   : "the season lock could not be taken to finish an unfinished change";
+        return false;
+    }
+    const store::Recovery recovery = store::recover(folder);
+    told = recovery.sentence;
+    if (recovery.outcome == store::Recovery::Outcome::Refused) {
+        told += " (start korvant on the season to finish it)";
+    }
+    return recovery.outcome != store::Recovery::Outcome::Refused &&
+           recovery.outcome != store::Recovery::Outcome::Failed;
 }
 
 }  // namespace page

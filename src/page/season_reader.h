@@ -33,6 +33,13 @@ struct SeasonProgress {
 // A file of the season folder (a DOS path text joined to the folder).
 std::string seasonFile(std::string_view folder, std::string_view name);
 
+// Before the season is read: a change of it that a killed korvant left unfinished is completed
+// or taken back, while no korvant holds the season (the page is then read as after or before
+// it, never between). True when the season can be read, with what was done in `told` (empty
+// when nothing was); false with the reason in `told` when it cannot be now (a korvant is
+// changing the season, or the change names files outside it, or cannot be finished).
+bool settleUnfinishedChange(std::string_view folder, std::string& told);
+
 // What reading korvant.cal gave: the calendar when Read; Missing when the folder has no
 // korvant.cal; Unreadable (with the host's error code) when it could not be read whole.
 struct CalendarFile {

@@ -14,6 +14,8 @@ constexpr const char* stateFileName = "korvant.ini";
 constexpr const char* calendarFileName = "korvant.cal";
 constexpr const char* databaseFileName = "korvant.pts";
 constexpr const char* databaseTempFileName = "korvant.tmp";
+// The lock korvant holds on its season folder while it runs.
+constexpr const char* seasonLockFileName = "korvant.lck";
 constexpr const char* carSetName = "wvydh78";
 constexpr const char* carSetSubfolder = "cars\\wvydh78\\";
 

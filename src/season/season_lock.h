@@ -7,11 +7,10 @@
 
 #include "platform/file_lock.h"
 #include "records/context.h"
+#include "records/race_files.h"
 #include "screen/graphics.h"
 
 namespace korvant {
-
-constexpr const char* seasonLockFileName = "korvant.lck";
 
 // Takes the lock of the season in the current folder without waiting; the holder's process
 // id is written into the lock file.
