@@ -238,10 +238,12 @@ int runSeasonPage(const std::vector<std::string>& arguments, std::ostream& out, 
         return 1;
     }
     const std::string folder = seasonFolderToServe(rest);
-    if (std::string told; !settleUnfinishedChange(folder, told)) {
+    std::string told;
+    if (!settleUnfinishedChange(folder, told)) {
         err << programName << ": " << told << "; the page was left as it was\n";
         return 1;
-    } else if (!told.empty()) {
+    }
+    if (!told.empty()) {
         err << programName << ": " << told << "\n";
     }
     const CalendarFile calendar = readCalendar(folder);
