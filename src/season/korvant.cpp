@@ -9,7 +9,6 @@
 #include "platform/program_exit.h"
 #include "records/context.h"
 #include "records/race_files.h"
-#include "screen/menu_screen.h"
 #include "screen/panels.h"
 #include "season/calendar.h"
 #include "season/fatal_error.h"
@@ -21,6 +20,7 @@
 #include "simulator/carset_refresh.h"
 #include "simulator/game_changes.h"
 #include "simulator/roster.h"
+#include "views/menu_screen.h"
 
 namespace korvant {
 

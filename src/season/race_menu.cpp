@@ -4,7 +4,6 @@
 #include "platform/keys.h"
 #include "records/race_files.h"
 #include "screen/graphics.h"
-#include "screen/menu_screen.h"
 #include "screen/panels.h"
 #include "season/champion.h"
 #include "season/fatal_error.h"
@@ -13,6 +12,7 @@
 #include "season/season_page_refresh.h"
 #include "season/state_file.h"
 #include "simulator/sessions.h"
+#include "views/menu_screen.h"
 
 namespace korvant {
 

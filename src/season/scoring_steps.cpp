@@ -16,12 +16,12 @@
 #include "scoring/qualifying_reference.h"
 #include "screen/graphics.h"
 #include "screen/panels.h"
-#include "screen/result_viewers.h"
 #include "season/fatal_error.h"
 #include "season/league_step.h"
 #include "season/qualifying_check.h"
 #include "season/race_history.h"
 #include "store/transaction.h"
+#include "views/result_viewers.h"
 
 namespace korvant {
 namespace {

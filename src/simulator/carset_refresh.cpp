@@ -13,10 +13,10 @@
 #include "platform/text.h"
 #include "records/race_files.h"
 #include "screen/graphics.h"
-#include "screen/menu_screen.h"
 #include "screen/panels.h"
 #include "simulator/game_changes.h"
 #include "simulator/session_paths.h"
+#include "views/menu_screen.h"
 
 namespace simulator {
 namespace {

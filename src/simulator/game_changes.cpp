@@ -7,11 +7,11 @@
 #include "platform/program_exit.h"
 #include "platform/text.h"
 #include "records/race_files.h"
-#include "screen/menu_screen.h"
 #include "screen/panels.h"
 #include "simulator/game_options.h"
 #include "simulator/session_paths.h"
 #include "simulator/strength.h"
+#include "views/menu_screen.h"
 
 namespace simulator {
 namespace {

@@ -12,13 +12,13 @@
 #include "platform/program_exit.h"
 #include "records/race_files.h"
 #include "screen/graphics.h"
-#include "screen/menu_screen.h"
 #include "screen/panels.h"
 #include "simulator/fresh_results.h"
 #include "simulator/game_changes.h"
 #include "simulator/game_options.h"
 #include "simulator/session_paths.h"
 #include "simulator/strength.h"
+#include "views/menu_screen.h"
 
 namespace simulator {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "platform/program_exit.h"
 #include "screen/headless.h"
-#include "screen/menu_screen.h"
 #include "screen_fixture.h"
 #include "support/screen_probe.h"
+#include "views/menu_screen.h"
 
 namespace screen_tests {
 namespace {

@@ -1,5 +1,5 @@
 // The race menu screen and the report header on the headless screen.
-#include "screen/menu_screen.h"
+#include "views/menu_screen.h"
 
 #include <gtest/gtest.h>
 

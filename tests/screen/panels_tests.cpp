@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "screen/menu_screen.h"
 #include "screen_fixture.h"
 #include "support/screen_probe.h"
+#include "views/menu_screen.h"
 
 namespace screen_tests {
 namespace {

@@ -1,6 +1,6 @@
 // The three report screens read off the headless screen: where each row stands, its colour,
 // the player's green line, the pairs of the grid, the standings' pages and the closing prompt.
-#include "screen/result_viewers.h"
+#include "views/result_viewers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screen/result_viewers.h"
+#include "views/result_viewers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include "formats/result_files.h"
 #include "records/race_files.h"
 #include "scoring/report_text.h"
-#include "screen/menu_screen.h"
 #include "screen/panels.h"
+#include "views/menu_screen.h"
 
 namespace screen {
 
