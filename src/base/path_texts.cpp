@@ -1,7 +1,6 @@
-// The DOS path text helpers of paths.h that ask nothing of the host: the same on every host.
-#include "platform/paths.h"
+#include "base/path_texts.h"
 
-namespace platform {
+namespace base {
 
 std::size_t afterLastBackslash(std::string_view text) {
     const std::size_t last = text.find_last_of("\\/");
@@ -36,4 +35,4 @@ std::string joinPath(std::string_view folder, std::string_view name) {
     return path + std::string(name);
 }
 
-}  // namespace platform
+}  // namespace base

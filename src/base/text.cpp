@@ -1,8 +1,8 @@
-#include "platform/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 
-namespace platform {
+namespace base {
 
 namespace {
 
@@ -78,4 +78,4 @@ bool isBlank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-}  // namespace platform
+}  // namespace base
