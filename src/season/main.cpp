@@ -20,6 +20,7 @@
 #include "platform/host_kind.h"
 #include "platform/program_arguments.h"
 #include "screen/window.h"
+#include "season/game_path.h"
 #include "season/launch.h"
 #include "season/pack_check.h"
 #include "season/penalty.h"
@@ -33,6 +34,7 @@ constexpr int usageStatus = 2;
 // What one run of korvant is asked to do, from its arguments.
 struct Request {
     std::string folder;  // the folder argument; empty when none was given
+    std::string path;    // the path an option takes before its folder
 };
 
 using Handler = int (*)(const Request& request);
@@ -43,6 +45,7 @@ struct Option {
     std::string_view synopsis;  // the option as the usage line shows it
     std::string_view help;      // one line of --help
     Handler run;
+    bool takesPath = false;  // a PATH must follow, before the optional FOLDER
 };
 
 int printHelp(const Request& request);
@@ -51,6 +54,7 @@ int runDemo(const Request& request);
 int runLastSeason(const Request& request);
 int runUndo(const Request& request);
 int runCheck(const Request& request);
+int runGamePath(const Request& request);
 
 // Where --demo lays the demo out without a folder, as this host's users name it.
 constexpr std::string_view demoHelp =
@@ -75,6 +79,10 @@ constexpr std::array options{
            "check the season pack in FOLDER (korvant.cal, races/NN/)\n"
            "                   and list every problem; status 1 when there is one",
            runCheck},
+    Option{"--game-path", true, "--game-path PATH [FOLDER]",
+           "set the simulator's path of the season in FOLDER to PATH\n"
+           "                   (checked as at the first start); the season goes on",
+           runGamePath, true},
     Option{"--help", false, "--help", "show this text and exit", printHelp},
     Option{"--version", false, "--version", "show the version and exit", printVersion},
 };
@@ -111,9 +119,16 @@ int printHelp(const Request&) {
     std::printf(
         "Keys: 1 qualifying, 2 race, 3 scoring, arrows and Enter choose, ESC leaves,\n"
         "Alt+Enter toggles full screen.\n");
+    // A synopsis wider than its column stands on a line of its own.
+    constexpr std::size_t synopsisWidth = 16;
     for (const Option& option : options) {
-        std::printf("  %-16s %.*s\n", std::string(option.synopsis).c_str(),
-                    static_cast<int>(option.help.size()), option.help.data());
+        const std::string synopsis(option.synopsis);
+        if (synopsis.size() > synopsisWidth) {
+            std::printf("  %s\n%19s", synopsis.c_str(), "");
+        } else {
+            std::printf("  %-16s ", synopsis.c_str());
+        }
+        std::printf("%.*s\n", static_cast<int>(option.help.size()), option.help.data());
     }
     std::printf("%.*s", static_cast<int>(helpTail.size()), helpTail.data());
     return 0;
@@ -170,6 +185,15 @@ int runCheck(const Request& request) {
     return korvant::runPackCheck(request.folder, std::cout);
 }
 
+// The path change works on the terminal, without a window, in the season's folder.
+int runGamePath(const Request& request) {
+    if (!request.folder.empty() && !platform::setCurrentFolder(request.folder)) {
+        std::fprintf(stderr, "korvant: %s is not a folder\n", request.folder.c_str());
+        return 1;
+    }
+    return korvant::changeGamePath(request.path, std::cout);
+}
+
 const Option* findOption(std::string_view word) {
     for (const Option& option : options) {
         if (option.name == word) {
@@ -200,18 +224,25 @@ int runKorvant(const std::vector<std::string>& words) {
     }
     const std::string_view first = words[0];
     if (!isOptionWord(first)) {
-        return words.size() == 1 ? runSeason(Request{words[0]}) : printUsage();
+        return words.size() == 1 ? runSeason(Request{words[0], {}}) : printUsage();
     }
     if (first == "--penalty") {
         // On the terminal, in the current folder: RACE DRIVER POINTS REASON follow.
         return korvant::addPenalty({words.begin() + 1, words.end()}, std::cout);
     }
     const Option* option = findOption(first);
-    const std::size_t mostWords = option != nullptr && option->takesFolder ? 2 : 1;
-    if (option == nullptr || words.size() > mostWords) {
+    if (option == nullptr) {
         return printUsage();
     }
-    return option->run(Request{words.size() == 2 ? words[1] : std::string()});
+    const std::size_t leastWords = option->takesPath ? 2 : 1;
+    const std::size_t mostWords = leastWords + (option->takesFolder ? 1 : 0);
+    if (words.size() < leastWords || words.size() > mostWords) {
+        return printUsage();
+    }
+    Request request;
+    request.path = option->takesPath ? words[1] : std::string();
+    request.folder = words.size() > leastWords ? words[leastWords] : std::string();
+    return option->run(request);
 }
 
 }  // namespace
