@@ -11,6 +11,10 @@ set -euo pipefail
     exit 2
 }
 source_tree=$(realpath "$(dirname "$0")/..")
+if ! git -C "$source_tree" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+    echo "windows reproducible test skipped: $source_tree is no git checkout to clone"
+    exit 0
+fi
 deps=$(realpath "${2:-$source_tree/build-windows/deps/prefix}")
 rm -rf "$1"
 mkdir -p "$1"
