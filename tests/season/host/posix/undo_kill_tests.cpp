@@ -82,5 +82,34 @@ TEST_F(UndoKills, TheNextUndoSaysWhatItFinished) {
     EXPECT_FALSE(std::filesystem::exists(folder / store::committedRecordName));
 }
 
+// korvant's own start does the same, and its box says what was completed.
+TEST_F(UndoKills, TheNextKorvantStartCompletesItAndSaysSo) {
+    playRace(1);
+    const auto afterRace1 = seasonState();
+    playRace(2);
+    long calls = 0;
+    {
+        const platform::FaultEnd counting(0);
+        ASSERT_EQ(undo("y\n").status, 0);
+        calls = counting.calls();
+    }
+    playRace(2);  // scored again, and its undo killed past the commit point
+    ASSERT_TRUE(testing_support::endedAtCall([] { (void)undo("y\n"); }, calls - 1));
+    folder.presenter = RecordingPresenter();
+    folder.presenter.pushKeys(" n\x1b");  // the box, no car-set refresh, ESC at the menu
+    ASSERT_EQ(folder.run().status, 0);
+    bool told = false;
+    for (const MessageBoxText& box : folder.presenter.boxes()) {
+        told =
+            told || (box.lines[0] == "The undo of race 02 was interrupted after it took effect;" &&
+                     box.lines[1] == "it has now been completed.");
+    }
+    EXPECT_TRUE(told);
+    const auto now = seasonState();
+    EXPECT_EQ(now.at("korvant.pts"), afterRace1.at("korvant.pts"));
+    EXPECT_EQ(now.at("korvant.ini"), afterRace1.at("korvant.ini"));
+    EXPECT_FALSE(std::filesystem::exists(folder / store::committedRecordName));
+}
+
 }  // namespace
 }  // namespace season_test
