@@ -12,6 +12,7 @@
 #include "records/context.h"
 #include "screen/graphics.h"
 #include "screen/headless.h"
+#include "simulator/game_changes.h"
 #include "simulator/roster.h"
 #include "simulator/strength.h"
 #include "support/scratch_folder.h"
@@ -83,12 +84,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         simulator::readPlayerName(ctx);
         fuzzing::require(ctx.state.playerName.size() <= formats::roster::nameLimit,
                          "the player's name holds at most 29 characters");
-        simulator::varyDriverStrengths(graphics, ctx);
+        {
+            simulator::GameChange change(ctx.state, "fuzzed roster's variation");
+            formats::SessionRecord putBack;
+            simulator::varyDriverStrengths(graphics, ctx, change.transaction(), putBack);
+            fuzzing::require(change.commit().ok(), "the variation is committed");
+        }
         fuzzing::require(fuzzing::readScratchFile("cars/drivers2.rnd") == roster,
                          "the backup holds the roster as it was");
         fuzzing::require(fuzzing::scratchFileExists("cars/drivers2.txt"),
                          "a varied roster is written");
-        simulator::restoreDriverStrengths(graphics, ctx);
+        {
+            simulator::GameChange change(ctx.state, "fuzzed roster's restore");
+            simulator::restoreDriverStrengths(graphics, ctx, change.transaction());
+            fuzzing::require(change.commit().ok(), "the restore is committed");
+        }
     } catch (const screen::KeyScriptExhausted&) {
         fuzzing::require(false, "no message box is shown for a roster that can be read");
     }
