@@ -24,6 +24,7 @@ struct FileStampAnswer {
     enum class Kind { Found, Missing, Unknown };
     Kind kind = Kind::Missing;
     FileStamp stamp;
+    int error = 0;  // for Unknown: the host's error code (errno style)
 };
 FileStampAnswer fileStamp(std::string_view path);
 

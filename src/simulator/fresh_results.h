@@ -22,8 +22,9 @@ bool writtenDuringSession(const std::optional<platform::FileStamp>& before,
 
 enum class ResultFile {
     Fresh,    // written by the simulator during this session
-    Missing,  // not there (or it could not be examined)
+    Missing,  // not there
     Old,      // there, but from before this session
+    Unknown,  // it could not be examined, now or at the session's start
 };
 
 // The result files of one session, as they were at its start.
@@ -33,9 +34,12 @@ public:
     void markStart(const std::vector<std::string>& paths);
     // What the simulator left under one of the noted paths.
     ResultFile check(std::string_view path) const;
+    // The host's error code of the last check that gave Unknown.
+    int error() const { return error_; }
 
 private:
-    std::vector<std::pair<std::string, std::optional<platform::FileStamp>>> before_;
+    std::vector<std::pair<std::string, platform::FileStampAnswer>> before_;
+    mutable int error_ = 0;
 };
 
 }  // namespace simulator

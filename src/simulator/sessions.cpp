@@ -243,6 +243,11 @@ bool hasFreshFile(screen::Graphics& gfx, const SessionResults& results, std::str
         case ResultFile::Old:
             showOldFile(gfx, path, consequence);
             return false;
+        case ResultFile::Unknown:
+            screen::showMessageBox(
+                gfx, "Error !!!", screen::red, "Following file could not be examined:", path,
+                "Reason: " + platform::systemReason(results.error()), "Press any key to continue");
+            return false;
     }
     return false;
 }

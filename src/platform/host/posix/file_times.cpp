@@ -26,6 +26,7 @@ FileStampAnswer fileStamp(std::string_view path) {
     if (::stat(hostPath(path).c_str(), &info) != 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
         answer.kind = missing ? FileStampAnswer::Kind::Missing : FileStampAnswer::Kind::Unknown;
+        answer.error = missing ? 0 : errno;
         return answer;
     }
     answer.kind = FileStampAnswer::Kind::Found;
