@@ -24,7 +24,7 @@ struct FileStampAnswer {
     enum class Kind { Found, Missing, Unknown };
     Kind kind = Kind::Missing;
     FileStamp stamp;
-    int error = 0;  // for Unknown: the host's error code (errno style)
+    int error = 0;  // for Unknown: the host's error code (errno style) where the host gives it
 };
 FileStampAnswer fileStamp(std::string_view path);
 

@@ -1,5 +1,7 @@
 #include "simulator/fresh_results.h"
 
+#include <cerrno>
+
 namespace simulator {
 
 bool writtenDuringSession(const std::optional<platform::FileStamp>& before,
@@ -27,7 +29,7 @@ ResultFile SessionResults::check(std::string_view path) const {
     // fresh: whether the simulator wrote it cannot be told.
     for (const platform::FileStampAnswer& answer : {now, before}) {
         if (answer.kind == platform::FileStampAnswer::Kind::Unknown) {
-            error_ = answer.error;
+            error_ = answer.error != 0 ? answer.error : EIO;  // a host that gives no reason
             return ResultFile::Unknown;
         }
     }

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cerrno>
 #include <ctime>
 
 #include "platform/host/host.h"
@@ -41,7 +40,6 @@ FileStampAnswer fileStamp(std::string_view path) {
         const unsigned long error = ::GetLastError();
         const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
         answer.kind = missing ? FileStampAnswer::Kind::Missing : FileStampAnswer::Kind::Unknown;
-        answer.error = missing ? 0 : (error == ERROR_ACCESS_DENIED ? EACCES : EIO);
         return answer;
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -51,7 +49,6 @@ FileStampAnswer fileStamp(std::string_view path) {
     ::CloseHandle(file);
     if (!told) {
         answer.kind = FileStampAnswer::Kind::Unknown;
-        answer.error = EIO;
         return answer;
     }
     answer.kind = FileStampAnswer::Kind::Found;
