@@ -108,16 +108,6 @@ Kind kindOfStatus(NTSTATUS status) {
     }
 }
 
-bool isDeviceBase(std::string_view base) {
-    static constexpr std::array<std::string_view, 6> plain = {"con", "prn",    "aux",
-                                                              "nul", "conin$", "conout$"};
-    if (std::find(plain.begin(), plain.end(), base) != plain.end()) {
-        return true;
-    }
-    return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) &&
-           base[3] >= '0' && base[3] <= '9';
-}
-
 // A name that stands for one entry of its folder and for nothing else to Windows: no ".."
 // or ".", no separator, drive, stream (":") or wildcard, no device name (whatever its
 // extension), and no trailing dot or blank (which Windows' own calls drop).
@@ -131,8 +121,7 @@ bool isEntryName(std::string_view name) {
             return false;
         }
     }
-    const std::string base = lowerCase(name.substr(0, name.find('.')));
-    return !isDeviceBase(base.substr(0, base.find_last_not_of(' ') + 1));
+    return !windows::isDeviceName(name);
 }
 
 // Opens `name` (one entry name, or empty for `folder` itself) relative to the open `folder`,

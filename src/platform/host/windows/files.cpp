@@ -313,6 +313,12 @@ namespace platform::host {
 
 // A read follows links; anything that writes opens the name itself.
 int openFile(const std::string& path, OpenWay way, int& error) {
+    // A device name is refused by its name: what the host makes of "nul" in a folder (a
+    // device, a file) is never asked.
+    if (windows::isDeviceName(path.substr(path.find_last_of("\\/") + 1))) {
+        error = EINVAL;
+        return -1;
+    }
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (way.write ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     const HANDLE file =
         ::CreateFileW(windows::toWide(path).c_str(), accessOf(way), shareAll, nullptr,

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 
 namespace platform::windows {
@@ -119,6 +122,21 @@ bool sameIgnoringCase(std::wstring_view a, std::wstring_view b) {
 
 std::wstring entryOf(const std::wstring& folder, const std::wstring& name) {
     return folder.ends_with(L'\\') ? folder + name : folder + L'\\' + name;
+}
+
+bool isDeviceName(std::string_view name) {
+    std::string base(name.substr(0, name.find('.')));
+    base.erase(base.find_last_not_of(' ') + 1);
+    for (char& ch : base) {
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    static constexpr std::array<std::string_view, 6> plain = {"con", "prn",    "aux",
+                                                              "nul", "conin$", "conout$"};
+    if (std::find(plain.begin(), plain.end(), base) != plain.end()) {
+        return true;
+    }
+    return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) &&
+           base[3] >= '0' && base[3] <= '9';
 }
 
 }  // namespace platform::windows

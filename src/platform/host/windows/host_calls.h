@@ -41,4 +41,9 @@ bool sameIgnoringCase(std::wstring_view a, std::wstring_view b);
 // The entry `name` of the folder whose path is `folder`, as a path of the same form.
 std::wstring entryOf(const std::wstring& folder, const std::wstring& name);
 
+// True for a name Windows takes for a device in every folder, whatever its extension and
+// case: con, prn, aux, nul, conin$, conout$, com0-9 and lpt0-9 (blanks before the extension
+// count for nothing).
+bool isDeviceName(std::string_view name);
+
 }  // namespace platform::windows
