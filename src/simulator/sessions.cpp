@@ -1,6 +1,5 @@
 #include "simulator/sessions.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
