@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "dos/batch_parse.h"
@@ -107,7 +108,24 @@ struct Frame {
     std::vector<std::string> parameters;
     std::size_t shifted = 0;
     bool inFor = false;  // a FOR of this file runs: it cannot hold another
+    // Where the line after each label begins, the first label of a name from the top; made
+    // at the first goto after `bytes` were read with other contents.
+    std::optional<std::unordered_map<std::string, std::size_t>> labels;
 };
+
+// The labels of a batch file's bytes: each label's name (as goto compares it) and the offset
+// of the line after the first label of that name.
+std::unordered_map<std::string, std::size_t> labelTable(std::string_view bytes) {
+    std::unordered_map<std::string, std::size_t> labels;
+    std::size_t offset = 0;
+    while (const std::optional<std::string> text = lineAt(bytes, offset)) {
+        const std::string_view line = skipBlanks(*text);
+        if (!line.empty() && line.front() == ':') {
+            labels.emplace(labelName(line.substr(1)), offset);
+        }
+    }
+    return labels;
+}
 
 std::optional<Frame> loadFrame(const Drive& drive, const DrivePath& file, const std::string& name,
                                const std::vector<std::string>& params) {
@@ -325,7 +343,10 @@ private:
             stopped_ = true;
             return false;
         }
-        frame.bytes = std::move(*bytes);
+        if (*bytes != frame.bytes) {
+            frame.bytes = std::move(*bytes);
+            frame.labels.reset();
+        }
         frame.readAtChange = drive_.changes();
         return true;
     }
@@ -758,13 +779,12 @@ private:
         if (!refresh(frame)) {
             return;
         }
-        std::size_t offset = 0;
-        while (const std::optional<std::string> text = lineAt(frame.bytes, offset)) {
-            const std::string_view line = skipBlanks(*text);
-            if (!line.empty() && line.front() == ':' && labelName(line.substr(1)) == wanted) {
-                frame.offset = offset;
-                return;
-            }
+        if (!frame.labels) {
+            frame.labels = labelTable(frame.bytes);
+        }
+        if (const auto found = frame.labels->find(wanted); found != frame.labels->end()) {
+            frame.offset = found->second;
+            return;
         }
         report("Label not found");
         frame.offset = frame.bytes.size();
