@@ -81,5 +81,8 @@ void forgetFolderListings();
 // How many times a folder was read since the last forgetFolderListings() (on Windows, how
 // many times the host was asked for the entries of one name).
 std::size_t folderReads();
+// Counts a folder read whole elsewhere in the platform (not through a kept listing), so that
+// folderReads() tells every read.
+void countFolderRead();
 
 }  // namespace platform::host

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_recorder.h"
+#include "platform/folder_listings.h"
 #include "platform/folders.h"
 #include "support/environment.h"
 #include "testkit/scratch_folder.h"
@@ -334,6 +335,14 @@ INSTANTIATE_TEST_SUITE_P(
             .batch = "@echo off\r\ngoto finished_here\r\necho skipped\r\n:  finished\r\n"
                      "echo at end\r\ngoto : last\r\necho skipped\r\n:last one\r\necho last\r\n",
             .out = "at end\nlast\n"},
+        BatchCase{.name = "goto_takes_the_first_label_of_a_name_from_the_top",
+                  .batch = "@echo off\r\ngoto b\r\n:a\r\necho first a\r\ngoto end\r\n:b\r\n"
+                           "goto a\r\n:A\r\necho second a\r\n:end\r\n",
+                  .out = "first a\n"},
+        BatchCase{.name = "goto_finds_a_label_the_batch_added_to_itself",
+                  .batch = "@echo off\r\ngoto one\r\n:one\r\necho :two>> test.bat\r\n"
+                           "echo echo two>> test.bat\r\ngoto two\r\n",
+                  .out = "two\n"},
         BatchCase{.name = "goto_a_missing_label_ends_the_batch",
                   .batch = "@echo off\r\ngoto nowhere\r\necho after\r\n",
                   .errors = {"Label not found"}},
@@ -745,6 +754,37 @@ TEST_F(BatchRun, ABatchThatNeverEndsIsStopped) {
     EXPECT_EQ(restart.err, "The batch file was stopped after 1000 commands\n");
     // Three commands a run of the file: the first run echoes ".", the 332 after it "x.".
     EXPECT_EQ(readFile(work / "count.txt").size(), std::string(".\r\n").size() + 332 * 4);
+}
+
+// Names spelled in another case than their files, and names that are not there, are looked up
+// in each folder's listing, read once for the whole batch rather than once a command (which
+// made such batches cost the square of their length).
+TEST_F(BatchRun, NamesOfAnotherCaseAndMissingNamesReadEachFolderOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the host itself matches names without regard to case";
+#else
+    constexpr int files = 150;
+    std::string batch = "@echo off\r\nmd backup\r\n";
+    for (int i = 0; i < files; ++i) {
+        const std::string number = std::to_string(1000 + i);
+        writeFile(work / ("car" + number + ".pcx"), number);
+        batch += "COPY CAR" + number + ".PCX BACKUP > nul\r\n";
+        batch += "if exist MISS" + number + ".TXT echo found MISS" + number + "\r\n";
+        batch += "if not exist BACKUP\\Car" + number + ".Pcx echo not copied " + number + "\r\n";
+    }
+    platform::host::forgetFolderListings();
+    const Result result = run(batch);
+    const std::size_t reads = platform::host::folderReads();
+    platform::host::forgetFolderListings();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    for (int i = 0; i < files; ++i) {
+        const std::string number = std::to_string(1000 + i);
+        EXPECT_EQ(readFile(work / "backup" / ("car" + number + ".pcx")), number);
+    }
+    EXPECT_LE(reads, 4u) << "the game folder and backup, each read once";
+#endif
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ std::optional<std::vector<std::pair<std::string, unsigned char>>> folderNames(in
     if (listFd < 0) {
         return std::nullopt;
     }
+    host::countFolderRead();
     DIR* dir = ::fdopendir(listFd);
     if (dir == nullptr) {
         ::close(listFd);
@@ -317,17 +318,15 @@ ConfinedTree::Path ConfinedTree::spelled(const Path& path) const {
             result.push_back(wanted);
             continue;
         }
-        const std::string lower = lowerCase(wanted);
-        std::string found = wanted;
-        if (const auto names = folderNames(folder.get())) {
-            for (const auto& [name, type] : *names) {
-                if (lowerCase(name) == lower) {
-                    found = name;
-                    break;
-                }
-            }
+        // The folder's kept listing answers (read once, kept current through every change),
+        // found by the open folder's identity so that it is this folder's listing.
+        struct stat folderInfo {};
+        std::vector<std::string> matches;
+        if (::fstat(folder.get(), &folderInfo) == 0) {
+            matches = host::entriesIgnoringCase(
+                host::FolderKey{folderInfo.st_dev, folderInfo.st_ino}, hostPath(result), wanted);
         }
-        result.push_back(found);
+        result.push_back(matches.empty() ? wanted : matches.front());
     }
     return result;
 }

@@ -128,6 +128,7 @@ public:
         reads_ = 0;
     }
     std::size_t reads() const { return reads_; }
+    void countRead() { ++reads_; }
     void setUpkeep(ListingUpkeep upkeep) {
         dropAll();
         upkeep_ = upkeep;
@@ -300,10 +301,15 @@ std::vector<std::string> FolderListings::entriesIgnoringCase(const FolderKey& ke
     if (const Listing* listing = watched ? keep(folder, key) : keepUnwatched(folder, key)) {
         return groupOf(listing->groups, name);
     }
-    // Not kept: read the folder for this one name.
+    // Not kept: read the folder for this one name, if it is still the folder of the key.
     NameGroups groups;
     const int folderFd = openFolder(folder);
     ++reads_;
+    struct stat opened {};
+    if (folderFd >= 0 && (::fstat(folderFd, &opened) != 0 || keyOf(opened) != key)) {
+        ::close(folderFd);
+        return {};
+    }
     if (folderFd < 0 || !readFolder(folderFd, name, groups)) {
         return {};
     }
@@ -393,6 +399,10 @@ void forgetFolderListings() {
 
 std::size_t folderReads() {
     return folderListings().reads();
+}
+
+void countFolderRead() {
+    folderListings().countRead();
 }
 
 }  // namespace platform::host

@@ -110,4 +110,8 @@ std::size_t folderReads() {
     return lookups().reads;
 }
 
+void countFolderRead() {
+    ++lookups().reads;
+}
+
 }  // namespace platform::host
