@@ -12,6 +12,7 @@
 #include "platform/folder_entries.h"
 #include "platform/folders.h"
 #include "platform/host/host.h"
+#include "platform/host_kind.h"
 #include "platform/private_folder.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -117,6 +118,10 @@ bool isDosNamePart(std::string_view part, std::size_t longest) {
     return true;
 }
 
+bool isPlainAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
 // Runs `program` with `tail` in DOSBox, with the child's working folder (the setup's, else
 // this program's current folder) mounted as C: through DOSBox's current folder, so that its
 // name never passes DOSBox's command parsing. DOSBox reads korvant's configuration alone,
@@ -126,6 +131,11 @@ int runInDosbox(const std::string& dosbox, std::string_view program, std::string
                 std::string_view dosFolder, platform::host::ChildSetup setup) {
     const std::optional<platform::PrivateFolder> scratch = platform::PrivateFolder::make("dosbox");
     if (!scratch) {
+        return runNotStarted;
+    }
+    // DOSBox for Windows reads its command line in the ANSI code page: a configuration file
+    // it could not find would have it read a dosbox.conf of the game folder instead.
+    if (platform::windowsHost && !isPlainAscii(scratch->path())) {
         return runNotStarted;
     }
     const std::string configuration = platform::host::entryPath(scratch->path(), "dosbox.conf");

@@ -20,7 +20,8 @@ public:
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
 
-    // The folder's host path, without a trailing separator.
+    // The folder's host path, without a trailing separator. On Windows its short (8.3) form
+    // when the long one has letters beyond plain ASCII and the short one has none.
     const std::string& path() const { return path_; }
 
 private:
