@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "formats/season_files.h"
+#include "platform/text.h"
 #include "season_folder.h"
 
 namespace season_test {
@@ -41,7 +42,7 @@ TEST(GamePath, ANewPathIsWrittenAndTheRaceNumberStays) {
     EXPECT_NE(change.out.find("it goes on at race 3"), std::string::npos) << change.out;
     const formats::StateFileReading reading = formats::decodeStateFile(folder.stateFileBytes());
     EXPECT_EQ(reading.raceNumber, 3);
-    EXPECT_EQ(reading.gamePath, moved);
+    EXPECT_EQ(reading.gamePath, platform::lowerCase(moved));  // lower-cased as at a first start
 }
 
 TEST(GamePath, ARefusedPathChangesNothing) {
