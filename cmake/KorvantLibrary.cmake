@@ -75,6 +75,12 @@ function(korvant_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gtest_main)
     # Each test under the name its suite gives it (NO_PRETTY_VALUES: without the printed
     # parameter appended, which would make CTest's names long and change between builds).
+    # A test may take five minutes; with the sanitizers, which slow the fault and kill sweeps
+    # (a run for each file call) several times over, fifteen.
+    set(timeout 300)
+    if(KORVANT_SANITIZE)
+        set(timeout 900)
+    endif()
     gtest_discover_tests(${name} ${filter} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT ${timeout})
 endfunction()
