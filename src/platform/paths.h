@@ -38,4 +38,9 @@ using base::joinPath;
 using base::startsAtRootOrDrive;
 using base::withExtension;
 
+// A text for the player (a box, a message) with the paths in it in the host's own form: on
+// POSIX every "\" becomes "/" (the program's texts hold no other backslash); on Windows the
+// text as it is.
+std::string withHostSeparators(std::string_view text);
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "formats/code_page.h"
 #include "platform/keys.h"
+#include "platform/paths.h"
 
 namespace screen {
 
@@ -54,10 +55,13 @@ int showMessageBox(Graphics& g, std::string_view title, int colour, std::string_
                    std::string_view line2, std::string_view line3,
                    std::optional<std::string_view> line4) {
     // The lines in the code page the screen draws: a folder's name from the host (UTF-8)
-    // shows its letters, or the stand-in for one the code page lacks.
-    const std::array<std::string, 4> lines = {
-        formats::dosTextOfUtf8(line1), formats::dosTextOfUtf8(line2), formats::dosTextOfUtf8(line3),
-        formats::dosTextOfUtf8(line4.value_or(std::string_view()))};
+    // shows its letters, or the stand-in for one the code page lacks; a path in the host's
+    // form.
+    const auto shown = [](std::string_view line) {
+        return formats::dosTextOfUtf8(platform::withHostSeparators(line));
+    };
+    const std::array<std::string, 4> lines = {shown(line1), shown(line2), shown(line3),
+                                              shown(line4.value_or(std::string_view()))};
     int widest = std::max({g.textWidth(lines[0]), g.textWidth(lines[1]), g.textWidth(lines[2])});
     if (line4) {
         widest = std::max(widest, g.textWidth(lines[3]));
