@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 
+#include "platform/host_kind.h"
 #include "platform/text.h"
 
 namespace {
@@ -58,6 +60,26 @@ TEST(PlatformPaths, ExtensionSwapAndJoin) {
     EXPECT_EQ(platform::joinPath("", "korvant.pts"), "korvant.pts");
     EXPECT_TRUE(platform::isBlank('\v'));
     EXPECT_FALSE(platform::isBlank('_'));
+}
+
+TEST(PlatformPaths, PlayersTextsShowPathsInTheHostsForm) {
+    struct Case {
+        const char* text;
+        const char* onPosix;
+    };
+    const Case cases[] = {
+        {"/tmp/x/game/tracks\\indy\\racesave.bin", "/tmp/x/game/tracks/indy/racesave.bin"},
+        {"seasons\\2027-01-03-2027-01-03", "seasons/2027-01-03-2027-01-03"},
+        {"history\\01\\undone\\", "history/01/undone/"},
+        {"Press any key to continue", "Press any key to continue"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        // Windows shows its own separator: the text as it is.
+        EXPECT_EQ(platform::withHostSeparators(c.text),
+                  platform::windowsHost ? std::string(c.text) : std::string(c.onPosix))
+            << c.text;
+    }
 }
 
 }  // namespace

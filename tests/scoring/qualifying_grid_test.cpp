@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/paths.h"
 #include "scoring_fixture.h"
 #include "support/test_names.h"
 
@@ -227,7 +228,7 @@ TEST_F(Grid, IsNotWrittenWithoutThePlayersLineOrWithStrengthOf200OrMore) {
     const std::vector<ShownBox> boxes = presenter.boxes();
     const ShownBox& notFound = boxes[0];
     EXPECT_EQ(notFound.title, "Error !!!");
-    EXPECT_EQ(notFound.lines[1], "track\\03qual.stn");
+    EXPECT_EQ(notFound.lines[1], platform::withHostSeparators("track\\03qual.stn"));
     EXPECT_EQ(notFound.line2Colour, screen::red);
     EXPECT_NE(notFound.lines[2].find("'Ann Player'"), std::string::npos) << notFound.lines[2];
     const ShownBox& strength = boxes[1];
@@ -264,8 +265,8 @@ TEST_F(Grid, FilesThatCannotBeUsedAreNamedAndNothingIsLost) {
 
     ASSERT_EQ(presenter.boxes().size(), 3u);
     EXPECT_EQ(presenter.boxes()[0].lines[0], "The following file is no saved game of this race:");
-    EXPECT_EQ(presenter.boxes()[0].lines[1], "track\\racesave.bin");
-    EXPECT_EQ(presenter.boxes()[1].lines[1], "track\\missing.bin");
+    EXPECT_EQ(presenter.boxes()[0].lines[1], platform::withHostSeparators("track\\racesave.bin"));
+    EXPECT_EQ(presenter.boxes()[1].lines[1], platform::withHostSeparators("track\\missing.bin"));
     EXPECT_EQ(presenter.boxes()[2].lines[1], "03qual_r.stn");
     for (const ShownBox& box : presenter.boxes()) {
         EXPECT_EQ(box.title, "Error !!!");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/paths.h"
 #include "scoring_fixture.h"
 
 namespace scoring_test {
@@ -38,7 +39,7 @@ TEST_F(Capture, FailuresNameTheFileAndKeepTheOldCopy) {
     EXPECT_EQ(read("03race.stn"), "old capture");
     EXPECT_EQ(ownFiles(), std::vector<std::string>{"03race.stn"});
     ASSERT_EQ(presenter.boxes().size(), 2u);
-    EXPECT_EQ(presenter.boxes()[0].lines[1], "track\\03race.stn");
+    EXPECT_EQ(presenter.boxes()[0].lines[1], platform::withHostSeparators("track\\03race.stn"));
     EXPECT_EQ(presenter.boxes()[1].lines[1], "03race.stn");
     for (const ShownBox& box : presenter.boxes()) {
         EXPECT_EQ(box.title, "Error !!!");

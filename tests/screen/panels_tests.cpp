@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/host_kind.h"
 #include "screen_fixture.h"
 #include "support/screen_probe.h"
 #include "views/menu_screen.h"
@@ -91,7 +92,9 @@ TEST_F(MessageBox, LineTwoTakesItsColourUnlessZero) {
         presenter.screens.clear();
         show(c.colour, "first line", "c:\\indycar\\drivers2.txt", "third");
         const screen::Graphics& s = shot(0);
-        const std::string line2 = "c:\\indycar\\drivers2.txt";
+        // The path in the host's form: slashes on POSIX, as given on Windows.
+        const std::string line2 =
+            platform::windowsHost ? "c:\\indycar\\drivers2.txt" : "c:/indycar/drivers2.txt";
         EXPECT_EQ(findTextRow(s, 224, c.expected), line2) << "colour " << c.colour;
         EXPECT_EQ(findTextRow(s, 212, black), "first line");
         EXPECT_EQ(findTextRow(s, 236, black), "third");

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "season/korvant.h"
 #include "season/season_lock.h"
 
@@ -185,7 +186,7 @@ std::string shownPath(const fs::path& path) {
     for (char& c : text) {
         c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    return text;
+    return platform::withHostSeparators(text);
 }
 
 std::string wholeDemoRace(const std::string& qualifyingWord, const std::string& raceWord) {

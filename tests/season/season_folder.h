@@ -93,7 +93,7 @@ std::map<std::string, std::string> filesBelow(const std::filesystem::path& root,
 std::vector<std::string> differingFiles(const std::map<std::string, std::string>& a,
                                         const std::map<std::string, std::string>& b);
 
-// A host path as korvant shows it: lower case, each separator a backslash.
+// A host path as korvant shows it in a box: lower case, each separator the host's.
 std::string shownPath(const std::filesystem::path& path);
 
 // The keys of one whole race on the demo season, from the menu to the closing notice: the

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/paths.h"
 #include "support/screen_probe.h"
 
 namespace testing_support {
@@ -48,7 +49,9 @@ MessageBoxText messageBox(std::string title, int colour, std::string line1, std:
     MessageBoxText box;
     box.title = std::move(title);
     box.line2Colour = line2.empty() ? -1 : colour == 0 ? screen::black : colour;
-    box.lines = {std::move(line1), std::move(line2), std::move(line3), std::move(line4)};
+    // The box shows every path in the host's form.
+    box.lines = {platform::withHostSeparators(line1), platform::withHostSeparators(line2),
+                 platform::withHostSeparators(line3), platform::withHostSeparators(line4)};
     return box;
 }
 

@@ -31,7 +31,8 @@ struct MessageBoxText {
 std::ostream& operator<<(std::ostream& out, const MessageBoxText& box);
 
 // The box showMessageBox(title, colour, line1, ...) draws, as readMessageBox reads it: line 2
-// in `colour` (0 meaning black), no colour when line 2 is empty, no prompt.
+// in `colour` (0 meaning black), no colour when line 2 is empty, no prompt, every path in the
+// host's form.
 MessageBoxText messageBox(std::string title, int colour, std::string line1, std::string line2,
                           std::string line3, std::string line4 = "");
 

@@ -147,9 +147,9 @@ const std::vector<Scene>& scenes() {
     const std::string race = " y race:1:miami:42\r ";
     static const std::vector<Scene> all = {
         {"first-start", "The banner and the input box of a season's first start", true,
-         "c:\\indycar\\indy.exe"},
+         "c:/indycar/indy.exe"},
         {"error-box", "\"Error !!!\": the typed simulator path does not exist", true,
-         "c:\\indycar\\indy.exe\r"},
+         "c:/indycar/indy.exe\r"},
         {"question-box", "\"Question !!!\": the car-set refresh before the menu", false, ""},
         {"message-box", "\"Message !!!\": the car set was patched", false, "y"},
         {"race-menu", "The race menu of race 1", false, "n"},
