@@ -305,8 +305,22 @@ remembered=$(tr -d '\r\n' <"$appdata/korvant/last-season") ||
     fail "korvant.exe kept no last-season in APPDATA"
 [ "$(winepath -u "$remembered" 2>/dev/null)" -ef "$season" ] ||
     fail "APPDATA's last-season names $remembered, not the demo's season"
+# A key that ends korvant at its box, sent again while korvant runs on: a display server under
+# load may drop a key sent just as the window comes up.
+korvant_gone() { ! kill -0 "$korvant" 2>/dev/null; }
+key_until_end() {
+    local try
+    for ((try = 0; try < 5; try++)); do
+        xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+        xdotool key --clearmodifiers --window "$window" "$1" 2>/dev/null || true
+        if wait_for 100 korvant_gone; then
+            return 0
+        fi
+    done
+}
 start_korvant --last
-keys space
+keys space  # the champion's box
+key_until_end space
 korvant_ends_with 1
 done_step "korvant.exe --last went back to the season in $remembered"
 
@@ -314,7 +328,8 @@ done_step "korvant.exe --last went back to the season in $remembered"
 pushd "$release" >/dev/null
 start_korvant
 popd >/dev/null
-keys space
+keys space  # the champion's box
+key_until_end space
 korvant_ends_with 1
 season_files | diff "$work/season.before" - >/dev/null || fail "korvant.exe alone changed the season"
 grep -q "not a season folder" "$work/korvant.err" && fail "korvant.exe alone refused its own folder"
