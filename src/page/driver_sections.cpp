@@ -54,35 +54,19 @@ std::string pointsCell(const DriverRace& r) {
                      : "<td class=\"n\">" + std::to_string(r.points) + "</td>";
 }
 
-std::string leagueRaceTable(const std::vector<DriverRace>& races) {
+// The driver's races; under the season's own rules with a column of penalties.
+std::string raceTable(const std::vector<DriverRace>& races, bool league) {
     std::string html =
         "<div class=\"scroll\"><table class=\"driver-races\">\n<tr><th class=\"n\">Race</th>"
         "<th>Track</th><th class=\"n\">Finish</th><th class=\"n\">Points</th>"
-        "<th class=\"n\">Place after</th><th>Penalty</th></tr>\n";
+        "<th class=\"n\">Place after</th>" +
+        std::string(league ? "<th>Penalty</th>" : "") + "</tr>\n";
     for (const DriverRace& r : races) {
         html += "<tr><td class=\"n\"><a href=\"#race-" + std::to_string(r.race.number) + "\">" +
                 std::to_string(r.race.number) + "</a></td><td>" + escapeHtml(r.race.trackName) +
                 "</td><td class=\"n\">" + (r.finish == 0 ? "-" : std::to_string(r.finish)) +
                 "</td>" + pointsCell(r) + "<td class=\"n\">" + std::to_string(r.placeAfter) +
-                "</td><td>" + escapeHtml(r.penalty) + "</td></tr>\n";
-    }
-    return html + "</table></div>\n";
-}
-
-std::string raceTable(const std::vector<DriverRace>& races, bool league) {
-    if (league) {
-        return leagueRaceTable(races);
-    }
-    std::string html =
-        "<div class=\"scroll\"><table class=\"driver-races\">\n<tr><th class=\"n\">Race</th>"
-        "<th>Track</th><th class=\"n\">Finish</th><th class=\"n\">Points</th>"
-        "<th class=\"n\">Place after</th></tr>\n";
-    for (const DriverRace& r : races) {
-        html += "<tr><td class=\"n\"><a href=\"#race-" + std::to_string(r.race.number) + "\">" +
-                std::to_string(r.race.number) + "</a></td><td>" + escapeHtml(r.race.trackName) +
-                "</td><td class=\"n\">" + (r.finish == 0 ? "-" : std::to_string(r.finish)) +
-                "</td><td class=\"n\">" + std::to_string(r.points) + "</td><td class=\"n\">" +
-                std::to_string(r.placeAfter) + "</td></tr>\n";
+                "</td>" + (league ? "<td>" + escapeHtml(r.penalty) + "</td>" : "") + "</tr>\n";
     }
     return html + "</table></div>\n";
 }
