@@ -354,6 +354,32 @@ NewFile NewFile::create(std::string_view targetPath, FileMode mode) {
     return created;
 }
 
+namespace {
+
+// The file a new file takes its attributes from: its own entry and what a link of that name
+// leads to. Missing is no failure (`found` false); any other failure to examine it is.
+int examineModel(const std::string& host, host::Entry& own, host::Entry& followed, bool& found,
+                 bool& followedKnown) {
+    const int ownError = ownStatOf(host, own);
+    if (ownError != 0) {
+        found = false;
+        return meansMissing(ownError) ? 0 : ownError;
+    }
+    const int error = statOf(host, followed);
+    if (error != 0 && !meansMissing(error)) {
+        return error;
+    }
+    found = !own.folder;
+    followedKnown = error == 0;
+    return 0;
+}
+
+}  // namespace
+
+void NewFile::takeAttributesOf(std::string_view path) {
+    attributesFrom_ = hostPath(path);
+}
+
 FileStatus NewFile::commit(CommitOptions options) {
     if (!file_.isOpen()) {
         return fail(error());
@@ -383,12 +409,19 @@ FileStatus NewFile::commit(CommitOptions options) {
         return fail(EACCES);
     }
     const bool flush = replacing || options.flushWhenNew;
+    bool adopting = replacing;
+    if (!replacing && !attributesFrom_.empty()) {
+        const int error = examineModel(attributesFrom_, own, followed, adopting, followedKnown);
+        if (error != 0) {
+            return fail(error);
+        }
+    }
     // A new file that replaces nothing already has a new file's attributes.
-    if (replacing || options.readOnly) {
+    if (adopting || options.readOnly) {
         const int error =
             injectFault(FileCall::Attributes)
                 ? EIO
-                : host::adoptAttributes(file_.fd_, tempHost_, replacing ? &own : nullptr,
+                : host::adoptAttributes(file_.fd_, tempHost_, adopting ? &own : nullptr,
                                         followedKnown ? &followed : nullptr, options.readOnly);
         if (error != 0) {
             return fail(error);

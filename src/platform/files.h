@@ -175,6 +175,10 @@ public:
         // replaces another is always flushed first.
         bool flushWhenNew = true;
     };
+    // Gives the new file, at its commit, the attributes of `path` (a DOS path text) as if it
+    // replaced that file: for a target that is a temporary name, put in place later by a
+    // rename. A missing file gives a new file's attributes.
+    void takeAttributesOf(std::string_view path);
     // Flushes, closes and renames the new file over the target, then puts the folder on disk.
     // The new file keeps the permission bits of the file it replaces. A failure (with its
     // reason) when any step fails, or when the target is read-only and overReadOnly is not
@@ -189,6 +193,7 @@ private:
     File file_;
     std::string tempHost_;
     std::string targetHost_;
+    std::string attributesFrom_;
     int error_ = 0;
     bool renamed_ = false;
     FileStatus fail(int error);

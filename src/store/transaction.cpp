@@ -371,6 +371,20 @@ CommitResult Transaction::noteNewFolders(const std::string& folder) {
     return {};
 }
 
+// A new content written whole under its temporary name. The temporary replaces nothing
+// itself: it takes the attributes (permission bits) of the file it is to replace, as a file
+// written in place would.
+FileStatus Transaction::stage(const Step& step) {
+    platform::NewFile file = platform::NewFile::create(step.other, step.mode);
+    if (!file || !file.write(step.bytes)) {
+        return FileStatus::failure(file.error());
+    }
+    file.takeAttributesOf(step.target);
+    platform::NewFile::CommitOptions options;
+    options.readOnly = step.options.readOnly;
+    return file.commit(options);
+}
+
 // Steps 1 and 2: the intent record, the new folders and every new content under its
 // temporary name, all on disk.
 CommitResult Transaction::prepare() {
@@ -390,11 +404,7 @@ CommitResult Transaction::prepare() {
         if (step.kind != Kind::Write) {
             continue;
         }
-        platform::NewFile::CommitOptions options;
-        options.readOnly = step.options.readOnly;
-        if (FileStatus staged =
-                platform::writeWholeFile(step.other, step.bytes, step.mode, options);
-            !staged) {
+        if (FileStatus staged = stage(step); !staged) {
             return failed(staged, step.target);
         }
     }

@@ -98,6 +98,7 @@ private:
     CommitResult check();
     CommitResult noteNewFolders(const std::string& folder);
     CommitResult prepare();
+    static platform::FileStatus stage(const Step& step);
     void takeBack();
 };
 
