@@ -115,13 +115,18 @@ std::string freshUndoneFolder(const UndoPlan& plan) {
     return folder;
 }
 
+// A folder of the season as the terminal shows it: the host's separators, a closing one.
+std::string shownFolder(const std::string& folder) {
+    return platform::withHostSeparators(folder + "\\");
+}
+
 void describePlan(const UndoPlan& plan, std::ostream& out) {
     out << "Undo the scoring of race " << plan.tag << ":\n"
         << "  korvant.pts goes back to how it was before race " << plan.tag
         << (plan.databaseBefore ? "" : " (there was none)") << ",\n"
         << "  the season goes back to race " << plan.tag << ",\n"
         << "  the race's reports and the korvant.pts that holds it move to "
-        << freshUndoneFolder(plan) << "\\.\n"
+        << shownFolder(freshUndoneFolder(plan)) << ".\n"
         << "Undo race " << plan.tag << "? [y/N] " << std::flush;
 }
 
@@ -151,11 +156,12 @@ std::string notChanged(const UndoPlan& plan, const std::string& undone,
     }
     for (const std::string& report : raceReportNames(plan.tag)) {
         if (is(report)) {
-            return report + " could not be moved to " + undone + ": nothing was changed.\n";
+            return report + " could not be moved to " + platform::withHostSeparators(undone) +
+                   ": nothing was changed.\n";
         }
     }
-    return "The files of race " + plan.tag + " could not be kept in " + undone +
-           ": nothing was changed.\n";
+    return "The files of race " + plan.tag + " could not be kept in " +
+           platform::withHostSeparators(undone) + ": nothing was changed.\n";
 }
 
 // One change of the season: korvant.pts as it was before the race (or none), the race number
@@ -205,7 +211,7 @@ int takeBack(const UndoPlan& plan, std::ostream& out) {
     }
     out << "Race " << plan.tag << " was taken back: the season is at race " << plan.tag
         << " again, korvant.pts is as it was before it" << (plan.databaseBefore ? "" : " (none)")
-        << ", and its files are in " << undone << "\\.\n";
+        << ", and its files are in " << shownFolder(undone) << ".\n";
     return 0;
 }
 

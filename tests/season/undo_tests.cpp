@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/paths.h"
 #include "season/season_lock.h"
 #include "season_folder.h"
 #include "support/fault_sweep.h"
@@ -70,7 +71,9 @@ TEST_F(Undo, TakesBackTheLastRaceAndScoringItAgainGivesTheSameBytes) {
     // Taken back again: the question names the folder the files will go to, beside the first.
     const UndoRun again = undo("y\n");
     EXPECT_EQ(again.status, 0) << again.output;
-    EXPECT_NE(again.output.find("move to history\\02\\undone-2\\.\nUndo race 02?"),
+    // The folder in the host's form: slashes on POSIX, backslashes on Windows.
+    EXPECT_NE(again.output.find(platform::withHostSeparators("move to history\\02\\undone-2\\.") +
+                                "\nUndo race 02?"),
               std::string::npos)
         << again.output;
     EXPECT_EQ(filesBelow(folder / "history/02/undone-2"), undone);
