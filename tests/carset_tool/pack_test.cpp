@@ -290,7 +290,9 @@ TEST_F(PackTest, TheLargestDirectoryIsPacked) {
     writeMembers(members);
     write("max.pck", list);
 
-    ASSERT_EQ(runTool({"max.pck", "-p"}).status, 0);
+    const ToolRun run = runTool({"max.pck", "-p"});
+    ASSERT_EQ(run.status, 0) << run.output.substr(
+        run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     EXPECT_EQ(read("max.dat"), archiveOf(members));
     EXPECT_FALSE(has("f2426"));
 }
