@@ -104,11 +104,18 @@ std::pair<std::string, std::string> splitHostPath(const std::string& host) {
 File File::openUnlinked(std::string_view path, OpenKind kind, FileMode mode) {
     const std::string host = hostPath(path);
     struct stat named {};
-    if (::lstat(host.c_str(), &named) != 0) {
-        return open(path, kind, mode);  // missing: open says so
-    }
     File file;
     file.mode_ = mode;
+    const int looked = injectFault(FileCall::Stat)          ? EIO
+                       : ::lstat(host.c_str(), &named) != 0 ? errno
+                                                            : 0;
+    if (looked != 0 && meansMissing(looked)) {
+        return open(path, kind, mode);  // missing: open says so (or creates it)
+    }
+    if (looked != 0) {
+        file.error_ = looked;  // not to be told: an open could follow a link
+        return file;
+    }
     if (S_ISLNK(named.st_mode)) {
         file.error_ = ELOOP;
         return file;

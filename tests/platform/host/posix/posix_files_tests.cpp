@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/fault_seam.h"
 #include "platform/files.h"
 #include "testkit/scratch_folder.h"
 
@@ -84,6 +85,33 @@ TEST(PosixFiles, ALinkLoopIsNeverAMissingFile) {
         EXPECT_TRUE(answer.unknown());
         EXPECT_EQ(answer.error(), ELOOP);
     }
+}
+
+// The name is examined before the open so that a link is never followed: a name that cannot
+// be examined is no missing file, and nothing is opened or created through it. A name that is
+// missing is opened (or created) as any open does.
+TEST(PosixFiles, AnUnlinkedOpenOfANameThatCannotBeExaminedFails) {
+    const TempFolder temp;
+    writeFile(temp / "carset.lst", "old");
+    const OpenKind kinds[] = {OpenKind::Read, OpenKind::Write, OpenKind::ReadWrite,
+                              OpenKind::CreateReadWrite};
+    for (const OpenKind kind : kinds) {
+        for (const char* name : {"carset.lst", "absent.lst"}) {
+            SCOPED_TRACE(std::string(name) + " kind " + std::to_string(static_cast<int>(kind)));
+            const platform::FaultInjection fault(platform::FileCall::Stat, 1);
+            const File file = File::openUnlinked(name, kind, FileMode::Binary);
+            EXPECT_TRUE(fault.fired());
+            EXPECT_FALSE(file.isOpen());
+            EXPECT_EQ(file.error(), EIO);
+        }
+        EXPECT_EQ(readFile(temp / "carset.lst"), "old");
+        EXPECT_FALSE(fs::exists(temp / "absent.lst"));
+    }
+    const File missing = File::openUnlinked("absent.lst", OpenKind::Read, FileMode::Binary);
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_EQ(missing.error(), ENOENT);
+    EXPECT_TRUE(File::openUnlinked("made.lst", OpenKind::Write, FileMode::Binary).isOpen());
+    EXPECT_TRUE(fs::exists(temp / "made.lst"));
 }
 
 // Between file systems the host may refuse its own copy; the bytes come through a buffer.
