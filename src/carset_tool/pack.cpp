@@ -100,11 +100,19 @@ bool packMember(PackRun& run, std::int64_t index) {
     return true;
 }
 
-// Deletes the member files of a complete pack; one that cannot be deleted is passed over.
-void deleteListedFiles(const std::vector<std::string>& names) {
+// Deletes the member files of a complete pack. One that is gone or read-only is passed over
+// without a word; one that cannot be examined or deleted for another reason (a failing disk)
+// is told with its reason, and the run does not end as a success. False after such a message.
+bool deleteListedFiles(const std::vector<std::string>& names) {
+    bool allDone = true;
     for (const std::string& name : names) {
-        platform::removeFile(name);
+        const platform::FileStatus removed = platform::removeFile(name);
+        if (!removed && !meansNotFound(removed.error())) {
+            reportFileError("delete", name, removed.error());
+            allDone = false;
+        }
     }
+    return allDone;
 }
 
 // Checks the list's text as a whole before anything is written; false after its message.
@@ -204,8 +212,7 @@ bool packArchive(const std::string& name) {
         reportArchiveWriteFailure(run, committed.error());
         return false;
     }
-    deleteListedFiles(run.packed);
-    return true;
+    return deleteListedFiles(run.packed);
 }
 
 }  // namespace mforge

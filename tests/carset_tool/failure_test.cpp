@@ -103,10 +103,10 @@ TEST_F(MForgeFaults, PackFailingAtAnyStepKeepsTheOldArchiveAndTheMembers) {
         [&](const FaultStep& step, const FolderSnapshot& now, int status) {
             if (now.at("x.dat") == after.at("x.dat")) {
                 // The archive is complete; a member that cannot be deleted (its removal or the
-                // question before it failing) is passed over.
+                // question before it failing) is told with its reason and the run fails.
                 EXPECT_TRUE(step.kind == platform::FileCall::Remove ||
                             step.kind == platform::FileCall::Stat);
-                EXPECT_EQ(status, 0);
+                EXPECT_EQ(status, 1);
                 return;
             }
             EXPECT_EQ(status, 1);
