@@ -750,7 +750,8 @@ TEST_F(BatchRun, ABatchThatNeverEndsIsStopped) {
     const Result loop = run("@echo off\r\n:again\r\ngoto again\r\n", {}, "", "\\", 1'000'000,
                             dos::BatchSetting{}.spaceLimit, 600'000);
     EXPECT_EQ(loop.err, "The batch file was stopped after 1000000 commands\n");
-    const Result restart = run("@echo off\r\necho %1.>>count.txt\r\n%0 x\r\n", {}, "", "\\", 1000);
+    const Result restart = run("@echo off\r\necho %1.>>count.txt\r\n%0 x\r\n", {}, "", "\\", 1000,
+                               dos::BatchSetting{}.spaceLimit, 600'000);
     EXPECT_EQ(restart.err, "The batch file was stopped after 1000 commands\n");
     // Three commands a run of the file: the first run echoes ".", the 332 after it "x.".
     EXPECT_EQ(readFile(work / "count.txt").size(), std::string(".\r\n").size() + 332 * 4);
