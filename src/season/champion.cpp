@@ -5,6 +5,7 @@
 #include "formats/text_lines.h"
 #include "platform/text.h"
 #include "records/race_files.h"
+#include "scoring/league_standings.h"
 #include "screen/panels.h"
 
 namespace korvant {
@@ -55,17 +56,6 @@ std::optional<SeasonOutcome> seasonOutcome(const std::vector<std::string>& stand
     return outcome;
 }
 
-std::string ordinal(int place) {
-    const int lastTwo = place % 100;
-    const int last = place % 10;
-    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th"
-                         : last == 1                      ? "st"
-                         : last == 2                      ? "nd"
-                         : last == 3                      ? "rd"
-                                                          : "th";
-    return std::to_string(place) + suffix;
-}
-
 void showSeasonChampion(screen::Graphics& gfx, const Context& ctx, std::string playerName) {
     const SeasonState& s = ctx.state;
     if (s.raceCount < 1) {
@@ -90,8 +80,9 @@ void showSeasonChampion(screen::Graphics& gfx, const Context& ctx, std::string p
     const std::string second = playerWon ? "Congratulations, " + outcome->champion + " !"
                                : outcome->playerPlace == 0
                                    ? std::string("Your driver is not in the final standings")
-                                   : "You finished " + ordinal(outcome->playerPlace) + " with " +
-                                         std::to_string(outcome->playerPoints) + " points";
+                                   : "You finished " + scoring::ordinal(outcome->playerPlace) +
+                                         " with " + std::to_string(outcome->playerPoints) +
+                                         " points";
     screen::showMessageBox(gfx, "Info !!", screen::black, first, second,
                            "Press any key to continue");
 }

@@ -22,9 +22,6 @@ struct SeasonOutcome {
 std::optional<SeasonOutcome> seasonOutcome(const std::vector<std::string>& standingsLines,
                                            const std::string& playerName);
 
-// "1st", "2nd", "3rd", "4th" ... "11th", "21st".
-std::string ordinal(int place);
-
 // Shows the box naming the champion of the season whose last race is the calendar's last,
 // when that race's standings report is there; `playerName` marks the player's place (read
 // from the car set's roster when empty).

@@ -1,5 +1,4 @@
-// The end of a season read off the last standings report: the champion, the player's place,
-// and the ordinal words the box uses.
+// The end of a season read off the last standings report: the champion and the player's place.
 #include "season/champion.h"
 
 #include <gtest/gtest.h>
@@ -39,15 +38,6 @@ TEST(SeasonOutcome, TheFirstRowIsTheChampionAndThePlayerIsFoundByName) {
 
     EXPECT_EQ(korvant::seasonOutcome(lines, "Bo River")->playerPlace, 0);
     EXPECT_EQ(korvant::seasonOutcome(report({}), "Demo Player"), std::nullopt);
-}
-
-TEST(SeasonOutcome, OrdinalsOfPlaces) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {11, "11th"},
-        {12, "12th"}, {13, "13th"}, {21, "21st"}, {22, "22nd"}, {33, "33rd"}};
-    for (const auto& [place, text] : cases) {
-        EXPECT_EQ(korvant::ordinal(place), text);
-    }
 }
 
 }  // namespace
