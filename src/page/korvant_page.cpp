@@ -137,15 +137,17 @@ std::string seasonFolderToServe(const std::vector<std::string>& arguments) {
     return store::readLastSeason(platform::userConfigFolder()).value_or(".");
 }
 
-// A kept season: its own calendar when it has one, else the current one, and the current
-// season's player.
+// A kept season: its own calendar when it has one, else the current one with the races named
+// as the kept season's own results name them, and the current season's player.
 SeasonModel readKeptSeason(const std::string& folder, const Calendar& current,
                            const std::string& playerName, std::ostream& err) {
     const CalendarFile own = readCalendar(folder);
     std::vector<std::string> messages;
-    SeasonModel model = readSeasonModel(
-        SeasonSource{folder, true, playerName},
-        own.status == CalendarFile::Status::Read ? own.calendar : current, messages);
+    SeasonModel model = readSeasonModel(SeasonSource{folder, true, playerName},
+                                        own.status == CalendarFile::Status::Read
+                                            ? own.calendar
+                                            : calendarOfReports(folder, current),
+                                        messages);
     if (own.status == CalendarFile::Status::Unreadable) {
         model.unreadFiles.push_back(seasonFile(folder, korvant::calendarFileName));
     }

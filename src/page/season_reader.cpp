@@ -1,6 +1,10 @@
 #include "page/season_reader.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "formats/fields.h"
+#include "formats/result_files.h"
 #include "formats/season_files.h"
 #include "formats/simulator_setup.h"
 #include "formats/text_lines.h"
@@ -143,6 +147,50 @@ bool settleUnfinishedChange(std::string_view folder, std::string& told) {
     }
     return recovery.outcome != store::Recovery::Outcome::Refused &&
            recovery.outcome != store::Recovery::Outcome::Failed;
+}
+
+namespace {
+
+// The event and track a captured race's second line names; nothing for another line.
+std::optional<CalendarRace> raceOfReport(int number, std::string_view line) {
+    constexpr std::string_view eventStart = " at '";
+    constexpr std::string_view trackStart = "' ('";
+    constexpr std::string_view trackEnd = "' track)";
+    const std::size_t event = line.find(eventStart);
+    const std::size_t track = line.find(trackStart, event == std::string_view::npos ? 0 : event);
+    const std::size_t end = line.rfind(trackEnd);
+    if (line.find("Race No ") == std::string_view::npos || event == std::string_view::npos ||
+        track == std::string_view::npos || end == std::string_view::npos || end < track) {
+        return std::nullopt;
+    }
+    CalendarRace race;
+    race.number = number;
+    race.eventName = withoutTrailingBlanks(
+        line.substr(event + eventStart.size(), track - event - eventStart.size()));
+    race.trackName = withoutTrailingBlanks(
+        line.substr(track + trackStart.size(), end - track - trackStart.size()));
+    return race;
+}
+
+}  // namespace
+
+Calendar calendarOfReports(std::string_view folder, const Calendar& current) {
+    Calendar calendar;
+    for (int number = 1; number <= formats::calendarRaceLimit; ++number) {
+        const ReportLines report =
+            readReportLines(seasonFile(folder, korvant::raceReportName(korvant::twoDigits(number))),
+                            formats::reportLineBufferSize);
+        if (report.status == ReportLines::Status::Read && report.lines.size() >= 2) {
+            if (const std::optional<CalendarRace> race = raceOfReport(number, report.lines[1])) {
+                calendar.races.push_back(*race);
+            }
+        }
+    }
+    if (calendar.races.empty()) {
+        return current;
+    }
+    calendar.announcedRaces = calendar.races.back().number;
+    return calendar;
 }
 
 }  // namespace page

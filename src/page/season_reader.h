@@ -77,4 +77,10 @@ struct ReportLines {
 // that cannot be read whole, or that holds a NUL byte (not a text report), is Unreadable.
 ReportLines readReportLines(std::string_view path, std::size_t bufferSize);
 
+// The calendar of a kept season that has no korvant.cal of its own (an older korvant kept
+// none): its races as its own captured results name them (the second line of each NNrace.stn,
+// "Race No NN at 'EVENT' ('TRACK' track)"), up to the last of them; `current` when it holds
+// no such result.
+Calendar calendarOfReports(std::string_view folder, const Calendar& current);
+
 }  // namespace page

@@ -3,6 +3,8 @@
 // nothing written where a kept season's folder is not a plain folder of the season's own.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <sstream>
 
 #include "page/korvant_page.h"
@@ -58,14 +60,15 @@ TEST(SeasonIndexTest, EveryKeptSeasonGetsAPageAndTheIndexLinksThemAll) {
 
     const std::string index = testing_support::readFile(season.folder / "index.html");
     // Earliest first, the current season last; the player, Ann, won the first kept season
-    // and was second after the one race of the other.
+    // and was second after the one race of the other. A kept season without a calendar of its
+    // own is the races its results hold.
     const std::vector<TableRow> rows = tableRows(index, "id=\"seasons\"");
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].cells.at(1), "3 of 4");
+    EXPECT_EQ(rows[0].cells.at(1), "3 of 3");
     EXPECT_EQ((Cells(rows[0].cells.begin() + 2, rows[0].cells.end())),
               (Cells{"Ann Player", "Ann Player", "1"}));
     EXPECT_EQ((Cells(rows[1].cells.begin() + 1, rows[1].cells.end())),
-              (Cells{"1 of 4", "Bo Rivers", "Ann Player", "2"}));
+              (Cells{"1 of 1", "Bo Rivers", "Ann Player", "2"}));
     EXPECT_EQ((Cells(rows[2].cells.begin() + 1, rows[2].cells.end())),
               (Cells{"3 of 4", "Ann Player", "Ann Player", "1"}));
     for (const char* link :
@@ -83,6 +86,27 @@ TEST(SeasonIndexTest, EveryKeptSeasonGetsAPageAndTheIndexLinksThemAll) {
     EXPECT_NE(readPage(season.folder).find("<a href=\"index.html\">All seasons</a>"),
               std::string::npos);
     EXPECT_NE(run.out.find("The index of all seasons was written to"), std::string::npos);
+}
+
+// A kept season without its own korvant.cal is named by the events its own results name,
+// never by the current calendar's.
+TEST(SeasonIndexTest, AKeptSeasonWithoutACalendarIsNamedByItsOwnResults) {
+    testing_support::TempFolder temp;
+    const SeasonFolder season{temp / "season", "Cy Castro"};
+    season.write();
+    const std::filesystem::path kept = season.folder / "seasons" / "2025-01-04-2025-03-01";
+    writeKeptSeason(kept, 2);
+    for (const auto& [file, from, to] :
+         {std::tuple{"01race.stn", "Grand Prix of Miami", "Winter Opener"},
+          std::tuple{"02race.stn", "Gold Coast IndyCar", "Desert Sprint"}}) {
+        std::string bytes = testing_support::readFile(kept / file);
+        bytes.replace(bytes.find(from), std::string(from).size(), to);
+        testing_support::writeFile(kept / file, bytes);
+    }
+    ASSERT_EQ(runPage(season.folder).status, 0);
+    const std::string page = readPage(kept);
+    EXPECT_NE(page.find("Winter Opener to Desert Sprint"), std::string::npos);
+    EXPECT_EQ(page.find("Grand Prix of Miami"), std::string::npos);
 }
 
 TEST(SeasonIndexTest, NothingIsWrittenThroughALinkOrAFolderNameThatLeadsOut) {
