@@ -9,7 +9,9 @@
 #                                     the lines and branches of src/ and tools/ that the tests
 #                                     of BUILD (the `coverage` preset, tests run; built from
 #                                     SOURCES, this clone unless given) reached, by gcovr:
-#                                     shown, not enforced
+#                                     shown, not enforced; the report is BUILD/coverage.txt
+#                                     (never /dev/null: gcovr, run as root, removes what it
+#                                     writes over)
 #
 # The files are those git knows of in the clone. Needs clang-format, shellcheck, clang-tidy
 # (run-clang-tidy for the parallel run) and gcovr.
@@ -66,7 +68,7 @@ coverage() {
     local build=${1:?usage: tools/analyse.sh coverage BUILD [SOURCES]} sources=${2:-$root}
     gcovr --root "$sources" --object-directory "$build" --filter "$sources/src/" \
         --filter "$sources/tools/" --exclude-throw-branches --exclude-unreachable-branches \
-        -j "$jobs" --print-summary --output /dev/null
+        -j "$jobs" --print-summary --output "$build/coverage.txt"
 }
 
 case "${1:-}" in
